@@ -1,0 +1,32 @@
+#pragma once
+
+#include "providerwire.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <optional>
+
+// One configured model provider. Equality covers every field, the key included.
+struct Provider
+{
+    QUuid id;
+    QString name;
+    ProviderWire wire = ProviderWire::openAI;
+    QString baseURL; // as typed; trimmed and checked only when a request is built
+    QString model;
+    QStringList cachedModels;
+    QString apiKey;
+
+    bool operator==(const Provider &) const = default;
+
+    // The four templates offered by the settings window, built once per run.
+    static const QList<Provider> &presets();
+
+    QJsonObject toJson() const;
+    static std::optional<Provider> fromJson(const QJsonValue &value, const QString &path, QString *error);
+};
+
+using Providers = QList<Provider>;

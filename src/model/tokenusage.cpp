@@ -1,0 +1,27 @@
+#include "tokenusage.h"
+
+#include "jsonread.h"
+
+QJsonObject TokenUsage::toJson() const
+{
+    QJsonObject object;
+    if (promptTokens)
+        object.insert(QStringLiteral("promptTokens"), *promptTokens);
+    if (completionTokens)
+        object.insert(QStringLiteral("completionTokens"), *completionTokens);
+    if (totalTokens)
+        object.insert(QStringLiteral("totalTokens"), *totalTokens);
+    return object;
+}
+
+std::optional<TokenUsage> TokenUsage::fromJson(const QJsonValue &value, const QString &path, QString *error)
+{
+    JsonRead read(value, path, error);
+    TokenUsage usage;
+    usage.promptTokens = read.optionalInteger(QStringLiteral("promptTokens"));
+    usage.completionTokens = read.optionalInteger(QStringLiteral("completionTokens"));
+    usage.totalTokens = read.optionalInteger(QStringLiteral("totalTokens"));
+    if (!read.ok())
+        return std::nullopt;
+    return usage;
+}
