@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QNetworkReply>
+#include <QString>
+
+// The provider clients' errors. description() is the text the user sees.
+struct ChatServiceError
+{
+    enum class Kind {
+        http,           // status outside 200-299 (or -1 for a non-HTTP answer) with the body
+        decoding,       // the payload says what could not be parsed
+        missingAPIKey,
+        invalidBaseURL,
+        provider,       // an error event inside a 2xx stream; the payload is its message
+        transport,      // the network layer's own failure, described by its own text
+    };
+
+    Kind kind = Kind::transport;
+    qint64 status = 0;
+    QString payload; // http: body; decoding: what; provider: message; transport: error string
+    QNetworkReply::NetworkError networkError = QNetworkReply::NoError;
+
+    static ChatServiceError http(qint64 status, const QString &body) { return {Kind::http, status, body}; }
+    static ChatServiceError decoding(const QString &what) { return {Kind::decoding, 0, what}; }
+    static ChatServiceError missingAPIKey() { return {Kind::missingAPIKey}; }
+    static ChatServiceError invalidBaseURL() { return {Kind::invalidBaseURL}; }
+    static ChatServiceError provider(const QString &message) { return {Kind::provider, 0, message}; }
+    static ChatServiceError transport(QNetworkReply::NetworkError code, const QString &text)
+    {
+        return {Kind::transport, 0, text, code};
+    }
+
+    QString description() const;
+
+    bool operator==(const ChatServiceError &) const = default;
+};
