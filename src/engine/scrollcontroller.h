@@ -1,0 +1,110 @@
+#pragma once
+
+#include "mainlooptiming.h"
+#include "scrollhandle.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <chrono>
+#include <memory>
+
+// Decides when the transcript follows the end of the conversation, and performs the scrolls.
+//
+// autoScroll (follow the bottom) turns off when a geometry report during a stream finds the end
+// of the transcript more than nearBottomThreshold points below the visible bottom edge, and
+// tracks "near the bottom" outside a stream. Reports inside the echo window of the controller's
+// own scrolls are ignored, and so are all reports while a content change is in progress or
+// settling (beginContentChange() .. settleDelay after endContentChangeSoon()).
+//
+// The view writes bottomOffset (bottom edge of the bottom anchor, from the top of the viewport)
+// and viewportHeight, then calls scrollDidChange(); it sets proxy once it is shown. Without a
+// proxy scroll requests are ignored. The follow*/handle* helpers are the call patterns of the
+// main window and the transcript, so views only forward events. Main thread only.
+class ScrollController : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool autoScroll READ autoScroll WRITE setAutoScroll NOTIFY autoScrollChanged)
+    Q_PROPERTY(double bottomOffset READ bottomOffset WRITE setBottomOffset NOTIFY bottomOffsetChanged)
+    Q_PROPERTY(double viewportHeight READ viewportHeight WRITE setViewportHeight NOTIFY viewportHeightChanged)
+    Q_PROPERTY(ScrollHandle *proxy READ proxy WRITE setProxy NOTIFY proxyChanged)
+    Q_PROPERTY(bool contentChangeInProgress READ contentChangeInProgress NOTIFY contentChangeInProgressChanged)
+    Q_PROPERTY(qint64 scrollSwapToken READ scrollSwapToken NOTIFY scrollSwapTokenChanged)
+    Q_PROPERTY(QString bottomAnchorId READ bottomAnchorId CONSTANT)
+
+public:
+    static constexpr double nearBottomThreshold = 64;
+    static constexpr std::chrono::milliseconds settleDelay { 750 };
+    static constexpr std::chrono::milliseconds animatedEchoWindow { 350 };
+    static constexpr std::chrono::milliseconds immediateEchoWindow { 150 };
+    static constexpr std::chrono::milliseconds scrollAnimationDuration { 150 };
+    static QString bottomAnchorId() { return QStringLiteral("bottom-anchor"); }
+
+    explicit ScrollController(QObject *parent = nullptr);
+    explicit ScrollController(MainLoopTiming timing, QObject *parent = nullptr);
+
+    bool autoScroll() const { return m_autoScroll; }
+    void setAutoScroll(bool on);
+    double bottomOffset() const { return m_bottomOffset; }
+    void setBottomOffset(double offset);
+    double viewportHeight() const { return m_viewportHeight; }
+    void setViewportHeight(double height);
+    ScrollHandle *proxy() const { return m_proxy; }
+    void setProxy(ScrollHandle *proxy);
+    bool contentChangeInProgress() const { return m_contentChangeDebounce != nullptr; }
+    qint64 scrollSwapToken() const { return m_scrollSwapToken; }
+    qint64 beginToken() const { return m_beginToken; }
+
+    // Marks a bulk content change as in progress and turns following on; returns its token.
+    Q_INVOKABLE qint64 beginContentChange();
+    // Ends the change `token` settleDelay from now, unless a newer change began meanwhile.
+    Q_INVOKABLE void endContentChangeSoon(qint64 token);
+    // Call after each change of bottomOffset or viewportHeight.
+    Q_INVOKABLE void scrollDidChange(bool streaming);
+    Q_INVOKABLE void scrollToBottom(bool animated);
+
+    // Geometry report: set the field, then scrollDidChange().
+    Q_INVOKABLE void reportBottomOffset(double offset, bool streaming);
+    Q_INVOKABLE void reportViewportHeight(double height, bool streaming);
+    // The number of messages changed: a new message always brings the bottom into view.
+    Q_INVOKABLE void handleMessageCountChange();
+    // The last message grew: follow it, unless the user left the bottom during the stream.
+    Q_INVOKABLE void handleLastMessageGrowth(bool streaming);
+    // The jump button.
+    Q_INVOKABLE void jumpToBottom();
+    // A turn ended or was stopped: scroll to the end on the next loop turn, then settle.
+    Q_INVOKABLE void followStreamEnd();
+    // After `token = beginContentChange()` and the activation of another conversation: two
+    // immediate scrolls on the next two loop turns, then settle; each step stops once a newer
+    // change has begun.
+    Q_INVOKABLE void followConversationSwitch(qint64 token);
+
+signals:
+    void autoScrollChanged();
+    void bottomOffsetChanged();
+    void viewportHeightChanged();
+    void proxyChanged();
+    void contentChangeInProgressChanged();
+    void scrollSwapTokenChanged();
+
+private:
+    // A cancellable "content change" mark; the scheduled settle holds it to see a cancel.
+    struct WorkItem
+    {
+        bool cancelled = false;
+    };
+
+    bool isCurrent(qint64 token) const { return m_scrollSwapToken == token; }
+    void setContentChangeDebounce(std::shared_ptr<WorkItem> item);
+    void runOnNextTurn(std::function<void(ScrollController *)> step);
+
+    MainLoopTiming m_timing;
+    bool m_autoScroll = true;
+    double m_bottomOffset = 0;
+    double m_viewportHeight = 0;
+    QPointer<ScrollHandle> m_proxy;
+    std::shared_ptr<WorkItem> m_contentChangeDebounce;
+    MainLoopTiming::TimePoint m_programmaticScrollUntil = MainLoopTiming::TimePoint::min();
+    qint64 m_beginToken = 0;
+    qint64 m_scrollSwapToken = 0;
+};

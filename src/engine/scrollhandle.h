@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// What the scroll follower asks of a transcript view: bring the item with the given identifier
+// to the viewport's bottom edge, at once or with a short ease-out animation. A view implements
+// it (see ScrollProxy for one that forwards the request as a signal).
+class ScrollHandle : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual void scrollTo(const QString &targetId, bool animated) = 0;
+};

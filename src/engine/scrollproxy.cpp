@@ -1,0 +1,6 @@
+#include "scrollproxy.h"
+
+void ScrollProxy::scrollTo(const QString &targetId, bool animated)
+{
+    emit scrollRequested(targetId, animated);
+}

@@ -1,0 +1,253 @@
+#include "engine/scrollcontroller.h"
+#include "recordingscrollhandle.h"
+#include "steppedtiming.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+class TestScrollController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void geometryDecidesFollowing_data();
+    void geometryDecidesFollowing();
+    void echoWindowIgnoresOwnScrolls_data();
+    void echoWindowIgnoresOwnScrolls();
+    void withoutProxyNothingScrollsAndNoEchoWindow();
+    void contentChangeSuspendsReportsUntilSettled();
+    void newChangeDuringSettleStaysInProgress();
+    void staleTokenLeavesChangeInProgress();
+    void conversationSwitchScrollsOnceAnimated();
+    void switchWithoutNewerChangeScrollsTwiceImmediately();
+    void followingRulesOfTheTranscript();
+    void settleAfterControllerIsGoneIsSkipped();
+
+private:
+    struct Fixture
+    {
+        SteppedTiming clock;
+        RecordingScrollHandle handle;
+        ScrollController scroll { clock.timing() };
+        Fixture() { scroll.setProxy(&handle); }
+    };
+
+    // A report far below the bottom outside a stream, which turns following off unless ignored.
+    static bool farReportIsIgnored(ScrollController &scroll)
+    {
+        scroll.setAutoScroll(true);
+        scroll.setViewportHeight(500);
+        scroll.reportBottomOffset(500 + 300, false);
+        return scroll.autoScroll();
+    }
+};
+
+void TestScrollController::geometryDecidesFollowing_data()
+{
+    QTest::addColumn<double>("viewportHeight");
+    QTest::addColumn<double>("distanceBelow"); // bottomOffset - viewportHeight
+    QTest::addColumn<bool>("streaming");
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<bool>("after");
+
+    QTest::newRow("not laid out, streaming: ignored") << 0.0 << 500.0 << true << false << false;
+    QTest::newRow("not laid out, idle: counts as at the bottom") << 0.0 << 500.0 << false << false << true;
+    QTest::newRow("negative height, idle: at the bottom") << -1.0 << 500.0 << false << false << true;
+    QTest::newRow("exactly the threshold is near") << 400.0 << 64.0 << false << false << true;
+    QTest::newRow("just past the threshold is not") << 400.0 << 64.5 << false << true << false;
+    QTest::newRow("idle, 100 below: stops following") << 400.0 << 100.0 << false << true << false;
+    QTest::newRow("idle, anchor in view: follows") << 400.0 << -20.0 << false << false << true;
+    QTest::newRow("streaming, user scrolled up: stops following") << 400.0 << 100.0 << true << true << false;
+    QTest::newRow("streaming, back near the bottom: does not resume") << 400.0 << 10.0 << true << false << false;
+    QTest::newRow("streaming, near the bottom: keeps following") << 400.0 << 10.0 << true << true << true;
+}
+
+void TestScrollController::geometryDecidesFollowing()
+{
+    QFETCH(double, viewportHeight);
+    QFETCH(double, distanceBelow);
+    QFETCH(bool, streaming);
+    QFETCH(bool, before);
+    QFETCH(bool, after);
+
+    Fixture f;
+    f.scroll.setAutoScroll(before);
+    QSignalSpy changed(&f.scroll, &ScrollController::autoScrollChanged);
+    f.scroll.setViewportHeight(viewportHeight);
+    f.scroll.reportBottomOffset(viewportHeight + distanceBelow, streaming);
+
+    QCOMPARE(f.scroll.autoScroll(), after);
+    QCOMPARE(changed.size(), before == after ? 0 : 1);
+}
+
+void TestScrollController::echoWindowIgnoresOwnScrolls_data()
+{
+    QTest::addColumn<QList<bool>>("scrollsAnimated"); // one scroll every 100 ms
+    QTest::addColumn<int>("windowEndsAtMs");          // after the first scroll
+
+    QTest::newRow("animated") << QList<bool> {true} << 350;
+    QTest::newRow("immediate") << QList<bool> {false} << 150;
+    QTest::newRow("animated then immediate: the later deadline wins") << QList<bool> {true, false} << 350;
+    QTest::newRow("immediate then animated") << QList<bool> {false, true} << 450;
+}
+
+void TestScrollController::echoWindowIgnoresOwnScrolls()
+{
+    QFETCH(QList<bool>, scrollsAnimated);
+    QFETCH(int, windowEndsAtMs);
+
+    Fixture f;
+    for (qsizetype i = 0; i < scrollsAnimated.size(); ++i) {
+        if (i > 0)
+            f.clock.advance(100ms);
+        f.scroll.scrollToBottom(scrollsAnimated[i]);
+    }
+    QCOMPARE(f.handle.requests.size(), scrollsAnimated.size());
+    QCOMPARE(f.handle.requests.first().first, QStringLiteral("bottom-anchor"));
+    QCOMPARE(f.handle.requests.last().second, scrollsAnimated.last());
+
+    const int elapsed = int(100 * (scrollsAnimated.size() - 1));
+    f.clock.advance(std::chrono::milliseconds(windowEndsAtMs - elapsed - 1));
+    QVERIFY(farReportIsIgnored(f.scroll));
+    f.clock.advance(1ms);
+    QVERIFY(!farReportIsIgnored(f.scroll));
+}
+
+void TestScrollController::withoutProxyNothingScrollsAndNoEchoWindow()
+{
+    SteppedTiming clock;
+    ScrollController scroll(clock.timing());
+    {
+        RecordingScrollHandle gone;
+        scroll.setProxy(&gone);
+    }
+    QCOMPARE(scroll.proxy(), nullptr);
+    scroll.scrollToBottom(true);
+    QVERIFY(!farReportIsIgnored(scroll));
+}
+
+void TestScrollController::contentChangeSuspendsReportsUntilSettled()
+{
+    Fixture f;
+    f.scroll.setAutoScroll(false);
+    const qint64 token = f.scroll.beginContentChange();
+    QCOMPARE(token, 1);
+    QVERIFY(f.scroll.autoScroll());
+    QVERIFY(f.scroll.contentChangeInProgress());
+    QVERIFY(farReportIsIgnored(f.scroll));
+
+    f.scroll.endContentChangeSoon(token);
+    f.clock.advance(749ms);
+    QVERIFY(f.scroll.contentChangeInProgress());
+    QVERIFY(farReportIsIgnored(f.scroll));
+
+    f.clock.advance(1ms);
+    QVERIFY(!f.scroll.contentChangeInProgress());
+    QCOMPARE(f.scroll.beginToken(), 0);
+    QVERIFY(!farReportIsIgnored(f.scroll));
+}
+
+void TestScrollController::newChangeDuringSettleStaysInProgress()
+{
+    Fixture f;
+    const qint64 first = f.scroll.beginContentChange();
+    f.scroll.endContentChangeSoon(first);
+    f.clock.advance(500ms);
+    const qint64 second = f.scroll.beginContentChange();
+    QCOMPARE(second, first + 1);
+
+    f.clock.advance(1s);
+    QVERIFY(f.scroll.contentChangeInProgress());
+    QCOMPARE(f.scroll.beginToken(), second);
+
+    f.scroll.endContentChangeSoon(second);
+    f.clock.advance(750ms);
+    QVERIFY(!f.scroll.contentChangeInProgress());
+}
+
+void TestScrollController::staleTokenLeavesChangeInProgress()
+{
+    Fixture f;
+    const qint64 first = f.scroll.beginContentChange();
+    f.scroll.beginContentChange();
+    f.scroll.endContentChangeSoon(first);
+    f.clock.advance(2s);
+    QVERIFY(f.scroll.contentChangeInProgress());
+    QVERIFY(farReportIsIgnored(f.scroll));
+}
+
+void TestScrollController::conversationSwitchScrollsOnceAnimated()
+{
+    // The window's switch: take a token, activate (which ends the turn and so runs the
+    // stream-end sequence with a newer token), then the switch's own passes.
+    Fixture f;
+    f.scroll.setAutoScroll(false);
+    const qint64 switchToken = f.scroll.beginContentChange();
+    f.scroll.followStreamEnd();
+    f.scroll.followConversationSwitch(switchToken);
+    QVERIFY(f.scroll.autoScroll());
+
+    f.clock.runOneTurn();
+    QCOMPARE(f.handle.requests, (QList<QPair<QString, bool>> {{"bottom-anchor", true}}));
+    f.clock.runOneTurn();
+    QCOMPARE(f.handle.requests.size(), 1);
+
+    QVERIFY(f.scroll.contentChangeInProgress());
+    f.clock.advance(750ms);
+    QVERIFY(!f.scroll.contentChangeInProgress());
+    QCOMPARE(f.handle.requests.size(), 1);
+}
+
+void TestScrollController::switchWithoutNewerChangeScrollsTwiceImmediately()
+{
+    Fixture f;
+    const qint64 token = f.scroll.beginContentChange();
+    f.scroll.followConversationSwitch(token);
+    f.clock.runOneTurn();
+    QCOMPARE(f.handle.requests.size(), 1);
+    QVERIFY(f.scroll.contentChangeInProgress());
+    f.clock.runOneTurn();
+    QCOMPARE(f.handle.requests, (QList<QPair<QString, bool>> {{"bottom-anchor", false}, {"bottom-anchor", false}}));
+    f.clock.advance(750ms);
+    QVERIFY(!f.scroll.contentChangeInProgress());
+}
+
+void TestScrollController::followingRulesOfTheTranscript()
+{
+    Fixture f;
+    f.scroll.setAutoScroll(false);
+    f.scroll.handleLastMessageGrowth(true);
+    QVERIFY(f.handle.requests.isEmpty());
+
+    f.scroll.handleLastMessageGrowth(false);
+    f.scroll.handleMessageCountChange();
+    QCOMPARE(f.handle.requests.size(), 2);
+
+    f.scroll.jumpToBottom();
+    QVERIFY(f.scroll.autoScroll());
+    QCOMPARE(f.handle.requests.size(), 3);
+    QVERIFY(f.handle.requests.last().second);
+
+    f.scroll.beginContentChange();
+    f.scroll.handleMessageCountChange();
+    f.scroll.handleLastMessageGrowth(false);
+    QCOMPARE(f.handle.requests.size(), 3);
+}
+
+void TestScrollController::settleAfterControllerIsGoneIsSkipped()
+{
+    SteppedTiming clock;
+    {
+        ScrollController scroll(clock.timing());
+        scroll.endContentChangeSoon(scroll.beginContentChange());
+        scroll.followStreamEnd();
+    }
+    QVERIFY(clock.pendingJobs() > 0);
+    clock.advance(1s);
+    QCOMPARE(clock.pendingJobs(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestScrollController)
+#include "tst_scrollcontroller.moc"
