@@ -1,0 +1,103 @@
+#include "conversationexporter.h"
+
+#include "atomicwrite.h"
+#include "model/texttrim.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QString separator = QStringLiteral(" \u00B7 ");
+
+QString formattedDate(const Timestamp &moment)
+{
+    return moment.toDateTime().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+// The provider's total when it reported one (zero included); else input plus output when positive.
+std::optional<qint64> tokenCount(const ChatMessage &message)
+{
+    if (!message.usage)
+        return std::nullopt;
+    if (message.usage->totalTokens)
+        return message.usage->totalTokens;
+    const qint64 sum = message.usage->promptTokens.value_or(0) + message.usage->completionTokens.value_or(0);
+    return sum > 0 ? std::optional(sum) : std::nullopt;
+}
+
+QString heading(const ChatMessage &message)
+{
+    switch (message.role) {
+    case ChatRole::system:
+        return QStringLiteral("## System");
+    case ChatRole::user:
+        return QStringLiteral("## You");
+    case ChatRole::assistant:
+        break;
+    }
+    if (const auto count = tokenCount(message))
+        return QStringLiteral("## Assistant _(%1 tokens)_").arg(*count);
+    return QStringLiteral("## Assistant");
+}
+
+} // namespace
+
+namespace ConversationExporter {
+
+QString markdown(const Conversation &conversation, const std::optional<QString> &providerName,
+                 const std::optional<QString> &model)
+{
+    QStringList metadata{formattedDate(conversation.updatedAt)};
+    if (providerName && !providerName->isEmpty()) {
+        metadata.append(*providerName);
+        if (model)
+            metadata.append(*model);
+    }
+    QString text = QStringLiteral("# ") + conversation.title + QStringLiteral("\n\n_") + metadata.join(separator)
+        + QStringLiteral("_\n\n");
+    for (const ChatMessage &message : conversation.messages)
+        text += heading(message) + QStringLiteral("\n\n") + message.content + QStringLiteral("\n\n");
+    return text;
+}
+
+QString sanitizedFileName(const QString &title)
+{
+    static const QRegularExpression unsafe(QStringLiteral(R"([/\\:?%*|"<>])"));
+    const QString stem = TextTrim::whitespaceAndNewlines(QString(title).replace(unsafe, QStringLiteral("-")));
+    return stem.isEmpty() ? QStringLiteral("conversation") : stem;
+}
+
+FileDialogs::Request saveRequest(const Conversation &conversation)
+{
+    return {
+        QStringLiteral("Export Conversation"),
+        QStringLiteral("Choose where to save the Markdown transcript."),
+        sanitizedFileName(conversation.title) + QStringLiteral(".md"),
+        {QStringLiteral("Markdown"), QStringLiteral("md")},
+    };
+}
+
+std::optional<QString> writeTranscript(const QString &path, const Conversation &conversation,
+                                       const std::optional<QString> &providerName,
+                                       const std::optional<QString> &model)
+{
+    const QByteArray data = markdown(conversation, providerName, model).toUtf8();
+    if (const auto failure = AtomicWrite::write(path, data, AtomicWrite::Access::privateWhenNew))
+        return QStringLiteral("Export failed: ") + *failure;
+    return std::nullopt;
+}
+
+void exportMarkdown(FileDialogs &dialogs, const Conversation &conversation, const std::optional<QString> &providerName,
+                    const std::optional<QString> &model, Done done)
+{
+    dialogs.chooseSaveFile(saveRequest(conversation),
+                           [conversation, providerName, model, done](const std::optional<QString> &path) {
+                               if (!path || path->isEmpty()) {
+                                   done(std::nullopt);
+                                   return;
+                               }
+                               done(writeTranscript(*path, conversation, providerName, model));
+                           });
+}
+
+} // namespace ConversationExporter

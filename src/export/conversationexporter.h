@@ -1,0 +1,37 @@
+#pragma once
+
+#include "filedialogs.h"
+#include "model/conversation.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+// The Markdown transcript of one conversation: its text, the file name the save dialog proposes,
+// and the export itself (ask for a place, write the file whole as UTF-8 without a byte-order mark).
+namespace ConversationExporter {
+
+// "# title", a metadata line "_date · provider · model_", then each message under a heading
+// naming its author. Titles and contents go in unchanged. The date is updatedAt in local time.
+QString markdown(const Conversation &conversation, const std::optional<QString> &providerName,
+                 const std::optional<QString> &model);
+
+// The title with path and shell-unfriendly characters turned into hyphens and trimmed;
+// "conversation" when nothing is left. The dialog proposes it followed by ".md".
+QString sanitizedFileName(const QString &title);
+
+// What the save dialog is asked for this conversation.
+FileDialogs::Request saveRequest(const Conversation &conversation);
+
+// Writes the transcript to path atomically. None on success, else "Export failed: " and the reason.
+std::optional<QString> writeTranscript(const QString &path, const Conversation &conversation,
+                                       const std::optional<QString> &providerName,
+                                       const std::optional<QString> &model);
+
+// Asks where to save, then writes. `done` gets none when the file was written or the user
+// cancelled, otherwise the failure message to show.
+using Done = std::function<void(const std::optional<QString> &failure)>;
+void exportMarkdown(FileDialogs &dialogs, const Conversation &conversation, const std::optional<QString> &providerName,
+                    const std::optional<QString> &model, Done done);
+
+} // namespace ConversationExporter

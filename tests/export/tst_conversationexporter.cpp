@@ -1,0 +1,261 @@
+#include "export/conversationexporter.h"
+#include "fakefiledialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <ctime>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(ChatMessages)
+
+namespace {
+
+// 2023-03-08 20:26:40.5 UTC; 22:56 in the test's local zone (UTC+2:30).
+const Timestamp updated{700000000.5};
+const QString date = QStringLiteral("2023-03-08 22:56");
+
+ChatMessage message(ChatRole role, const QString &content, std::optional<TokenUsage> usage = {})
+{
+    return ChatMessage::make(role, content, usage);
+}
+
+Conversation conversation(const QString &title, const ChatMessages &messages = {})
+{
+    Conversation c = Conversation::make(std::nullopt, Timestamp{1000});
+    c.title = title;
+    c.messages = messages;
+    c.updatedAt = updated;
+    return c;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int mode(const QString &path)
+{
+    struct stat info{};
+    return stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+} // namespace
+
+class TestConversationExporter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // A fixed zone east of UTC by a fraction of an hour, so a UTC date would show.
+        qputenv("TZ", "XST-2:30");
+        tzset();
+    }
+
+    void markdown_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<ChatMessages>("messages");
+        QTest::addColumn<std::optional<QString>>("providerName");
+        QTest::addColumn<std::optional<QString>>("model");
+        QTest::addColumn<QString>("expected");
+
+        const std::optional<QString> none;
+        const auto some = [](const char *text) { return std::optional(QString::fromUtf8(text)); };
+        const QString head = QStringLiteral("# Chat\n\n_") + date;
+
+        QTest::newRow("no messages, no provider") << "Chat" << ChatMessages{} << none << none << head + "_\n\n";
+        QTest::newRow("provider with empty name shows the date alone")
+            << "Chat" << ChatMessages{} << some("") << some("gpt") << head + "_\n\n";
+        QTest::newRow("provider without model") << "Chat" << ChatMessages{} << some("Groq") << none
+                                                << head + QStringLiteral(" \u00B7 Groq_\n\n");
+        QTest::newRow("provider with empty model keeps the separator")
+            << "Chat" << ChatMessages{} << some("Groq") << some("")
+            << head + QStringLiteral(" \u00B7 Groq \u00B7 _\n\n");
+        QTest::newRow("one turn with a reported total")
+            << "Chat"
+            << ChatMessages{message(ChatRole::user, "Hi"),
+                            message(ChatRole::assistant, "Hello", TokenUsage{{}, {}, 42})}
+            << some("OpenAI") << some("gpt-4o-mini")
+            << head
+                + QStringLiteral(" \u00B7 OpenAI \u00B7 gpt-4o-mini_\n\n"
+                                 "## You\n\nHi\n\n## Assistant _(42 tokens)_\n\nHello\n\n");
+        QTest::newRow("assistant without usage")
+            << "Chat" << ChatMessages{message(ChatRole::assistant, "a")} << none << none
+            << head + "_\n\n## Assistant\n\na\n\n";
+        QTest::newRow("a total of zero is shown")
+            << "Chat" << ChatMessages{message(ChatRole::assistant, "a", TokenUsage{{}, {}, 0})} << none << none
+            << head + "_\n\n## Assistant _(0 tokens)_\n\na\n\n";
+        QTest::newRow("input and output summed without a total")
+            << "Chat" << ChatMessages{message(ChatRole::assistant, "a", TokenUsage{12, 30, {}})} << none << none
+            << head + "_\n\n## Assistant _(42 tokens)_\n\na\n\n";
+        QTest::newRow("the total wins over the sum")
+            << "Chat" << ChatMessages{message(ChatRole::assistant, "a", TokenUsage{100, 200, 7})} << none << none
+            << head + "_\n\n## Assistant _(7 tokens)_\n\na\n\n";
+        QTest::newRow("output alone counts")
+            << "Chat" << ChatMessages{message(ChatRole::assistant, "a", TokenUsage{{}, 5, {}})} << none << none
+            << head + "_\n\n## Assistant _(5 tokens)_\n\na\n\n";
+        QTest::newRow("usage without counts")
+            << "Chat" << ChatMessages{message(ChatRole::assistant, "a", TokenUsage{})} << none << none
+            << head + "_\n\n## Assistant\n\na\n\n";
+        QTest::newRow("zero input and output")
+            << "Chat" << ChatMessages{message(ChatRole::assistant, "a", TokenUsage{0, 0, {}})} << none << none
+            << head + "_\n\n## Assistant\n\na\n\n";
+        QTest::newRow("usage on a user message is not shown")
+            << "Chat" << ChatMessages{message(ChatRole::user, "q", TokenUsage{{}, {}, 9})} << none << none
+            << head + "_\n\n## You\n\nq\n\n";
+        QTest::newRow("system and user headings")
+            << "Chat" << ChatMessages{message(ChatRole::system, "Be brief."), message(ChatRole::user, "q")} << none
+            << none << head + "_\n\n## System\n\nBe brief.\n\n## You\n\nq\n\n";
+        QTest::newRow("title and contents are written unchanged")
+            << "*My* # chat"
+            << ChatMessages{message(ChatRole::user, "## You\n\n```\ncode\n```"), message(ChatRole::assistant, "")}
+            << none << none
+            << QStringLiteral("# *My* # chat\n\n_") + date
+                + "_\n\n## You\n\n## You\n\n```\ncode\n```\n\n## Assistant\n\n\n\n";
+    }
+
+    void markdown()
+    {
+        QFETCH(QString, title);
+        QFETCH(ChatMessages, messages);
+        QFETCH(std::optional<QString>, providerName);
+        QFETCH(std::optional<QString>, model);
+        QFETCH(QString, expected);
+        QCOMPARE(ConversationExporter::markdown(conversation(title, messages), providerName, model), expected);
+    }
+
+    void sanitizedFileName_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << "" << "conversation";
+        QTest::newRow("spaces only") << "   " << "conversation";
+        QTest::newRow("line breaks only") << "\n\t \r\n" << "conversation";
+        QTest::newRow("slash and colon") << "a/b:c" << "a-b-c";
+        QTest::newRow("trimmed after replacing") << "  a?  " << "a-";
+        QTest::newRow("only question marks") << "???" << "---";
+        QTest::newRow("two in a row") << "a//b" << "a--b";
+        QTest::newRow("all ten") << "/\\:?%*|\"<>" << "----------";
+        QTest::newRow("others kept") << QStringLiteral("Grüße, Welt! #1 🎉") << QStringLiteral("Grüße, Welt! #1 🎉");
+        QTest::newRow("inner spaces kept") << " New  Chat " << "New  Chat";
+    }
+
+    void sanitizedFileName()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, expected);
+        QCOMPARE(ConversationExporter::sanitizedFileName(title), expected);
+    }
+
+    void exportAsksWithTheDialogTexts()
+    {
+        FakeFileDialogs dialogs;
+        bool called = false;
+        ConversationExporter::exportMarkdown(dialogs, conversation("a/b"), std::nullopt, std::nullopt,
+                                             [&](const std::optional<QString> &failure) {
+                                                 called = true;
+                                                 QCOMPARE(failure, std::nullopt);
+                                             });
+        QVERIFY(called);
+        QCOMPARE(dialogs.saveRequests.size(), 1);
+        const FileDialogs::Request &request = dialogs.saveRequests.first();
+        QCOMPARE(request.title, "Export Conversation");
+        QCOMPARE(request.message, "Choose where to save the Markdown transcript.");
+        QCOMPARE(request.proposedName, "a-b.md");
+        QCOMPARE(request.type.suffix, "md");
+    }
+
+    void exportWritesUtf8WithoutMark()
+    {
+        QTemporaryDir dir;
+        FakeFileDialogs dialogs;
+        dialogs.answer = dir.filePath("out.md");
+        const Conversation c = conversation(QStringLiteral("Grüße"), {message(ChatRole::user, QStringLiteral("€ 🎉"))});
+        std::optional<QString> failure = QStringLiteral("not called");
+        ConversationExporter::exportMarkdown(dialogs, c, QStringLiteral("Groq"), QStringLiteral("m"),
+                                             [&](const std::optional<QString> &f) { failure = f; });
+        QCOMPARE(failure, std::nullopt);
+        const QByteArray written = readAll(*dialogs.answer);
+        QCOMPARE(written, ConversationExporter::markdown(c, QStringLiteral("Groq"), QStringLiteral("m")).toUtf8());
+        QVERIFY(written.startsWith("# Gr\xC3\xBC\xC3\x9F" "e\n"));
+        QCOMPARE(mode(*dialogs.answer), 0600);
+    }
+
+    void cancelledExportWritesNothing()
+    {
+        QTemporaryDir dir;
+        FakeFileDialogs dialogs;
+        std::optional<QString> failure = QStringLiteral("not called");
+        ConversationExporter::exportMarkdown(dialogs, conversation("Chat"), std::nullopt, std::nullopt,
+                                             [&](const std::optional<QString> &f) { failure = f; });
+        QCOMPARE(failure, std::nullopt);
+        QVERIFY(QDir(dir.path()).isEmpty());
+    }
+
+    void exportReplacesAnExistingFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("out.md");
+        writeFile(path, "old content that is longer than the new one\n");
+        QCOMPARE(chmod(QFile::encodeName(path).constData(), 0644), 0);
+        QCOMPARE(ConversationExporter::writeTranscript(path, conversation("Chat"), std::nullopt, std::nullopt),
+                 std::nullopt);
+        QCOMPARE(readAll(path), QByteArray("# Chat\n\n_") + date.toUtf8() + "_\n\n");
+        QCOMPARE(mode(path), 0644);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.md"});
+    }
+
+    void failedExportReportsTheReason()
+    {
+        QTemporaryDir dir;
+        FakeFileDialogs dialogs;
+        dialogs.answer = dir.filePath("gone/out.md");
+        std::optional<QString> failure;
+        ConversationExporter::exportMarkdown(dialogs, conversation("Chat"), std::nullopt, std::nullopt,
+                                             [&](const std::optional<QString> &f) { failure = f; });
+        QVERIFY(failure);
+        QVERIFY2(failure->startsWith("Export failed: ") && failure->size() > 15, qPrintable(*failure));
+        QVERIFY(QDir(dir.path()).isEmpty());
+    }
+
+    void failedOverwriteKeepsTheOldFile()
+    {
+        // A file-size limit makes the write fail part way, for root too.
+        QTemporaryDir dir;
+        const QString path = dir.filePath("out.md");
+        writeFile(path, "old\n");
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 64;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const Conversation big = conversation("Chat", {message(ChatRole::user, QString(10000, u'x'))});
+        const auto failure = ConversationExporter::writeTranscript(path, big, std::nullopt, std::nullopt);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+        QVERIFY(failure);
+        QVERIFY(failure->startsWith("Export failed: "));
+        QCOMPARE(readAll(path), QByteArray("old\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.md"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConversationExporter)
+#include "tst_conversationexporter.moc"
