@@ -1,0 +1,57 @@
+#include "singleinstance.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(Orvane_UiPlugin)
+
+namespace {
+void raise(QQmlApplicationEngine &engine)
+{
+    const auto roots = engine.rootObjects();
+    if (roots.isEmpty())
+        return;
+    if (auto *window = qobject_cast<QQuickWindow *>(roots.first())) {
+        window->show();
+        window->raise();
+        window->requestActivate();
+    }
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("Orvane"));
+    QGuiApplication::setApplicationName(QStringLiteral("Orvane"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvane"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("orvane"));
+
+    // Two processes would each hold the stores and overwrite each other's saves.
+    SingleInstance instance;
+    switch (instance.claim()) {
+    case SingleInstance::Outcome::primary:
+        break;
+    case SingleInstance::Outcome::handedOver:
+        return 0;
+    case SingleInstance::Outcome::unreachable:
+        std::fputs("orvane: another Orvane is running but does not answer.\n", stderr);
+        return 1;
+    }
+
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
+        QQuickStyle::setStyle(QStringLiteral("Fusion"));
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QObject::connect(&instance, &SingleInstance::activationRequested, &engine, [&engine] { raise(engine); });
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
+        Qt::QueuedConnection);
+    engine.load(QUrl(QStringLiteral("qrc:/Orvane/Ui/Main.qml")));
+    return app.exec();
+}
