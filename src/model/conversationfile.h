@@ -1,0 +1,47 @@
+#pragma once
+
+#include "conversation.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+// The conversations file: one compact JSON array, newest first, written whole and atomically,
+// owner-only. A file that exists but cannot be read or decoded is moved aside before anything
+// could overwrite it. Each conversation's encoded form is kept until that conversation changes,
+// so a save after one change costs little more than writing the bytes.
+class ConversationFile
+{
+public:
+    explicit ConversationFile(QString path);
+
+    QString path() const { return m_path; }
+
+    // The stored conversations sorted newest first (stable); empty when the file is missing or
+    // unreadable. Creates the folder when it is missing.
+    Conversations load();
+    // Where an unreadable file was moved by load(); empty when none was.
+    QString movedAsidePath() const { return m_movedAsidePath; }
+
+    // Writes the whole list; false when the file could not be written (the old one is kept).
+    bool save(const Conversations &conversations);
+    qint64 lastSavedBytes() const { return m_lastSavedBytes; }
+
+    static void sortNewestFirst(Conversations &conversations);
+
+private:
+    struct Encoded
+    {
+        Conversation conversation;
+        QByteArray bytes;
+    };
+
+    std::optional<Conversations> decode(const QByteArray &bytes) const;
+    void moveAside();
+    QByteArray encoded(const Conversation &conversation, QHash<QUuid, Encoded> &next) const;
+
+    QString m_path;
+    QString m_movedAsidePath;
+    QHash<QUuid, Encoded> m_encoded;
+    qint64 m_lastSavedBytes = 0;
+};

@@ -1,0 +1,100 @@
+#include "conversationlistmodel.h"
+
+#include "jsonread.h"
+
+#include <QLocale>
+
+ConversationListModel::ConversationListModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
+
+int ConversationListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_conversations.size());
+}
+
+QVariant ConversationListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Conversation &conversation = m_conversations.at(index.row());
+    switch (role) {
+    case IdRole:
+        return JsonRead::uuidString(conversation.id);
+    case Qt::DisplayRole:
+    case TitleRole:
+        return conversation.title;
+    case UpdatedAtRole:
+        return conversation.updatedAt.toDateTime();
+    case UpdatedTextRole:
+        return updatedText(conversation.updatedAt.toDateTime());
+    case MessageCountRole:
+        return int(conversation.messages.size());
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ConversationListModel::roleNames() const
+{
+    return {
+        {IdRole, "id"},
+        {TitleRole, "title"},
+        {UpdatedAtRole, "updatedAt"},
+        {UpdatedTextRole, "updatedText"},
+        {MessageCountRole, "messageCount"},
+    };
+}
+
+int ConversationListModel::indexOf(const QUuid &id) const
+{
+    for (int row = 0; row < m_conversations.size(); ++row) {
+        if (m_conversations.at(row).id == id)
+            return row;
+    }
+    return -1;
+}
+
+void ConversationListModel::resetTo(Conversations conversations)
+{
+    beginResetModel();
+    m_conversations = std::move(conversations);
+    endResetModel();
+}
+
+void ConversationListModel::prepend(const Conversation &conversation)
+{
+    beginInsertRows({}, 0, 0);
+    m_conversations.prepend(conversation);
+    endInsertRows();
+}
+
+void ConversationListModel::replace(int row, const Conversation &conversation)
+{
+    m_conversations[row] = conversation;
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed);
+}
+
+void ConversationListModel::moveToFront(int row)
+{
+    if (row == 0)
+        return;
+    beginMoveRows({}, row, row, {}, 0);
+    m_conversations.move(row, 0);
+    endMoveRows();
+}
+
+void ConversationListModel::removeAt(int row)
+{
+    beginRemoveRows({}, row, row);
+    m_conversations.removeAt(row);
+    endRemoveRows();
+}
+
+QString ConversationListModel::updatedText(const QDateTime &moment)
+{
+    // English month names whatever the user's locale: the sidebar's texts are fixed English.
+    return QLocale::c().toString(moment.toLocalTime(), QStringLiteral("MMM d, HH:mm"));
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "conversation.h"
+#include "conversationfile.h"
+#include "conversationlistmodel.h"
+
+#include <QObject>
+#include <optional>
+
+// Every conversation of the user, newest first, and the selected one. Views read the list
+// through model(); every change goes through the operations here, which save the whole file
+// before they return. Construction and selection changes never write the file. A failed save
+// is silent, keeps the list in memory, and the next change writes everything again.
+// Main thread only.
+class ConversationStore : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(ConversationListModel *model READ model CONSTANT)
+    // Upper-case UUID text of the selected conversation; empty when none is selected.
+    Q_PROPERTY(QString selectedID READ selectedIDText WRITE setSelectedIDText NOTIFY selectedIDChanged)
+
+public:
+    // Uses the default file (defaultFilePath()).
+    explicit ConversationStore(QObject *parent = nullptr);
+    // Uses the file at filePath; its folder is created when missing.
+    explicit ConversationStore(const QString &filePath, QObject *parent = nullptr);
+
+    // GenericDataLocation/Orvane/conversations.json, under the temp dir when there is no data dir.
+    static QString defaultFilePath();
+    QString filePath() const { return m_file.path(); }
+    // Where an unreadable file found at start was moved; empty when there was none.
+    QString movedAsidePath() const { return m_file.movedAsidePath(); }
+
+    ConversationListModel *model() const { return m_model; }
+    const Conversations &conversations() const { return m_model->conversations(); }
+
+    std::optional<QUuid> selectedID() const { return m_selectedID; }
+    // Not checked against the list: the sidebar may write any id.
+    void setSelectedID(std::optional<QUuid> id);
+    QString selectedIDText() const;
+    void setSelectedIDText(const QString &id);
+    // The first conversation with the selected id; none when nothing matches.
+    std::optional<Conversation> selected() const;
+
+    // Adds an empty "New Chat" at the front and selects it.
+    Conversation newChat(std::optional<QUuid> providerID);
+    // newChat for QML: an empty providerID means none. Returns the new id as text.
+    Q_INVOKABLE QString createChat(const QString &providerID);
+    // Replaces the messages, stamps the time, derives the title of a "New Chat" and moves the
+    // conversation to the front. Unknown ids change nothing.
+    void updateMessages(const QUuid &id, const ChatMessages &messages);
+    // Sets the trimmed title; a blank one or an unknown id changes nothing. Never reorders.
+    Q_INVOKABLE void rename(const QUuid &id, const QString &title);
+    // Deletes the conversation; when it was selected, the first one left is selected. Always saves.
+    Q_INVOKABLE void remove(const QUuid &id);
+    // Imports by id (the incoming record wins), re-sorts, selects the first when none is. Always saves.
+    void merge(const Conversations &incoming);
+
+    // Bytes written by the last successful save.
+    qint64 lastSavedBytes() const { return m_file.lastSavedBytes(); }
+
+signals:
+    void selectedIDChanged();
+    // After any change of the list made by an operation.
+    void conversationsChanged();
+
+private:
+    void persist();
+
+    ConversationFile m_file;
+    ConversationListModel *m_model;
+    std::optional<QUuid> m_selectedID;
+};
