@@ -1,0 +1,77 @@
+#include "configpayload.h"
+
+#include "model/jsonread.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <cmath>
+
+namespace {
+
+template<typename T>
+QJsonArray toArray(const QList<T> &records)
+{
+    QJsonArray array;
+    for (const T &record : records)
+        array.append(record.toJson());
+    return array;
+}
+
+// "version" must be present, not null and a whole number; its value is not checked.
+std::optional<qint64> readVersion(const QJsonObject &object, QString *error)
+{
+    const QString key = QStringLiteral("version");
+    const QJsonValue value = object.value(key);
+    QString problem;
+    if (value.isUndefined())
+        problem = QStringLiteral("missing");
+    else if (value.isNull())
+        problem = QStringLiteral("is null");
+    else if (!value.isDouble() || std::trunc(value.toDouble()) != value.toDouble())
+        problem = QStringLiteral("expected a whole number");
+    if (!problem.isEmpty()) {
+        *error = key + QStringLiteral(": ") + problem;
+        return std::nullopt;
+    }
+    return value.toInteger(qint64(value.toDouble()));
+}
+
+} // namespace
+
+QByteArray ConfigPayload::toJson() const
+{
+    // QJsonObject keeps its keys sorted, nested objects included.
+    const QJsonObject object{
+        {QStringLiteral("version"), version},
+        {QStringLiteral("providers"), toArray(providers)},
+        {QStringLiteral("conversations"), toArray(conversations)},
+    };
+    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+}
+
+std::optional<ConfigPayload> ConfigPayload::fromJson(const QByteArray &data, QString *error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        *error = QStringLiteral("not valid JSON: %1 at offset %2").arg(parseError.errorString()).arg(parseError.offset);
+        return std::nullopt;
+    }
+    if (!document.isObject()) {
+        *error = QStringLiteral("top level: expected an object");
+        return std::nullopt;
+    }
+    const QJsonObject object = document.object();
+    ConfigPayload payload;
+    const auto version = readVersion(object, error);
+    if (!version)
+        return std::nullopt;
+    payload.version = *version;
+    JsonRead read(object, QString(), error);
+    payload.providers = read.records<Provider>(QStringLiteral("providers"));
+    payload.conversations = read.records<Conversation>(QStringLiteral("conversations"));
+    if (!read.ok())
+        return std::nullopt;
+    return payload;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "model/conversation.h"
+#include "model/provider.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// The content of a backup file: the layout version, every provider with its API key in plain
+// text, and every conversation. Written pretty-printed with the keys of every object in ascending
+// order; read strictly, so that one record that does not decode rejects the whole file.
+struct ConfigPayload
+{
+    static constexpr qint64 currentVersion = 1;
+
+    qint64 version = currentVersion; // read but not checked
+    Providers providers;
+    Conversations conversations;
+
+    bool operator==(const ConfigPayload &) const = default;
+
+    QByteArray toJson() const;
+    // None with *error saying what is wrong and where ("conversations[2].updatedAt: missing").
+    static std::optional<ConfigPayload> fromJson(const QByteArray &data, QString *error);
+};
