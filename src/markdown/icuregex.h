@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+#include <memory>
+
+// A compiled ICU regular expression searched over UTF-16 text without copying it.
+// Used where ICU's meaning matters: its \s is exactly Unicode White_Space (PCRE's also takes
+// U+180E) and its \b skips combining marks and format characters. Offsets are UTF-16 units.
+// A pattern that fails to compile is invalid and matches nothing. Not thread-safe: the matcher
+// is reused between calls.
+class IcuRegex {
+public:
+    struct Match {
+        qsizetype start = 0;
+        qsizetype length = 0;
+        // The search that found this match read up to the end of the text, so more text after
+        // it could have changed this match or an earlier failed attempt.
+        bool hitEnd = false;
+    };
+
+    explicit IcuRegex(const QString& pattern);
+    ~IcuRegex();
+    IcuRegex(const IcuRegex&) = delete;
+    IcuRegex& operator=(const IcuRegex&) = delete;
+
+    bool isValid() const;
+    // Length of the match anchored at the start of text, or -1 when there is none.
+    qsizetype prefixLength(QStringView text) const;
+    // All non-overlapping matches, left to right, searching from offset from (earlier text still
+    // counts for \b). tailHitEnd is set when the search after the last match read to the end.
+    QList<Match> matches(QStringView text, qsizetype from = 0, bool* tailHitEnd = nullptr) const;
+
+private:
+    struct Engine;
+    std::unique_ptr<Engine> m_engine;
+};

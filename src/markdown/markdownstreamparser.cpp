@@ -1,0 +1,57 @@
+#include "markdownstreamparser.h"
+
+#include <algorithm>
+
+namespace {
+qsizetype commonPrefix(const QString& a, const QString& b)
+{
+    const auto limit = std::min(a.size(), b.size());
+    const auto* pa = a.constData();
+    const auto* pb = b.constData();
+    return std::mismatch(pa, pa + limit, pb).first - pa;
+}
+} // namespace
+
+const QList<MarkdownBlock>& MarkdownStreamParser::update(const QString& text, qsizetype* keptBlocks)
+{
+    if (m_primed && text == m_text) {
+        if (keptBlocks)
+            *keptBlocks = m_blocks.size();
+        return m_blocks;
+    }
+    const qsizetype index = resumeIndex(text);
+    const BlockScanner::Checkpoint from = index < 0 ? BlockScanner::Checkpoint() : m_checkpoints.at(index);
+    m_checkpoints.resize(std::max<qsizetype>(index, 0));
+    m_blocks.resize(from.blockCount);
+    if (keptBlocks)
+        *keptBlocks = from.blockCount;
+    BlockScanner::scan(text, from, m_blocks, &m_checkpoints);
+    m_text = text;
+    m_primed = true;
+    return m_blocks;
+}
+
+const QList<MarkdownBlock>& MarkdownStreamParser::blocks() const
+{
+    return m_blocks;
+}
+
+void MarkdownStreamParser::clear()
+{
+    m_primed = false;
+    m_text.clear();
+    m_blocks.clear();
+    m_checkpoints.clear();
+}
+
+// The last checkpoint whose line, line feed included, lies in the part both texts share; -1
+// when there is none and the text is parsed from the start.
+qsizetype MarkdownStreamParser::resumeIndex(const QString& text) const
+{
+    if (!m_primed)
+        return -1;
+    const qsizetype shared = commonPrefix(m_text, text);
+    const auto past = std::partition_point(m_checkpoints.cbegin(), m_checkpoints.cend(),
+        [shared](const BlockScanner::Checkpoint& c) { return c.lineEnd < shared; });
+    return (past - m_checkpoints.cbegin()) - 1;
+}
