@@ -1,0 +1,137 @@
+#include "messagelistmodel.h"
+
+#include "usagelabel.h"
+
+namespace {
+
+QString roleLabel(ChatRole role)
+{
+    switch (role) {
+    case ChatRole::user:
+        return QStringLiteral("You");
+    case ChatRole::assistant:
+        return QStringLiteral("Assistant");
+    case ChatRole::system:
+        return QStringLiteral("System");
+    }
+    return {};
+}
+
+} // namespace
+
+int MessageListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant MessageListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const ChatMessage &message = m_messages.at(index.row());
+    switch (role) {
+    case MessageIdRole:
+        return message.id.toString(QUuid::WithoutBraces).toUpper();
+    case RoleRole:
+        return ::Role::rawValue(message.role);
+    case RoleLabelRole:
+        return roleLabel(message.role);
+    case Qt::DisplayRole:
+    case ContentRole:
+        return message.content;
+    case UsageLabelRole:
+        return UsageLabel::text(message.usage);
+    }
+    return {};
+}
+
+QHash<int, QByteArray> MessageListModel::roleNames() const
+{
+    return {
+        {MessageIdRole, "messageId"},
+        {RoleRole, "role"},
+        {RoleLabelRole, "roleLabel"},
+        {ContentRole, "content"},
+        {UsageLabelRole, "usageLabel"},
+    };
+}
+
+int MessageListModel::lastContentLength() const
+{
+    return m_messages.isEmpty() ? 0 : int(m_messages.last().content.size());
+}
+
+void MessageListModel::setMessages(const ChatMessages &messages)
+{
+    const int countBefore = count();
+    const int lastLengthBefore = lastContentLength();
+    beginResetModel();
+    m_messages = messages;
+    endResetModel();
+    notifyFrom(countBefore, lastLengthBefore);
+}
+
+void MessageListModel::append(const ChatMessage &message)
+{
+    const int countBefore = count();
+    const int lastLengthBefore = lastContentLength();
+    beginInsertRows({}, countBefore, countBefore);
+    m_messages.append(message);
+    endInsertRows();
+    notifyFrom(countBefore, lastLengthBefore);
+}
+
+bool MessageListModel::appendContent(const QUuid &id, const QString &text)
+{
+    const int row = rowOf(id);
+    if (row < 0)
+        return false;
+    const int lastLengthBefore = lastContentLength();
+    m_messages[row].content += text;
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed, {ContentRole, Qt::DisplayRole});
+    notifyFrom(count(), lastLengthBefore);
+    return true;
+}
+
+bool MessageListModel::setUsage(const QUuid &id, const TokenUsage &usage)
+{
+    const int row = rowOf(id);
+    if (row < 0)
+        return false;
+    m_messages[row].usage = usage;
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed, {UsageLabelRole});
+    return true;
+}
+
+bool MessageListModel::remove(const QUuid &id)
+{
+    const int row = rowOf(id);
+    if (row < 0)
+        return false;
+    const int countBefore = count();
+    const int lastLengthBefore = lastContentLength();
+    beginRemoveRows({}, row, row);
+    m_messages.removeAt(row);
+    endRemoveRows();
+    notifyFrom(countBefore, lastLengthBefore);
+    return true;
+}
+
+int MessageListModel::rowOf(const QUuid &id) const
+{
+    for (qsizetype row = 0; row < m_messages.size(); ++row) {
+        if (m_messages[row].id == id)
+            return int(row);
+    }
+    return -1;
+}
+
+void MessageListModel::notifyFrom(int countBefore, int lastLengthBefore)
+{
+    if (count() != countBefore)
+        emit countChanged();
+    if (lastContentLength() != lastLengthBefore)
+        emit lastContentLengthChanged();
+}

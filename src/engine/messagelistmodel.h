@@ -1,0 +1,56 @@
+#pragma once
+
+#include "model/chatmessage.h"
+
+#include <QAbstractListModel>
+
+// The open conversation's messages as the transcript shows them, one row per message, oldest
+// first. Replacing the whole list resets the model; a streaming reply changes by dataChanged on
+// its own row only (content, or the usage label), and appending or removing a message inserts or
+// removes its row, so a view re-renders only what changed. Written only by ChatViewModel.
+class MessageListModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    // Length of the last message's content (0 without messages): grows as a reply streams in.
+    Q_PROPERTY(int lastContentLength READ lastContentLength NOTIFY lastContentLengthChanged)
+
+public:
+    enum Role {
+        MessageIdRole = Qt::UserRole + 1, // "messageId": upper-case UUID text
+        RoleRole,                         // "role": "user", "assistant" or "system"
+        RoleLabelRole,                    // "roleLabel": "You", "Assistant" or "System"
+        ContentRole,                      // "content": the raw Markdown text; empty while a reply waits
+        UsageLabelRole,                   // "usageLabel": e.g. "12↑ 34↓ · 46 tokens"; empty when none is due
+    };
+    Q_ENUM(Role)
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const ChatMessages &messages() const { return m_messages; }
+    int count() const { return int(m_messages.size()); }
+    int lastContentLength() const;
+
+    void setMessages(const ChatMessages &messages);
+    void append(const ChatMessage &message);
+    // The first message with that id gets `text` added to its content; false when none has it.
+    bool appendContent(const QUuid &id, const QString &text);
+    bool setUsage(const QUuid &id, const TokenUsage &usage);
+    bool remove(const QUuid &id);
+    // Row of the first message with that id, or -1.
+    int rowOf(const QUuid &id) const;
+
+signals:
+    void countChanged();
+    void lastContentLengthChanged();
+
+private:
+    // Emits the property signals for whatever the last change did to them.
+    void notifyFrom(int countBefore, int lastLengthBefore);
+
+    ChatMessages m_messages;
+};
