@@ -1,0 +1,28 @@
+#pragma once
+
+#include "conversationexporter.h"
+#include "filedialogs.h"
+#include "model/conversation.h"
+#include "model/provider.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class ConversationStore;
+
+// The main window's transcript export, free of the window: the selected conversation exactly as
+// the transcript shows it, with the selected provider's name and model (not the provider the
+// conversation was created with).
+namespace CurrentExport {
+
+// A copy of the selected conversation carrying `shown` as its messages; none when nothing is
+// selected or the selection names no conversation. The store is not changed.
+std::optional<Conversation> shownConversation(const ConversationStore &conversations, const ChatMessages &shown);
+
+// Does nothing without a shown conversation. `showFailure` gets the message of a failed write;
+// a cancelled dialog or a written file calls nothing.
+void exportCurrent(FileDialogs &dialogs, const ConversationStore &conversations, const ChatMessages &shown,
+                   const std::optional<Provider> &selectedProvider, std::function<void(const QString &)> showFailure);
+
+} // namespace CurrentExport
