@@ -1,0 +1,77 @@
+#include "providerpreferences.h"
+
+#include "jsonread.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+ProviderPreferences::ProviderPreferences()
+    : m_settings(QStringLiteral("Orvane"), QStringLiteral("Orvane"))
+{
+}
+
+ProviderPreferences::Loaded ProviderPreferences::readProviders()
+{
+    const QVariant stored = m_settings.value(providersKey);
+    if (!stored.isValid())
+        return {};
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(stored.toByteArray(), &parseError);
+    Loaded loaded;
+    loaded.undecodable = parseError.error != QJsonParseError::NoError || !document.isArray();
+    const QJsonArray items = document.array();
+    QString error;
+    for (qsizetype i = 0; !loaded.undecodable && i < items.size(); ++i) {
+        const auto provider = Provider::fromJson(items.at(i), QStringLiteral("[%1]").arg(i), &error);
+        if (provider)
+            loaded.providers.append(*provider);
+        else
+            loaded.undecodable = true;
+    }
+    if (loaded.undecodable) {
+        loaded.providers.clear();
+        m_settings.setValue(unreadableCopyKey, stored);
+        flush();
+    }
+    return loaded;
+}
+
+void ProviderPreferences::writeProviders(const Providers &providers)
+{
+    QJsonArray array;
+    for (const Provider &provider : providers)
+        array.append(provider.toJson());
+    m_settings.setValue(providersKey, QJsonDocument(array).toJson(QJsonDocument::Compact));
+    flush();
+}
+
+std::optional<QUuid> ProviderPreferences::readSelectedID() const
+{
+    return JsonRead::parseUuid(m_settings.value(selectedKey).toString());
+}
+
+void ProviderPreferences::writeSelectedID(std::optional<QUuid> id)
+{
+    if (id)
+        m_settings.setValue(selectedKey, JsonRead::uuidString(*id));
+    else
+        m_settings.remove(selectedKey);
+    flush();
+}
+
+void ProviderPreferences::flush()
+{
+    // QSettings keeps the permissions of the file it rewrites: create it owner-only first, and
+    // tighten a file written by an older version, whose list may still hold keys.
+    const QString path = m_settings.fileName();
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!QFileInfo::exists(path)) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile(path).open(QIODevice::WriteOnly, ownerOnly);
+    }
+    m_settings.sync();
+    QFile::setPermissions(path, ownerOnly);
+}

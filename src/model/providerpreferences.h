@@ -1,0 +1,40 @@
+#pragma once
+
+#include "provider.h"
+
+#include <QSettings>
+#include <optional>
+
+// The provider store's two preference keys in QSettings (organisation and application
+// "Orvane"): "providers.v1", the provider list as compact JSON bytes, and
+// "selectedProviderID.v1". Every write is synced at once and the file is kept owner-only,
+// since older data may still hold keys in "providers.v1".
+class ProviderPreferences
+{
+public:
+    struct Loaded
+    {
+        Providers providers; // with "apiKey" as stored
+        bool undecodable = false; // a value was there but was not a list of providers
+    };
+
+    ProviderPreferences();
+
+    // An undecodable value is first copied to "providers.v1.unreadable".
+    Loaded readProviders();
+    // Writes the list as given, keys included: the caller blanks them.
+    void writeProviders(const Providers &providers);
+
+    std::optional<QUuid> readSelectedID() const;
+    // Removes the key when id is none.
+    void writeSelectedID(std::optional<QUuid> id);
+
+    static inline const QString providersKey = QStringLiteral("providers.v1");
+    static inline const QString selectedKey = QStringLiteral("selectedProviderID.v1");
+    static inline const QString unreadableCopyKey = QStringLiteral("providers.v1.unreadable");
+
+private:
+    void flush();
+
+    QSettings m_settings;
+};

@@ -1,0 +1,136 @@
+#include "providerstore.h"
+
+#include "jsonread.h"
+
+ProviderStore::ProviderStore(QObject *parent)
+    : QObject(parent)
+    , m_model(new ProviderListModel(this))
+    , m_keyring(new ProviderKeyring(this))
+{
+    connect(m_keyring, &ProviderKeyring::keyArrived, this, &ProviderStore::takeArrivedKey);
+    connect(m_keyring, &ProviderKeyring::preferencesOutdated, this, &ProviderStore::persist);
+    connect(m_keyring, &ProviderKeyring::pendingJobsChanged, this, &ProviderStore::pendingKeychainJobsChanged);
+    connect(m_keyring, &ProviderKeyring::idle, this, &ProviderStore::keychainIdle);
+
+    const Providers loaded = m_preferences.readProviders().providers;
+    m_model->resetTo(loaded);
+    m_keyring->start(loaded);
+
+    const auto stored = m_preferences.readSelectedID();
+    if (stored && m_model->indexOf(*stored) >= 0)
+        m_selectedID = stored;
+    else if (!loaded.isEmpty())
+        m_selectedID = loaded.first().id;
+    // Written either way, so a stored selection naming no provider is replaced now.
+    m_preferences.writeSelectedID(m_selectedID);
+}
+
+void ProviderStore::setSelectedID(std::optional<QUuid> id)
+{
+    m_preferences.writeSelectedID(id);
+    if (id == m_selectedID)
+        return;
+    m_selectedID = id;
+    emit selectedIDChanged();
+}
+
+QString ProviderStore::selectedIDText() const
+{
+    return m_selectedID ? JsonRead::uuidString(*m_selectedID) : QString();
+}
+
+void ProviderStore::setSelectedIDText(const QString &id)
+{
+    setSelectedID(JsonRead::parseUuid(id));
+}
+
+std::optional<Provider> ProviderStore::selected() const
+{
+    if (!m_selectedID)
+        return std::nullopt;
+    const int row = m_model->indexOf(*m_selectedID);
+    if (row < 0)
+        return std::nullopt;
+    return providers().at(row);
+}
+
+void ProviderStore::add(const Provider &provider)
+{
+    m_model->append(provider);
+    m_keyring->keyChanged(provider.id, QString(), provider.apiKey, false);
+    persist();
+    if (!m_selectedID)
+        setSelectedID(provider.id);
+}
+
+void ProviderStore::update(const Provider &provider)
+{
+    const int row = m_model->indexOf(provider.id);
+    if (row < 0)
+        return;
+    const QString before = providers().at(row).apiKey;
+    m_model->replace(row, provider);
+    m_keyring->keyChanged(provider.id, before, provider.apiKey, true);
+    persist();
+}
+
+void ProviderStore::merge(const Providers &incoming)
+{
+    for (const Provider &provider : incoming) {
+        const int row = m_model->indexOf(provider.id);
+        QString before;
+        if (row >= 0) {
+            before = providers().at(row).apiKey;
+            m_model->replace(row, provider);
+        } else {
+            m_model->append(provider);
+        }
+        m_keyring->keyChanged(provider.id, before, provider.apiKey, false);
+    }
+    persist();
+    selectFirstIfNone();
+}
+
+void ProviderStore::remove(const QUuid &id)
+{
+    for (int row = m_model->indexOf(id); row >= 0; row = m_model->indexOf(id))
+        m_model->removeAt(row);
+    m_keyring->providerRemoved(id);
+    persist();
+    if (m_selectedID == id)
+        setSelectedID(providers().isEmpty() ? std::nullopt : std::optional(providers().first().id));
+}
+
+ProviderStore::KeyState ProviderStore::keyState(const QUuid &id) const
+{
+    const int row = m_model->indexOf(id);
+    return row < 0 ? KeyState::notSet : m_keyring->state(providers().at(row));
+}
+
+void ProviderStore::takeArrivedKey(const QUuid &id, const QString &key)
+{
+    const int row = m_model->indexOf(id);
+    // A key in memory is newer than the stored one.
+    if (row < 0 || !providers().at(row).apiKey.isEmpty())
+        return;
+    Provider provider = providers().at(row);
+    provider.apiKey = key;
+    m_model->replace(row, provider);
+    emit apiKeyArrived(id);
+    emit providersChanged();
+}
+
+void ProviderStore::selectFirstIfNone()
+{
+    if (!m_selectedID)
+        setSelectedID(providers().isEmpty() ? std::nullopt : std::optional(providers().first().id));
+}
+
+void ProviderStore::persist()
+{
+    Providers blanked = providers();
+    for (Provider &provider : blanked)
+        provider.apiKey = m_keyring->keyForPreferences(provider.id);
+    m_preferences.writeProviders(blanked);
+    emit providersChanged();
+}

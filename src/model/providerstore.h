@@ -1,0 +1,74 @@
+#pragma once
+
+#include "provider.h"
+#include "providerkeyring.h"
+#include "providerlistmodel.h"
+#include "providerpreferences.h"
+
+#include <QObject>
+#include <optional>
+
+// The providers the user configured, in the order added, and the selected one. The list lives
+// in the preferences under "providers.v1" with keys blanked, the selection under
+// "selectedProviderID.v1", and each API key in the Secret Service. Construction never waits on
+// the Secret Service: the providers are there at once and their keys arrive later
+// (apiKeyArrived); pendingKeychainJobs falls to zero (keychainIdle) when all keychain work is
+// done. Every operation has written the preferences when it returns. Main thread only.
+class ProviderStore : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(ProviderListModel *model READ model CONSTANT)
+    // Upper-case UUID text of the selected provider; empty when none is selected.
+    Q_PROPERTY(QString selectedID READ selectedIDText WRITE setSelectedIDText NOTIFY selectedIDChanged)
+    Q_PROPERTY(int pendingKeychainJobs READ pendingKeychainJobs NOTIFY pendingKeychainJobsChanged)
+
+public:
+    using KeyState = ProviderKeyring::KeyState;
+
+    explicit ProviderStore(QObject *parent = nullptr);
+
+    ProviderListModel *model() const { return m_model; }
+    const Providers &providers() const { return m_model->providers(); }
+
+    std::optional<QUuid> selectedID() const { return m_selectedID; }
+    // Writes the selection to the preferences, or removes it for none.
+    void setSelectedID(std::optional<QUuid> id);
+    QString selectedIDText() const;
+    void setSelectedIDText(const QString &id);
+    // The first provider with the selected id; never another one.
+    std::optional<Provider> selected() const;
+
+    // Appends it; selects it when nothing is selected.
+    void add(const Provider &provider);
+    // Replaces the provider with the same id whole, key included; an unknown id changes nothing.
+    // An emptied key removes its Secret Service entry.
+    void update(const Provider &provider);
+    // Imports by id (the incoming record wins) and appends new ones; selects the first when none
+    // is. An incoming empty key does not remove a stored entry.
+    void merge(const Providers &incoming);
+    // Removes it and its Secret Service entry; a removed selection moves to the first provider.
+    Q_INVOKABLE void remove(const QUuid &id);
+
+    KeyState keyState(const QUuid &id) const;
+    int pendingKeychainJobs() const { return m_keyring->pendingJobs(); }
+    // Why the last keychain job that failed did; empty after a success.
+    QString keychainFailure() const { return m_keyring->lastFailure(); }
+
+signals:
+    void selectedIDChanged();
+    // After any change of the list made by an operation, and when a key arrived.
+    void providersChanged();
+    void apiKeyArrived(const QUuid &id);
+    void pendingKeychainJobsChanged();
+    void keychainIdle();
+
+private:
+    void takeArrivedKey(const QUuid &id, const QString &key);
+    void selectFirstIfNone();
+    void persist();
+
+    ProviderPreferences m_preferences;
+    ProviderListModel *m_model;
+    ProviderKeyring *m_keyring;
+    std::optional<QUuid> m_selectedID;
+};
