@@ -8,7 +8,8 @@
 // One streamed reply in flight. Events arrive in order as the provider sends them, from the
 // event loop (never from inside ChatService::stream), and the stream ends exactly once: with
 // finished() on a normal end (also after cancel()), or with failed(). After the end nothing more
-// is emitted. cancel() stops reading at once; the object may then be deleted by its owner.
+// is emitted. cancel() stops reading at once and, unless the stream had ended, emits finished()
+// before it returns; the object may then be deleted by its owner.
 class ChatStream : public QObject
 {
     Q_OBJECT

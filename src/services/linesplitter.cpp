@@ -1,0 +1,34 @@
+#include "linesplitter.h"
+
+QList<QByteArray> LineSplitter::push(const QByteArray &bytes)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    if (m_skipLineFeed && !bytes.isEmpty()) {
+        m_skipLineFeed = false;
+        if (bytes.front() == '\n')
+            start = 1;
+    }
+    for (qsizetype i = start; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c != '\n' && c != '\r')
+            continue;
+        m_pending.append(bytes.constData() + start, i - start);
+        lines.append(std::exchange(m_pending, {}));
+        if (c == '\r') {
+            if (i + 1 < bytes.size())
+                i += bytes.at(i + 1) == '\n' ? 1 : 0;
+            else
+                m_skipLineFeed = true;
+        }
+        start = i + 1;
+    }
+    m_pending.append(bytes.constData() + start, bytes.size() - start);
+    return lines;
+}
+
+QByteArray LineSplitter::takeRest()
+{
+    m_skipLineFeed = false;
+    return std::exchange(m_pending, {});
+}

@@ -1,0 +1,194 @@
+#include "networkchatstream.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+
+namespace {
+
+bool isSuccess(int status)
+{
+    return status >= 200 && status <= 299;
+}
+
+// Qt's connection and proxy failures, as opposed to the codes it derives from an HTTP status.
+bool isTransportError(QNetworkReply::NetworkError error)
+{
+    return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+}
+
+ChatServiceError transportError(const QNetworkReply *reply)
+{
+    return ChatServiceError::transport(reply->error(), reply->errorString());
+}
+
+// The longest prefix of at most `limit` bytes that does not split a UTF-8 sequence.
+QByteArray utf8Prefix(const QByteArray &bytes, qsizetype limit)
+{
+    qsizetype end = limit;
+    while (end > 0 && (static_cast<unsigned char>(bytes.at(end)) & 0xC0) == 0x80)
+        --end;
+    return bytes.left(end);
+}
+
+} // namespace
+
+NetworkChatStream::NetworkChatStream(ProviderWire wire, QObject *parent)
+    : ChatStream(parent)
+    , m_wire(wire)
+{
+}
+
+NetworkChatStream::~NetworkChatStream()
+{
+    stopReading();
+}
+
+void NetworkChatStream::send(QNetworkAccessManager *network, const ChatService::Request &request)
+{
+    m_reply = network->post(request.request, request.body);
+    m_reply->setParent(this);
+    connect(m_reply, &QNetworkReply::readyRead, this, &NetworkChatStream::onReadyRead);
+    connect(m_reply, &QNetworkReply::finished, this, &NetworkChatStream::onFinished);
+}
+
+void NetworkChatStream::failSoon(const ChatServiceError &error)
+{
+    QTimer::singleShot(0, this, [this, error] { endWithError(error); });
+}
+
+void NetworkChatStream::cancel()
+{
+    stopReading();
+    endNormally();
+}
+
+std::optional<int> NetworkChatStream::status() const
+{
+    const QVariant code = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!code.isValid())
+        return std::nullopt;
+    return code.toInt();
+}
+
+void NetworkChatStream::onReadyRead()
+{
+    // Without a status yet (a 401 is only known at the end, a non-HTTP answer never) the bytes
+    // stay in the reply until finished.
+    const std::optional<int> code = status();
+    if (!code)
+        return;
+    if (isSuccess(*code))
+        readStreamLines(m_reply->readAll());
+    else
+        collectErrorBody(m_reply->readAll());
+}
+
+void NetworkChatStream::onFinished()
+{
+    const std::optional<int> code = status();
+    if (!code) {
+        // A failed connection is the transport's error; an answer without a status is not HTTP.
+        failWith(isTransportError(m_reply->error()) ? transportError(m_reply)
+                                                    : ChatServiceError::http(-1, QStringLiteral("No HTTP response")));
+        return;
+    }
+    if (!isSuccess(*code)) {
+        if (!collectErrorBody(m_reply->readAll()))
+            return;
+        if (isTransportError(m_reply->error()))
+            failWith(transportError(m_reply));
+        else
+            failWithErrorBody(*code);
+        return;
+    }
+    if (!readStreamLines(m_reply->readAll()))
+        return;
+    if (isTransportError(m_reply->error())) {
+        failWith(transportError(m_reply));
+        return;
+    }
+    const QByteArray rest = m_lines.takeRest();
+    if (!rest.isEmpty() && !handleLine(rest))
+        return;
+    stopReading();
+    endNormally();
+}
+
+void NetworkChatStream::failWith(const ChatServiceError &error)
+{
+    stopReading();
+    endWithError(error);
+}
+
+bool NetworkChatStream::readStreamLines(const QByteArray &bytes)
+{
+    const QList<QByteArray> lines = m_lines.push(bytes);
+    for (const QByteArray &line : lines) {
+        if (!handleLine(line))
+            return false;
+    }
+    return true;
+}
+
+bool NetworkChatStream::handleLine(const QByteArray &line)
+{
+    const ChatService::Parsed parsed = ChatService::parseSSELine(QString::fromUtf8(line), m_wire);
+    const QPointer<NetworkChatStream> self(this);
+    switch (parsed.kind) {
+    case ChatService::Parsed::Kind::nothing:
+        return true;
+    case ChatService::Parsed::Kind::delta:
+        emit eventReceived(ChatEvent::makeDelta(parsed.text));
+        break;
+    case ChatService::Parsed::Kind::usage:
+        emit eventReceived(ChatEvent::makeUsage(parsed.usage));
+        break;
+    case ChatService::Parsed::Kind::end:
+        stopReading();
+        endNormally();
+        return false;
+    case ChatService::Parsed::Kind::error:
+        stopReading();
+        if (parsed.usageBeforeError)
+            emit eventReceived(ChatEvent::makeUsage(*parsed.usageBeforeError));
+        if (self)
+            endWithError(ChatServiceError::provider(parsed.text));
+        return false;
+    }
+    return self && !hasEnded();
+}
+
+bool NetworkChatStream::collectErrorBody(const QByteArray &bytes)
+{
+    // The lines of an error body are run together, so every line terminator simply goes.
+    QByteArray text = bytes;
+    text.replace('\r', QByteArray()).replace('\n', QByteArray());
+    m_errorBody.append(text);
+    if (m_errorBody.size() <= maxErrorBodyBytes)
+        return true;
+    // An endless or huge error page: keep the start, mark the cut and stop reading now.
+    m_errorBody = utf8Prefix(m_errorBody, maxErrorBodyBytes);
+    m_errorBodyCut = true;
+    failWithErrorBody(*status());
+    return false;
+}
+
+void NetworkChatStream::failWithErrorBody(int code)
+{
+    QString body = QString::fromUtf8(m_errorBody);
+    if (m_errorBodyCut)
+        body += QStringLiteral("…");
+    failWith(ChatServiceError::http(code, body));
+}
+
+void NetworkChatStream::stopReading()
+{
+    if (!m_reply)
+        return;
+    QNetworkReply *reply = m_reply;
+    m_reply = nullptr;
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+}

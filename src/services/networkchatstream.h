@@ -1,0 +1,49 @@
+#pragma once
+
+#include "chatservice.h"
+#include "chatstream.h"
+#include "linesplitter.h"
+
+#include <QPointer>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// The reply stream ChatService hands out: one request through QNetworkAccessManager, read
+// line by line as the bytes arrive. A 2xx body is parsed line by line and each event is emitted
+// at once; any other status collects the body (at most 64 KiB) for the http error. cancel() and
+// every end abort the reply before anything else, so nothing is read or emitted afterwards.
+class NetworkChatStream : public ChatStream
+{
+    Q_OBJECT
+public:
+    static constexpr qsizetype maxErrorBodyBytes = 64 * 1024;
+
+    NetworkChatStream(ProviderWire wire, QObject *parent = nullptr);
+    ~NetworkChatStream() override;
+
+    void send(QNetworkAccessManager *network, const ChatService::Request &request);
+    // Ends the stream with `error` from the event loop, after the caller has connected.
+    void failSoon(const ChatServiceError &error);
+    // Ends normally (finished() is emitted from within this call) unless it has ended already.
+    void cancel() override;
+
+private:
+    void onReadyRead();
+    void onFinished();
+    std::optional<int> status() const;
+    // Both false once the stream has ended (or its owner deleted it while an event was emitted).
+    bool readStreamLines(const QByteArray &bytes);
+    bool handleLine(const QByteArray &line);
+    // False once the body was cut and the stream ended.
+    bool collectErrorBody(const QByteArray &bytes);
+    void failWithErrorBody(int code);
+    void failWith(const ChatServiceError &error);
+    void stopReading();
+
+    ProviderWire m_wire;
+    QPointer<QNetworkReply> m_reply;
+    LineSplitter m_lines;
+    QByteArray m_errorBody;
+    bool m_errorBodyCut = false;
+};

@@ -1,0 +1,38 @@
+#include "providerendpoint.h"
+
+#include "model/texttrim.h"
+
+std::optional<QUrl> ProviderEndpoint::url(const QString &baseURL, const QString &path)
+{
+    QString text = TextTrim::whitespaceAndNewlines(baseURL);
+    if (text.isEmpty())
+        return std::nullopt;
+    if (text.endsWith(u'/'))
+        text.chop(1);
+    const QUrl url(text + path, QUrl::StrictMode);
+    // A scheme-less or host-less string ("localhost:8080/v1", "http:///v1") names no endpoint.
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty())
+        return std::nullopt;
+    return url;
+}
+
+QNetworkRequest ProviderEndpoint::request(const QUrl &url)
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(60000);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    return request;
+}
+
+void ProviderEndpoint::setKeyHeaders(QNetworkRequest &request, ProviderWire wire, const QString &apiKey)
+{
+    switch (wire) {
+    case ProviderWire::openAI:
+        request.setRawHeader("Authorization", "Bearer " + apiKey.toUtf8());
+        break;
+    case ProviderWire::anthropic:
+        request.setRawHeader("x-api-key", apiKey.toUtf8());
+        request.setRawHeader("anthropic-version", "2023-06-01");
+        break;
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "model/providerwire.h"
+
+#include <QNetworkRequest>
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+// What the provider clients share about reaching an endpoint: the URL made from a provider's
+// base URL, and the settings and key headers of every request sent to it.
+class ProviderEndpoint
+{
+public:
+    // The base URL trimmed of white space and line breaks, exactly one final "/" removed, then
+    // `path` appended. No value when the result is not an absolute URL with a host.
+    static std::optional<QUrl> url(const QString &baseURL, const QString &path);
+
+    // 60 s without progress aborts the transfer; redirects are followed only within the
+    // configured origin, because the request carries the key.
+    static QNetworkRequest request(const QUrl &url);
+
+    // "Authorization: Bearer <key>" (openAI) or "x-api-key" and "anthropic-version" (anthropic).
+    // The key is sent exactly as given.
+    static void setKeyHeaders(QNetworkRequest &request, ProviderWire wire, const QString &apiKey);
+};

@@ -1,0 +1,394 @@
+#include "providerserver.h"
+#include "services/chatservice.h"
+#include "streamrecorder.h"
+#include "wirelines.h"
+
+#include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTest>
+
+Q_DECLARE_METATYPE(ProviderWire)
+
+namespace {
+
+const ChatMessages turn{ChatMessage::make(ChatRole::system, "Be brief."), ChatMessage::make(ChatRole::user, "Hi")};
+
+// A loopback port with nothing listening on it.
+quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+void addWireRows()
+{
+    QTest::addColumn<ProviderWire>("wire");
+    QTest::newRow("openAI") << ProviderWire::openAI;
+    QTest::newRow("anthropic") << ProviderWire::anthropic;
+}
+
+QByteArray deltaLine(ProviderWire wire, const QString &text)
+{
+    return wire == ProviderWire::openAI ? WireLines::openAIDelta(text) : WireLines::anthropicDelta(text);
+}
+
+} // namespace
+
+class TestChatStream : public QObject
+{
+    Q_OBJECT
+private slots:
+    void tlsBackendLoads();
+    void streamsOneTurn_data() { addWireRows(); }
+    void streamsOneTurn();
+    void deliversEventsAsLinesArrive_data() { addWireRows(); }
+    void deliversEventsAsLinesArrive();
+    void stopsReadingAtTheEndOfTheReply_data() { addWireRows(); }
+    void stopsReadingAtTheEndOfTheReply();
+    void bodyEndWithoutEndLineIsNormal();
+    void failsBeforeSending_data();
+    void failsBeforeSending();
+    void errorStatusJoinsBodyLines_data();
+    void errorStatusJoinsBodyLines();
+    void errorBodyIsCut_data();
+    void errorBodyIsCut();
+    void cancelWhileErrorBodyNeverEnds_data();
+    void cancelWhileErrorBodyNeverEnds();
+    void refusedConnection();
+    void droppedConnectionKeepsText_data() { addWireRows(); }
+    void droppedConnectionKeepsText();
+    void cancelMidStream_data() { addWireRows(); }
+    void cancelMidStream();
+    void ownerMayDeleteTheStreamFromItsSlot();
+    void redirects_data();
+    void redirects();
+
+private:
+    ChatStream *start(const Provider &provider, const ChatMessages &messages = turn)
+    {
+        return ChatService(&m_network).stream(provider, messages, this);
+    }
+
+    QNetworkAccessManager m_network;
+};
+
+void TestChatStream::tlsBackendLoads()
+{
+    QVERIFY2(QSslSocket::supportsSsl(), "no TLS backend: HTTPS providers would fail");
+    QVERIFY(!QSslSocket::activeBackend().isEmpty());
+}
+
+void TestChatStream::streamsOneTurn()
+{
+    QFETCH(ProviderWire, wire);
+    ProviderServer server;
+    server.setChatReply(wire, ServerReply::sse(WireLines::reply(wire, {"Hel", "lo ", "wörld"}, {12, 7, 19})));
+
+    StreamRecorder recorder(start(server.provider(wire, "sk-test")));
+    QTRY_VERIFY(recorder.hasEnded());
+
+    QCOMPARE(recorder.end(), StreamRecorder::End::finished);
+    QCOMPARE(recorder.text(), QString::fromUtf8("Hello wörld"));
+    const QList<TokenUsage> usage =
+        wire == ProviderWire::openAI ? QList<TokenUsage>{{12, 7, 19}} : QList<TokenUsage>{{12, {}, {}}, {{}, 7, {}}};
+    QCOMPARE(recorder.usages(), usage);
+
+    QCOMPARE(server.requests().size(), 1);
+    const RecordedRequest request = server.requests().first();
+    QCOMPARE(request.method, "POST");
+    QCOMPARE(request.target, ProviderServer::chatPath(wire).toUtf8());
+    QCOMPARE(request.header("Content-Type"), "application/json");
+    if (wire == ProviderWire::openAI) {
+        QCOMPARE(request.header("Authorization"), "Bearer sk-test");
+        QCOMPARE(request.json().value("messages").toArray().size(), 2);
+    } else {
+        QCOMPARE(request.header("x-api-key"), "sk-test");
+        QCOMPARE(request.header("anthropic-version"), "2023-06-01");
+        QVERIFY(!request.hasHeader("Authorization"));
+        QCOMPARE(request.json().value("system").toString(), "Be brief.");
+    }
+    QCOMPARE(request.json().value("model").toString(), "test-model");
+}
+
+// The first text is delivered while the server still holds back the rest of the reply.
+void TestChatStream::deliversEventsAsLinesArrive()
+{
+    QFETCH(ProviderWire, wire);
+    ProviderServer server;
+    const QList<QByteArray> lines = WireLines::reply(wire, {"one", "two", "three"});
+    server.setChatReply(wire, ServerReply::sse(lines).withDelay(30));
+    qsizetype written = 0;
+    connect(&server, &ProviderServer::pieceWritten, this, [&](qsizetype index) { written = index + 1; });
+
+    ChatStream *stream = start(server.provider(wire));
+    QList<qsizetype> writtenAtEvent;
+    connect(stream, &ChatStream::eventReceived, this, [&](const ChatEvent &event) {
+        if (event.kind == ChatEvent::Kind::delta)
+            writtenAtEvent.append(written);
+    });
+    StreamRecorder recorder(stream);
+    QTRY_VERIFY(recorder.hasEnded());
+
+    QCOMPARE(recorder.text(), "onetwothree");
+    QCOMPARE(writtenAtEvent.size(), 3);
+    QVERIFY2(writtenAtEvent.first() < lines.size() / 2, "the first delta waited for the body");
+    QVERIFY(writtenAtEvent.at(0) < writtenAtEvent.at(1) && writtenAtEvent.at(1) < writtenAtEvent.at(2));
+}
+
+void TestChatStream::stopsReadingAtTheEndOfTheReply()
+{
+    QFETCH(ProviderWire, wire);
+    ProviderServer server;
+    server.setChatReply(
+        wire, ServerReply::sse(WireLines::reply(wire, {"done"}) << deltaLine(wire, "after the end")).thenHang());
+
+    StreamRecorder recorder(start(server.provider(wire)));
+    QTRY_VERIFY(recorder.hasEnded());
+    QCOMPARE(recorder.end(), StreamRecorder::End::finished);
+    QCOMPARE(recorder.text(), "done");
+    QTRY_COMPARE(server.openConnections(), 0);
+}
+
+void TestChatStream::bodyEndWithoutEndLineIsNormal()
+{
+    ProviderServer server;
+    server.setChatReply(ProviderWire::openAI,
+                        ServerReply::sse({WireLines::openAIDelta("no"), "", WireLines::openAIDelta(" end line")}));
+    StreamRecorder recorder(start(server.provider(ProviderWire::openAI)));
+    QTRY_VERIFY(recorder.hasEnded());
+    QCOMPARE(recorder.end(), StreamRecorder::End::finished);
+    QCOMPARE(recorder.text(), "no end line");
+}
+
+void TestChatStream::failsBeforeSending_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("baseURL"); // "server": the test server's
+    QTest::addColumn<QString>("description");
+
+    const QString noKey = QStringLiteral("No API key set for this provider. Open Settings and paste your key.");
+    const QString badURL = QStringLiteral("The provider Base URL is empty or invalid.");
+    QTest::newRow("empty key") << ""
+                               << "server" << noKey;
+    QTest::newRow("empty key and empty base URL") << ""
+                                                  << "" << noKey;
+    QTest::newRow("blank base URL") << "k"
+                                    << " \n " << badURL;
+    QTest::newRow("base URL without scheme") << "k"
+                                             << "127.0.0.1:8080/v1" << badURL;
+    QTest::newRow("not HTTP") << "k"
+                              << "ftp://127.0.0.1/v1"
+                              << "Provider returned HTTP -1: No HTTP response";
+}
+
+// No request leaves, and the error arrives from the event loop, after the caller connected.
+void TestChatStream::failsBeforeSending()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, baseURL);
+    QFETCH(QString, description);
+    ProviderServer server;
+    Provider provider = server.provider(ProviderWire::openAI, key);
+    if (baseURL != QLatin1String("server"))
+        provider.baseURL = baseURL;
+
+    ChatStream *stream = start(provider);
+    QVERIFY(!stream->hasEnded());
+    StreamRecorder recorder(stream);
+    QTRY_VERIFY(recorder.hasEnded());
+    QCOMPARE(recorder.end(), StreamRecorder::End::failed);
+    QCOMPARE(recorder.error()->description(), description);
+    QCOMPARE(server.requests().size(), 0);
+}
+
+void TestChatStream::errorStatusJoinsBodyLines_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("perLine");
+
+    QTest::newRow("401") << 401 << false;
+    QTest::newRow("401 line by line") << 401 << true;
+    QTest::newRow("500 line by line") << 500 << true;
+}
+
+void TestChatStream::errorStatusJoinsBodyLines()
+{
+    QFETCH(int, status);
+    QFETCH(bool, perLine);
+    ProviderServer server;
+    ServerReply reply = ServerReply::status(status, "{\n  \"error\": \"bad key\"\r\n}\n");
+    server.setChatReply(ProviderWire::openAI, perLine ? reply.perLine() : reply);
+
+    StreamRecorder recorder(start(server.provider(ProviderWire::openAI)));
+    QTRY_VERIFY(recorder.hasEnded());
+    QCOMPARE(recorder.error(), ChatServiceError::http(status, "{  \"error\": \"bad key\"}"));
+    QCOMPARE(recorder.error()->description(),
+             QStringLiteral("Provider returned HTTP %1: {  \"error\": \"bad key\"}").arg(status));
+    QVERIFY(recorder.events().isEmpty());
+}
+
+void TestChatStream::errorBodyIsCut_data()
+{
+    QTest::addColumn<bool>("endless");
+    QTest::addColumn<QByteArray>("piece");
+    QTest::addColumn<QString>("expected");
+
+    const QByteArray line(1023, 'x');
+    QTest::newRow("endless page") << true << line + '\n' << QString(64 * 1024, u'x') + QStringLiteral("…");
+    // 1 + 2 * 32767 bytes fit; the next "é" would be split, so it goes whole.
+    QTest::newRow("cut before a split character")
+        << false << "a" + QString(40000, u'é').toUtf8() << "a" + QString(32767, u'é') + QStringLiteral("…");
+    QTest::newRow("exactly the limit") << false << QByteArray(64 * 1024, 'y') << QString(64 * 1024, u'y');
+}
+
+void TestChatStream::errorBodyIsCut()
+{
+    QFETCH(bool, endless);
+    QFETCH(QByteArray, piece);
+    QFETCH(QString, expected);
+    ProviderServer server;
+    server.setChatReply(ProviderWire::openAI,
+                        endless ? ServerReply::endless(503, piece) : ServerReply::status(503, piece, "text/plain"));
+
+    StreamRecorder recorder(start(server.provider(ProviderWire::openAI)));
+    QTRY_VERIFY(recorder.hasEnded());
+    QCOMPARE(recorder.end(), StreamRecorder::End::failed);
+    QCOMPARE(recorder.error()->status, 503);
+    QCOMPARE(recorder.error()->payload, expected);
+    QTRY_COMPARE(server.openConnections(), 0);
+}
+
+void TestChatStream::cancelWhileErrorBodyNeverEnds_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::newRow("500, known at once") << 500;
+    QTest::newRow("401, known only at the end") << 401;
+}
+
+void TestChatStream::cancelWhileErrorBodyNeverEnds()
+{
+    QFETCH(int, status);
+    ProviderServer server;
+    server.setChatReply(ProviderWire::openAI, ServerReply::endless(status, "<p>still loading</p>\n").withDelay(5));
+    ChatStream *stream = start(server.provider(ProviderWire::openAI));
+    StreamRecorder recorder(stream);
+    QSignalSpy written(&server, &ProviderServer::pieceWritten);
+    QTRY_VERIFY(written.size() > 10);
+
+    stream->cancel();
+    QCOMPARE(recorder.end(), StreamRecorder::End::finished);
+    QTRY_COMPARE(server.openConnections(), 0);
+    QCOMPARE(recorder.endCount(), 1);
+    QVERIFY(recorder.events().isEmpty());
+}
+
+void TestChatStream::refusedConnection()
+{
+    Provider provider;
+    provider.baseURL = QStringLiteral("http://127.0.0.1:%1/v1").arg(closedPort());
+    provider.apiKey = QStringLiteral("k");
+    StreamRecorder recorder(start(provider));
+    QTRY_VERIFY(recorder.hasEnded());
+    QCOMPARE(recorder.end(), StreamRecorder::End::failed);
+    QCOMPARE(recorder.error()->kind, ChatServiceError::Kind::transport);
+    QCOMPARE(recorder.error()->networkError, QNetworkReply::ConnectionRefusedError);
+    QCOMPARE(recorder.error()->description(), "Connection refused");
+}
+
+void TestChatStream::droppedConnectionKeepsText()
+{
+    QFETCH(ProviderWire, wire);
+    ProviderServer server;
+    server.setChatReply(wire,
+                        ServerReply::sse({deltaLine(wire, "half "), "", deltaLine(wire, "a reply"), "", "data: {\"cho"})
+                            .withDelay(5)
+                            .thenDrop());
+
+    StreamRecorder recorder(start(server.provider(wire)));
+    QTRY_VERIFY(recorder.hasEnded());
+    QCOMPARE(recorder.text(), "half a reply");
+    QCOMPARE(recorder.end(), StreamRecorder::End::failed);
+    QCOMPARE(recorder.error()->kind, ChatServiceError::Kind::transport);
+    QCOMPARE(recorder.error()->networkError, QNetworkReply::RemoteHostClosedError);
+    QVERIFY(!recorder.error()->description().isEmpty());
+}
+
+void TestChatStream::cancelMidStream()
+{
+    QFETCH(ProviderWire, wire);
+    ProviderServer server;
+    QList<QByteArray> lines;
+    for (int i = 0; i < 50; ++i)
+        lines << deltaLine(wire, QStringLiteral("%1 ").arg(i)) << QByteArray();
+    server.setChatReply(wire, ServerReply::sse(lines).withDelay(10).thenHang());
+
+    ChatStream *stream = start(server.provider(wire));
+    StreamRecorder recorder(stream);
+    QTRY_VERIFY(recorder.events().size() >= 2);
+    stream->cancel();
+    QCOMPARE(recorder.end(), StreamRecorder::End::finished);
+    const qsizetype received = recorder.events().size();
+
+    QTRY_COMPARE(server.openConnections(), 0);
+    QTest::qWait(50);
+    QCOMPARE(recorder.events().size(), received);
+    QCOMPARE(recorder.endCount(), 1);
+    QCOMPARE(recorder.eventsAfterEnd(), 0);
+}
+
+// The owner may cancel and delete the stream from the slot that received an event.
+void TestChatStream::ownerMayDeleteTheStreamFromItsSlot()
+{
+    ProviderServer server;
+    server.setChatReply(ProviderWire::openAI, ServerReply::sse(WireLines::openAI({"a", "b", "c"})).inPiecesOf(4096));
+    ChatStream *stream = start(server.provider(ProviderWire::openAI));
+    int events = 0;
+    int ends = 0;
+    connect(stream, &ChatStream::finished, this, [&] { ++ends; });
+    connect(stream, &ChatStream::eventReceived, this, [&] {
+        ++events;
+        stream->cancel();
+        delete stream;
+    });
+    QTRY_COMPARE(ends, 1);
+    QTRY_COMPARE(server.openConnections(), 0);
+    QCOMPARE(events, 1);
+}
+
+void TestChatStream::redirects_data()
+{
+    QTest::addColumn<bool>("sameOrigin");
+    QTest::newRow("same origin is followed") << true;
+    QTest::newRow("another origin is not") << false;
+}
+
+// The request carries the key: it may follow a redirect only within the configured origin.
+void TestChatStream::redirects()
+{
+    QFETCH(bool, sameOrigin);
+    ProviderServer server;
+    ProviderServer elsewhere;
+    ProviderServer &target = sameOrigin ? server : elsewhere;
+    target.setReply("POST", "/moved/chat/completions", ServerReply::sse(WireLines::openAI({"moved"})));
+    server.setChatReply(ProviderWire::openAI,
+                        ServerReply::redirect(307, target.url("/moved/chat/completions").toUtf8()));
+
+    StreamRecorder recorder(start(server.provider(ProviderWire::openAI, "sk-secret")));
+    QTRY_VERIFY(recorder.hasEnded());
+    if (sameOrigin) {
+        QCOMPARE(recorder.end(), StreamRecorder::End::finished);
+        QCOMPARE(recorder.text(), "moved");
+        QCOMPARE(server.requests().last().header("Authorization"), "Bearer sk-secret");
+    } else {
+        QCOMPARE(recorder.end(), StreamRecorder::End::failed);
+        QCOMPARE(recorder.text(), QString());
+        QCOMPARE(elsewhere.requests().size(), 0);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestChatStream)
+#include "tst_chatstream.moc"

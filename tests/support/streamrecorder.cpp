@@ -1,0 +1,39 @@
+#include "streamrecorder.h"
+
+StreamRecorder::StreamRecorder(ChatStream *stream)
+{
+    connect(stream, &ChatStream::eventReceived, this, [this](const ChatEvent &event) {
+        if (hasEnded())
+            ++m_eventsAfterEnd;
+        m_events.append(event);
+    });
+    connect(stream, &ChatStream::finished, this, [this] {
+        ++m_endCount;
+        m_end = End::finished;
+    });
+    connect(stream, &ChatStream::failed, this, [this](const ChatServiceError &error) {
+        ++m_endCount;
+        m_end = End::failed;
+        m_error = error;
+    });
+}
+
+QString StreamRecorder::text() const
+{
+    QString text;
+    for (const ChatEvent &event : m_events) {
+        if (event.kind == ChatEvent::Kind::delta)
+            text += event.text;
+    }
+    return text;
+}
+
+QList<TokenUsage> StreamRecorder::usages() const
+{
+    QList<TokenUsage> usages;
+    for (const ChatEvent &event : m_events) {
+        if (event.kind == ChatEvent::Kind::usage)
+            usages.append(event.usage);
+    }
+    return usages;
+}
