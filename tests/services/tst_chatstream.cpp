@@ -14,6 +14,9 @@ Q_DECLARE_METATYPE(ProviderWire)
 
 namespace {
 
+// Generous, so a loaded machine does not fail a test; nothing here measures time.
+constexpr int waitMs = 20000;
+
 const ChatMessages turn{ChatMessage::make(ChatRole::system, "Be brief."), ChatMessage::make(ChatRole::user, "Hi")};
 
 // A loopback port with nothing listening on it.
@@ -89,7 +92,7 @@ void TestChatStream::streamsOneTurn()
     server.setChatReply(wire, ServerReply::sse(WireLines::reply(wire, {"Hel", "lo ", "wörld"}, {12, 7, 19})));
 
     StreamRecorder recorder(start(server.provider(wire, "sk-test")));
-    QTRY_VERIFY(recorder.hasEnded());
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.hasEnded(), waitMs);
 
     QCOMPARE(recorder.end(), StreamRecorder::End::finished);
     QCOMPARE(recorder.text(), QString::fromUtf8("Hello wörld"));
@@ -131,7 +134,7 @@ void TestChatStream::deliversEventsAsLinesArrive()
             writtenAtEvent.append(written);
     });
     StreamRecorder recorder(stream);
-    QTRY_VERIFY(recorder.hasEnded());
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.hasEnded(), waitMs);
 
     QCOMPARE(recorder.text(), "onetwothree");
     QCOMPARE(writtenAtEvent.size(), 3);
@@ -147,10 +150,10 @@ void TestChatStream::stopsReadingAtTheEndOfTheReply()
         wire, ServerReply::sse(WireLines::reply(wire, {"done"}) << deltaLine(wire, "after the end")).thenHang());
 
     StreamRecorder recorder(start(server.provider(wire)));
-    QTRY_VERIFY(recorder.hasEnded());
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.hasEnded(), waitMs);
     QCOMPARE(recorder.end(), StreamRecorder::End::finished);
     QCOMPARE(recorder.text(), "done");
-    QTRY_COMPARE(server.openConnections(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, waitMs);
 }
 
 void TestChatStream::bodyEndWithoutEndLineIsNormal()
@@ -159,7 +162,7 @@ void TestChatStream::bodyEndWithoutEndLineIsNormal()
     server.setChatReply(ProviderWire::openAI,
                         ServerReply::sse({WireLines::openAIDelta("no"), "", WireLines::openAIDelta(" end line")}));
     StreamRecorder recorder(start(server.provider(ProviderWire::openAI)));
-    QTRY_VERIFY(recorder.hasEnded());
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.hasEnded(), waitMs);
     QCOMPARE(recorder.end(), StreamRecorder::End::finished);
     QCOMPARE(recorder.text(), "no end line");
 }
@@ -199,7 +202,7 @@ void TestChatStream::failsBeforeSending()
     ChatStream *stream = start(provider);
     QVERIFY(!stream->hasEnded());
     StreamRecorder recorder(stream);
-    QTRY_VERIFY(recorder.hasEnded());
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.hasEnded(), waitMs);
     QCOMPARE(recorder.end(), StreamRecorder::End::failed);
     QCOMPARE(recorder.error()->description(), description);
     QCOMPARE(server.requests().size(), 0);
@@ -224,7 +227,7 @@ void TestChatStream::errorStatusJoinsBodyLines()
     server.setChatReply(ProviderWire::openAI, perLine ? reply.perLine() : reply);
 
     StreamRecorder recorder(start(server.provider(ProviderWire::openAI)));
-    QTRY_VERIFY(recorder.hasEnded());
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.hasEnded(), waitMs);
     QCOMPARE(recorder.error(), ChatServiceError::http(status, "{  \"error\": \"bad key\"}"));
     QCOMPARE(recorder.error()->description(),
              QStringLiteral("Provider returned HTTP %1: {  \"error\": \"bad key\"}").arg(status));
@@ -255,11 +258,11 @@ void TestChatStream::errorBodyIsCut()
                         endless ? ServerReply::endless(503, piece) : ServerReply::status(503, piece, "text/plain"));
 
     StreamRecorder recorder(start(server.provider(ProviderWire::openAI)));
-    QTRY_VERIFY(recorder.hasEnded());
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.hasEnded(), waitMs);
     QCOMPARE(recorder.end(), StreamRecorder::End::failed);
     QCOMPARE(recorder.error()->status, 503);
     QCOMPARE(recorder.error()->payload, expected);
-    QTRY_COMPARE(server.openConnections(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, waitMs);
 }
 
 void TestChatStream::cancelWhileErrorBodyNeverEnds_data()
@@ -277,11 +280,11 @@ void TestChatStream::cancelWhileErrorBodyNeverEnds()
     ChatStream *stream = start(server.provider(ProviderWire::openAI));
     StreamRecorder recorder(stream);
     QSignalSpy written(&server, &ProviderServer::pieceWritten);
-    QTRY_VERIFY(written.size() > 10);
+    QTRY_VERIFY_WITH_TIMEOUT(written.size() > 10, waitMs);
 
     stream->cancel();
     QCOMPARE(recorder.end(), StreamRecorder::End::finished);
-    QTRY_COMPARE(server.openConnections(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, waitMs);
     QCOMPARE(recorder.endCount(), 1);
     QVERIFY(recorder.events().isEmpty());
 }
@@ -292,7 +295,7 @@ void TestChatStream::refusedConnection()
     provider.baseURL = QStringLiteral("http://127.0.0.1:%1/v1").arg(closedPort());
     provider.apiKey = QStringLiteral("k");
     StreamRecorder recorder(start(provider));
-    QTRY_VERIFY(recorder.hasEnded());
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.hasEnded(), waitMs);
     QCOMPARE(recorder.end(), StreamRecorder::End::failed);
     QCOMPARE(recorder.error()->kind, ChatServiceError::Kind::transport);
     QCOMPARE(recorder.error()->networkError, QNetworkReply::ConnectionRefusedError);
@@ -309,7 +312,7 @@ void TestChatStream::droppedConnectionKeepsText()
                             .thenDrop());
 
     StreamRecorder recorder(start(server.provider(wire)));
-    QTRY_VERIFY(recorder.hasEnded());
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.hasEnded(), waitMs);
     QCOMPARE(recorder.text(), "half a reply");
     QCOMPARE(recorder.end(), StreamRecorder::End::failed);
     QCOMPARE(recorder.error()->kind, ChatServiceError::Kind::transport);
@@ -328,12 +331,12 @@ void TestChatStream::cancelMidStream()
 
     ChatStream *stream = start(server.provider(wire));
     StreamRecorder recorder(stream);
-    QTRY_VERIFY(recorder.events().size() >= 2);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.events().size() >= 2, waitMs);
     stream->cancel();
     QCOMPARE(recorder.end(), StreamRecorder::End::finished);
     const qsizetype received = recorder.events().size();
 
-    QTRY_COMPARE(server.openConnections(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, waitMs);
     QTest::qWait(50);
     QCOMPARE(recorder.events().size(), received);
     QCOMPARE(recorder.endCount(), 1);
@@ -354,8 +357,8 @@ void TestChatStream::ownerMayDeleteTheStreamFromItsSlot()
         stream->cancel();
         delete stream;
     });
-    QTRY_COMPARE(ends, 1);
-    QTRY_COMPARE(server.openConnections(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(ends, 1, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, waitMs);
     QCOMPARE(events, 1);
 }
 
@@ -378,7 +381,7 @@ void TestChatStream::redirects()
                         ServerReply::redirect(307, target.url("/moved/chat/completions").toUtf8()));
 
     StreamRecorder recorder(start(server.provider(ProviderWire::openAI, "sk-secret")));
-    QTRY_VERIFY(recorder.hasEnded());
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.hasEnded(), waitMs);
     if (sameOrigin) {
         QCOMPARE(recorder.end(), StreamRecorder::End::finished);
         QCOMPARE(recorder.text(), "moved");

@@ -10,9 +10,10 @@
 
 Q_DECLARE_METATYPE(ProviderWire)
 
-// Recorded replies of real providers, replayed byte for byte through a local server: the text,
-// the usage and the ending the client extracts.
 namespace {
+
+// Generous, so a loaded machine does not fail a test; nothing here measures time.
+constexpr int waitMs = 20000;
 
 QString fixture(const QString &name)
 {
@@ -73,6 +74,8 @@ void addCutRows(const char *name, const std::function<void(QTestData &)> &column
 
 Q_DECLARE_METATYPE(Cut)
 
+// Recorded replies of real providers, replayed byte for byte through a local server: the text,
+// the usage and the ending the client extracts.
 class TestWireFixtures : public QObject
 {
     Q_OBJECT
@@ -151,7 +154,7 @@ void TestWireFixtures::replaysStream()
     ProviderServer server;
     server.setChatReply(wire, ::cut(ServerReply::fixture(fixture(name + ".sse")), cut));
     StreamRecorder recorder(ChatService(&m_network).stream(server.provider(wire), {}, this));
-    QTRY_VERIFY(recorder.hasEnded());
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.hasEnded(), waitMs);
 
     // A refusal is the reply's text.
     const QJsonObject expected = expectedReadings().value(name).toObject();
@@ -193,7 +196,7 @@ void TestWireFixtures::replaysErrorBody()
     ProviderServer server;
     server.setChatReply(ProviderWire::openAI, ::cut(ServerReply::fixture(fixture(file)).withStatus(status), cut));
     StreamRecorder recorder(ChatService(&m_network).stream(server.provider(ProviderWire::openAI), {}, this));
-    QTRY_VERIFY(recorder.hasEnded());
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.hasEnded(), waitMs);
 
     QFile bytes(fixture(file));
     QVERIFY(bytes.open(QIODevice::ReadOnly));

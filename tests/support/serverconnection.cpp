@@ -53,6 +53,9 @@ ServerConnection::ServerConnection(QTcpSocket *socket, ProviderServer *server)
     connect(&m_timer, &QTimer::timeout, this, &ServerConnection::writeNextPiece);
     connect(socket, &QTcpSocket::readyRead, this, &ServerConnection::readRequest);
     connect(socket, &QTcpSocket::disconnected, this, &ServerConnection::close);
+    // HTTP clients do not half-close: end of input or a reset means the client is gone.
+    connect(socket, &QTcpSocket::readChannelFinished, this, &ServerConnection::close);
+    connect(socket, &QTcpSocket::errorOccurred, this, &ServerConnection::close);
     readRequest();
 }
 
