@@ -1,0 +1,21 @@
+#pragma once
+
+#include "model/chatmessage.h"
+#include "model/provider.h"
+#include "services/chatstream.h"
+
+#include <QPointer>
+#include <QString>
+#include <QUuid>
+
+// One chat turn of ChatViewModel: what it sends, the reply it fills, and the text received but
+// not yet added to the reply. It ends once: normally, stopped, or failed.
+struct ChatTurn
+{
+    Provider provider;
+    ChatMessages history;
+    QUuid replyId;
+    QString pendingText;
+    QPointer<ChatStream> stream;
+    bool ended = false;
+};

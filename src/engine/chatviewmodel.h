@@ -1,0 +1,110 @@
+#pragma once
+
+#include "chatturn.h"
+#include "mainlooptiming.h"
+#include "messagelistmodel.h"
+#include "model/conversation.h"
+#include "model/conversationstore.h"
+#include "model/provider.h"
+#include "model/providerstore.h"
+#include "services/chatservice.h"
+
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+
+// The conversation open in a main window, and its chat turns, one at a time.
+//
+// send() appends the user's message and an empty assistant reply, stores the conversation, and
+// streams the reply from the provider; streamed text reaches `messages` at most once per
+// flushInterval while deltas keep coming (no timer: the rest waits for a later delta or the end),
+// usage reports are merged into the reply count by count. At the end (normal, stopped or failed)
+// pending text is added, the messages are written to the store again and streamEnd() is emitted
+// (the window's onStreamEnd handler). A failure shows its description in errorText and drops the
+// reply if it is still empty. stop() emits streamEnd() itself and then once more when the stopped
+// turn has stored what arrived.
+//
+// activate() ends a running turn first, so its text is stored in the conversation it belongs to
+// before another one is shown. Assistant messages left empty by a stop are kept in the
+// transcript but never sent to the provider again.
+//
+// The store is held weakly: without it, turns still update `messages` but write nothing.
+// Main thread only.
+class ChatViewModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(MessageListModel *messages READ messageModel CONSTANT)
+    Q_PROPERTY(QString input READ input WRITE setInput NOTIFY inputChanged)
+    Q_PROPERTY(bool isStreaming READ isStreaming NOTIFY isStreamingChanged)
+    // The last error of a turn (or of a model-list refresh or an export); empty when none.
+    Q_PROPERTY(QString errorText READ errorText WRITE setErrorText RESET clearErrorText NOTIFY errorTextChanged)
+    Q_PROPERTY(ConversationStore *store READ store WRITE setStore NOTIFY storeChanged)
+
+public:
+    static constexpr std::chrono::milliseconds flushInterval { 50 };
+    static QString noProviderText() { return QStringLiteral("Pick a provider first (Settings Ctrl+,)."); }
+
+    // Sends through a network manager of its own.
+    explicit ChatViewModel(QObject *parent = nullptr);
+    explicit ChatViewModel(QNetworkAccessManager *network, MainLoopTiming timing = MainLoopTiming::system(),
+                           QObject *parent = nullptr);
+    ~ChatViewModel() override;
+
+    MessageListModel *messageModel() { return &m_messages; }
+    const ChatMessages &messages() const { return m_messages.messages(); }
+    QString input() const { return m_input; }
+    void setInput(const QString &input);
+    bool isStreaming() const { return m_isStreaming; }
+    QString errorText() const { return m_errorText; }
+    void setErrorText(const QString &text);
+    void clearErrorText() { setErrorText({}); }
+    ConversationStore *store() const { return m_store; }
+    void setStore(ConversationStore *store);
+    std::optional<QUuid> conversationID() const { return m_conversationID; }
+
+    // Opens the conversation (or none), ending any running turn.
+    void activate(const std::optional<Conversation> &conversation);
+    // activate() with the store's selected conversation (none without a store).
+    Q_INVOKABLE void activateSelected();
+    // Starts a turn with the trimmed input; ignored when the input is blank, a turn is running or
+    // no conversation is open; without a provider only errorText is set.
+    void send(const std::optional<Provider> &provider);
+    // send() with the provider store's selected provider (none without a store).
+    Q_INVOKABLE void sendWithSelectedProvider(ProviderStore *providers);
+    Q_INVOKABLE void stop();
+
+signals:
+    void inputChanged();
+    void isStreamingChanged();
+    void errorTextChanged();
+    void storeChanged();
+    // A turn ended or was stopped (also on every activation).
+    void streamEnd();
+
+private:
+    void setStreaming(bool streaming);
+    void startTurn(const std::shared_ptr<ChatTurn> &turn);
+    void handleEvent(ChatTurn &turn, const ChatEvent &event);
+    void endTurn(const std::shared_ptr<ChatTurn> &turn, const std::optional<ChatServiceError> &error);
+    void releaseStream(ChatTurn &turn);
+    void flush(ChatTurn &turn, bool force);
+    void mergeUsage(const QUuid &id, const TokenUsage &reported);
+    void persist();
+    ChatMessages historyToSend(const QUuid &replyId) const;
+
+    MainLoopTiming m_timing;
+    std::unique_ptr<QNetworkAccessManager> m_ownNetwork; // only with the parameterless constructor
+    ChatService m_service;
+    MessageListModel m_messages;
+    QString m_input;
+    bool m_isStreaming = false;
+    QString m_errorText;
+    std::shared_ptr<ChatTurn> m_streamTask;
+    MainLoopTiming::TimePoint m_lastFlush;
+    QPointer<ConversationStore> m_store;
+    std::optional<QUuid> m_conversationID;
+};

@@ -1,0 +1,460 @@
+#include "engine/chatviewmodel.h"
+#include "model/conversationstore.h"
+#include "providerserver.h"
+#include "steppedtiming.h"
+#include "streamrecorder.h"
+#include "testhome.h"
+#include "wirelines.h"
+
+#include <QAbstractItemModelTester>
+#include <QFile>
+#include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(ProviderWire)
+Q_DECLARE_METATYPE(TokenUsage)
+
+namespace {
+
+// One main window's engine against a real local provider and a real conversations file in a
+// fresh home: the clock is stepped by the test, run-later is the real event loop.
+struct Engine
+{
+    TestHome home;
+    ProviderServer server;
+    QNetworkAccessManager network;
+    SteppedTiming clock;
+    ConversationStore store;
+    ChatViewModel chat { &network, timing() };
+    QAbstractItemModelTester tester { chat.messageModel(), QAbstractItemModelTester::FailureReportingMode::QtTest };
+    QSignalSpy streamEnds { &chat, &ChatViewModel::streamEnd };
+
+    Engine()
+    {
+        chat.setStore(&store);
+        store.newChat(std::nullopt);
+        chat.activate(store.selected());
+        streamEnds.clear();
+    }
+
+    MainLoopTiming timing()
+    {
+        MainLoopTiming stepped = clock.timing();
+        stepped.runLater = MainLoopTiming::system().runLater;
+        return stepped;
+    }
+
+    void send(const QString &text, ProviderWire wire = ProviderWire::openAI)
+    {
+        chat.setInput(text);
+        chat.send(server.provider(wire));
+    }
+
+    // The reply stream of the running turn, once the turn has started.
+    ChatStream *runningStream() const
+    {
+        for (ChatStream *stream : chat.findChildren<ChatStream *>()) {
+            if (!stream->hasEnded())
+                return stream;
+        }
+        return nullptr;
+    }
+
+    QUuid openID() const { return *chat.conversationID(); }
+
+    // The conversation as the file holds it, read by a store of its own.
+    static std::optional<Conversation> stored(const QUuid &id)
+    {
+        ConversationStore reread;
+        for (const Conversation &conversation : reread.conversations()) {
+            if (conversation.id == id)
+                return conversation;
+        }
+        return std::nullopt;
+    }
+
+    // The "messages" the provider received in request `index`, as (role, content) pairs.
+    QList<QPair<QString, QString>> sentMessages(qsizetype index) const
+    {
+        QList<QPair<QString, QString>> sent;
+        for (const QJsonValue &message : server.requests().at(index).json().value("messages").toArray()) {
+            const QJsonValue content = message["content"];
+            sent.append({message["role"].toString(),
+                         content.isString() ? content.toString() : content[0]["text"].toString()});
+        }
+        return sent;
+    }
+};
+
+// Lines as the server writes them, each its own piece; the blank separators are left out so
+// that every piece is one event.
+QList<QByteArray> withoutBlankLines(QList<QByteArray> lines)
+{
+    lines.removeAll(QByteArray());
+    return lines;
+}
+
+enum class Answer { unauthorized, unused, droppedAfterText };
+
+ServerReply serverReply(Answer answer)
+{
+    switch (answer) {
+    case Answer::unauthorized:
+        return ServerReply::status(401, "{\n\"error\": \"bad key\"\n}\n");
+    case Answer::unused:
+        return ServerReply::sse({});
+    case Answer::droppedAfterText:
+        break;
+    }
+    QList<QByteArray> lines = withoutBlankLines(WireLines::openAI({"Hel", "lo"}));
+    lines.resize(3); // the role chunk and both deltas, then the connection drops
+    return ServerReply::sse(lines).thenDrop();
+}
+
+// Compares everything but the ids, which are fresh on each run.
+void compareMessages(const ChatMessages &actual, const QList<QPair<ChatRole, QString>> &expected)
+{
+    QCOMPARE(actual.size(), expected.size());
+    for (qsizetype i = 0; i < actual.size(); ++i) {
+        QCOMPARE(actual[i].role, expected[i].first);
+        QCOMPARE(actual[i].content, expected[i].second);
+    }
+}
+
+} // namespace
+
+class TestChatViewModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fullTurnEndToEnd_data();
+    void fullTurnEndToEnd();
+    void refusedSends_data();
+    void refusedSends();
+    void deltasAreBatched();
+    void singleDeltaWaitsForTheInterval_data();
+    void singleDeltaWaitsForTheInterval();
+    void failedTurns_data();
+    void failedTurns();
+    void stopKeepsWhatArrived_data();
+    void stopKeepsWhatArrived();
+    void switchingMidStreamStoresThePartialReply();
+    void activationEndsEvenAnIdleTurn();
+    void storeGoneWritesNothing();
+};
+
+void TestChatViewModel::fullTurnEndToEnd_data()
+{
+    QTest::addColumn<ProviderWire>("wire");
+    QTest::addColumn<TokenUsage>("expectedUsage");
+
+    QTest::newRow("openAI: one report sets all three") << ProviderWire::openAI << TokenUsage {12, 30, 42};
+    QTest::newRow("anthropic: input, then output, no total")
+        << ProviderWire::anthropic << TokenUsage {12, 30, std::nullopt};
+}
+
+void TestChatViewModel::fullTurnEndToEnd()
+{
+    QFETCH(ProviderWire, wire);
+    QFETCH(TokenUsage, expectedUsage);
+
+    Engine e;
+    e.server.setChatReply(wire, ServerReply::sse(WireLines::reply(wire, {"Hel", "lo", " there"}, {12, 30, 42})));
+    QSignalSpy streaming(&e.chat, &ChatViewModel::isStreamingChanged);
+    e.send(QStringLiteral("  Hi\n"), wire);
+
+    QVERIFY(e.chat.isStreaming());
+    QCOMPARE(e.chat.input(), QString());
+    compareMessages(e.chat.messages(), {{ChatRole::user, "Hi"}, {ChatRole::assistant, ""}});
+    // The user message is stored before any reply arrives.
+    compareMessages(Engine::stored(e.openID())->messages, {{ChatRole::user, "Hi"}});
+
+    QTRY_VERIFY(!e.chat.isStreaming());
+    QCOMPARE(streaming.size(), 2);
+    QCOMPARE(e.streamEnds.size(), 1);
+    QCOMPARE(e.chat.errorText(), QString());
+    compareMessages(e.chat.messages(), {{ChatRole::user, "Hi"}, {ChatRole::assistant, "Hello there"}});
+    QCOMPARE(e.chat.messages().last().usage, expectedUsage);
+
+    const Conversation stored = *Engine::stored(e.openID());
+    QCOMPARE(stored.messages, e.chat.messages());
+    QCOMPARE(stored.title, QStringLiteral("Hi"));
+    QCOMPARE(e.server.requests().size(), 1);
+    QCOMPARE(e.sentMessages(0), (QList<QPair<QString, QString>> {{"user", "Hi"}}));
+}
+
+void TestChatViewModel::refusedSends_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("withProvider");
+    QTest::addColumn<bool>("withConversation");
+    QTest::addColumn<QString>("errorText");
+
+    QTest::newRow("blank input") << " \n\t \u2003" << true << true << "";
+    QTest::newRow("no provider") << "Hi" << false << true << "Pick a provider first (Settings Ctrl+,).";
+    QTest::newRow("no conversation open") << "Hi" << true << false << "";
+}
+
+void TestChatViewModel::refusedSends()
+{
+    QFETCH(QString, input);
+    QFETCH(bool, withProvider);
+    QFETCH(bool, withConversation);
+    QFETCH(QString, errorText);
+
+    Engine e;
+    if (!withConversation)
+        e.chat.activate(std::nullopt);
+    const QByteArray fileBefore = [] {
+        QFile file(ConversationStore::defaultFilePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    e.chat.setInput(input);
+    e.chat.send(withProvider ? std::optional(e.server.provider(ProviderWire::openAI)) : std::nullopt);
+
+    QCOMPARE(e.chat.errorText(), errorText);
+    QCOMPARE(e.chat.input(), input);
+    QVERIFY(!e.chat.isStreaming());
+    QCOMPARE(e.chat.messageModel()->count(), 0);
+    QFile file(ConversationStore::defaultFilePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), fileBefore);
+    QTest::qWait(20);
+    QVERIFY(e.server.requests().isEmpty());
+
+    if (!withProvider) {
+        // The next turn that starts clears the error.
+        e.server.setChatReply(ProviderWire::openAI, ServerReply::sse(WireLines::openAI({"ok"})));
+        e.send(QStringLiteral("Hi"));
+        QCOMPARE(e.chat.errorText(), QString());
+        QTRY_VERIFY(!e.chat.isStreaming());
+    }
+}
+
+void TestChatViewModel::deltasAreBatched()
+{
+    Engine e;
+    QStringList deltas;
+    for (int i = 0; i < 40; ++i)
+        deltas << QStringLiteral("d%1 ").arg(i);
+    e.server.setChatReply(ProviderWire::openAI, ServerReply::sse(withoutBlankLines(WireLines::openAI(deltas))).withDelay(10));
+    // Each piece the server writes is 10 ms later on the engine's clock.
+    connect(&e.server, &ProviderServer::pieceWritten, &e.server, [&e] { e.clock.advance(10ms); });
+
+    QList<QPair<MainLoopTiming::TimePoint, QString>> changes;
+    connect(e.chat.messageModel(), &QAbstractItemModel::dataChanged, &e.chat, [&](const QModelIndex &from) {
+        QCOMPARE(from.row(), 1);
+        changes.append({e.clock.now(), from.data(MessageListModel::ContentRole).toString()});
+    });
+    QSignalSpy resets(e.chat.messageModel(), &QAbstractItemModel::modelReset);
+    e.send(QStringLiteral("count"));
+    QTRY_VERIFY_WITH_TIMEOUT(!e.chat.isStreaming(), 10000);
+
+    QCOMPARE(e.chat.messages().last().content, deltas.join(QString()));
+    QCOMPARE(changes.last().second, deltas.join(QString()));
+    QCOMPARE(resets.size(), 0);
+    // Text reached the reply while the stream ran, not only at its end ...
+    QVERIFY2(changes.size() >= 4, qPrintable(QString::number(changes.size())));
+    QVERIFY2(changes.size() <= deltas.size() / 4 + 1, qPrintable(QString::number(changes.size())));
+    // ... and never sooner than the interval after the previous addition (the last one is the
+    // end of the turn, which adds whatever waits).
+    for (qsizetype i = 1; i + 1 < changes.size(); ++i) {
+        QVERIFY(changes[i].first - changes[i - 1].first >= ChatViewModel::flushInterval);
+        QVERIFY(changes[i].second.startsWith(changes[i - 1].second));
+    }
+}
+
+void TestChatViewModel::singleDeltaWaitsForTheInterval_data()
+{
+    QTest::addColumn<int>("sinceSendMs");
+    QTest::addColumn<bool>("shownAtOnce");
+
+    QTest::newRow("49 ms after the send: waits for the end") << 49 << false;
+    QTest::newRow("50 ms after the send: at once") << 50 << true;
+}
+
+void TestChatViewModel::singleDeltaWaitsForTheInterval()
+{
+    QFETCH(int, sinceSendMs);
+    QFETCH(bool, shownAtOnce);
+
+    Engine e;
+    e.server.setChatReply(ProviderWire::openAI, ServerReply::sse({WireLines::openAIDelta("one"), ""}).thenHang());
+    e.send(QStringLiteral("Hi"));
+    e.clock.advance(std::chrono::milliseconds(sinceSendMs));
+    QTRY_VERIFY(e.runningStream());
+    StreamRecorder recorder(e.runningStream());
+    QTRY_COMPARE(recorder.text(), QStringLiteral("one"));
+
+    QCOMPARE(e.chat.messages().last().content, shownAtOnce ? QStringLiteral("one") : QString());
+    e.chat.stop();
+    QCOMPARE(e.chat.messages().last().content, QStringLiteral("one"));
+}
+
+void TestChatViewModel::failedTurns_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("apiKey");
+    QTest::addColumn<QString>("keptReply"); // empty: the reply is removed
+    QTest::addColumn<QString>("errorStart");
+
+    QTest::newRow("HTTP 401 before any text") << int(Answer::unauthorized) << "test-key" << ""
+                                              << "Provider returned HTTP 401: {\"error\": \"bad key\"}";
+    QTest::newRow("missing API key") << int(Answer::unused) << "" << ""
+                                     << "No API key set for this provider. Open Settings and paste your key.";
+    QTest::newRow("connection dropped after some text") << int(Answer::droppedAfterText) << "test-key" << "Hello" << "";
+}
+
+void TestChatViewModel::failedTurns()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, apiKey);
+    QFETCH(QString, keptReply);
+    QFETCH(QString, errorStart);
+
+    Engine e;
+    e.server.setChatReply(ProviderWire::openAI, serverReply(Answer(answer)));
+    e.chat.setInput(QStringLiteral("Hi"));
+    e.chat.send(e.server.provider(ProviderWire::openAI, apiKey));
+    QTRY_VERIFY(!e.chat.isStreaming());
+
+    QVERIFY(!e.chat.errorText().isEmpty());
+    QVERIFY2(e.chat.errorText().startsWith(errorStart), qPrintable(e.chat.errorText()));
+    QCOMPARE(e.streamEnds.size(), 1);
+    QList<QPair<ChatRole, QString>> expected {{ChatRole::user, "Hi"}};
+    if (!keptReply.isEmpty())
+        expected.append({ChatRole::assistant, keptReply});
+    compareMessages(e.chat.messages(), expected);
+    compareMessages(Engine::stored(e.openID())->messages, expected);
+}
+
+void TestChatViewModel::stopKeepsWhatArrived_data()
+{
+    QTest::addColumn<QStringList>("deltasBeforeStop");
+
+    QTest::newRow("before any text") << QStringList();
+    QTest::newRow("after some text") << QStringList {"Hel", "lo"};
+}
+
+void TestChatViewModel::stopKeepsWhatArrived()
+{
+    QFETCH(QStringList, deltasBeforeStop);
+    const QString text = deltasBeforeStop.join(QString());
+
+    Engine e;
+    QList<QByteArray> lines;
+    for (const QString &delta : deltasBeforeStop)
+        lines << WireLines::openAIDelta(delta) << "";
+    e.server.setChatReply(ProviderWire::openAI, ServerReply::sse(lines).thenHang());
+    e.send(QStringLiteral("Hi"));
+    QTRY_VERIFY(e.runningStream());
+    StreamRecorder recorder(e.runningStream());
+    QTRY_COMPARE(recorder.text(), text);
+    QTRY_COMPARE(e.server.requests().size(), 1);
+
+    // A send while the reply streams is ignored.
+    e.send(QStringLiteral("Ignored"));
+    QCOMPARE(e.chat.input(), QStringLiteral("Ignored"));
+    QCOMPARE(e.chat.messages().size(), 2);
+
+    e.chat.stop();
+    QVERIFY(!e.chat.isStreaming());
+    QCOMPARE(e.streamEnds.size(), 2);
+    const QList<QPair<ChatRole, QString>> expected {{ChatRole::user, "Hi"}, {ChatRole::assistant, text}};
+    compareMessages(e.chat.messages(), expected);
+    compareMessages(Engine::stored(e.openID())->messages, expected);
+    // Cancelling reaches the connection.
+    QTRY_COMPARE(e.server.openConnections(), 0);
+
+    // The next turn sends the history without the reply that stayed empty.
+    e.server.setChatReply(ProviderWire::anthropic, ServerReply::sse(WireLines::anthropic({"fine"})));
+    e.send(QStringLiteral("Again"), ProviderWire::anthropic);
+    QTRY_VERIFY(!e.chat.isStreaming());
+    QCOMPARE(e.chat.errorText(), QString());
+    QList<QPair<QString, QString>> sent {{"user", "Hi"}};
+    if (!text.isEmpty())
+        sent.append({QStringLiteral("assistant"), text});
+    sent.append({QStringLiteral("user"), QStringLiteral("Again")});
+    QCOMPARE(e.sentMessages(1), sent);
+    QCOMPARE(e.chat.messages().size(), 4);
+}
+
+void TestChatViewModel::switchingMidStreamStoresThePartialReply()
+{
+    Engine e;
+    const QUuid streamingID = e.openID();
+    const Conversation other = e.store.newChat(std::nullopt);
+    const QUuid otherID = other.id;
+    e.store.updateMessages(otherID, {ChatMessage::make(ChatRole::user, QStringLiteral("Earlier"))});
+    const Conversation otherBefore = *e.store.selected();
+
+    QList<QByteArray> lines = WireLines::anthropic({"Hel", "lo"}, {12, 30, std::nullopt});
+    lines.resize(lines.indexOf("event: content_block_stop")); // usage and text, then silence
+    e.server.setChatReply(ProviderWire::anthropic, ServerReply::sse(lines).thenHang());
+    e.send(QStringLiteral("Hi"), ProviderWire::anthropic);
+    QTRY_VERIFY(e.runningStream());
+    StreamRecorder recorder(e.runningStream());
+    QTRY_COMPARE(recorder.text(), QStringLiteral("Hello"));
+    e.streamEnds.clear();
+
+    e.chat.activate(otherBefore);
+
+    QVERIFY(!e.chat.isStreaming());
+    QCOMPARE(e.chat.conversationID(), otherID);
+    QCOMPARE(e.chat.messages(), otherBefore.messages);
+    QCOMPARE(e.streamEnds.size(), 2); // the stop, then the stopped turn's end
+    const Conversation stopped = *Engine::stored(streamingID);
+    compareMessages(stopped.messages, {{ChatRole::user, "Hi"}, {ChatRole::assistant, "Hello"}});
+    QCOMPARE(stopped.messages.last().usage, (TokenUsage {12, std::nullopt, std::nullopt}));
+    QCOMPARE(*Engine::stored(otherID), otherBefore);
+    QTRY_COMPARE(e.server.openConnections(), 0);
+    QTest::qWait(20);
+    QCOMPARE(e.chat.messages(), otherBefore.messages);
+}
+
+void TestChatViewModel::activationEndsEvenAnIdleTurn()
+{
+    Engine e;
+    e.chat.setErrorText(QStringLiteral("Export failed: disk full"));
+    e.chat.activate(e.store.selected());
+    QCOMPARE(e.streamEnds.size(), 1);
+    QCOMPARE(e.chat.errorText(), QString());
+    e.chat.activateSelected();
+    QCOMPARE(e.streamEnds.size(), 2);
+    e.chat.activate(std::nullopt);
+    QCOMPARE(e.chat.conversationID(), std::nullopt);
+    QCOMPARE(e.chat.messageModel()->count(), 0);
+}
+
+void TestChatViewModel::storeGoneWritesNothing()
+{
+    auto e = std::make_unique<Engine>();
+    // The engine's own store is replaced by one that goes away mid-turn.
+    auto store = std::make_unique<ConversationStore>();
+    e->chat.setStore(store.get());
+    e->server.setChatReply(ProviderWire::openAI,
+                           ServerReply::sse(WireLines::openAI({"Hel", "lo"})).withDelay(20));
+    e->send(QStringLiteral("Hi"));
+    const QUuid id = e->openID();
+    QTRY_VERIFY(e->runningStream());
+    store.reset();
+    QCOMPARE(e->chat.store(), nullptr);
+
+    QFile file(ConversationStore::defaultFilePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    QTRY_VERIFY(!e->chat.isStreaming());
+    compareMessages(e->chat.messages(), {{ChatRole::user, "Hi"}, {ChatRole::assistant, "Hello"}});
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    compareMessages(Engine::stored(id)->messages, {{ChatRole::user, "Hi"}});
+}
+
+QTEST_GUILESS_MAIN(TestChatViewModel)
+#include "tst_chatviewmodel.moc"
