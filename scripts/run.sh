@@ -5,6 +5,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
 build=${ORVANE_BUILD_DIR:-$root/build}
+if [ "${1:-}" = "--demo" ]; then
+  shift
+  exec "$root/scripts/demo.sh" "$@"
+fi
 if [ -x "$build/src/app/orvane" ]; then
   exec "$build/src/app/orvane" "$@"
 fi
