@@ -1,0 +1,107 @@
+#include "configarchive.h"
+
+#include "atomicwrite.h"
+#include "model/conversationstore.h"
+#include "model/providerstore.h"
+
+#include <QFile>
+
+namespace {
+
+const FileDialogs::FileType jsonType{QStringLiteral("JSON"), QStringLiteral("json")};
+
+ConfigArchive::Outcome failed(const QString &prefix, const QString &reason)
+{
+    return {ConfigArchive::Outcome::Kind::failed, prefix + reason};
+}
+
+} // namespace
+
+FileDialogs::Request ConfigArchive::exportRequest()
+{
+    return {QStringLiteral("Export Config"), QStringLiteral("Includes API keys in plain text \u2014 keep this file safe."),
+            proposedName, jsonType};
+}
+
+FileDialogs::Request ConfigArchive::importRequest()
+{
+    return {QStringLiteral("Import Config"), QString(), QString(), jsonType};
+}
+
+ConfigArchive::Payload ConfigArchive::snapshot(const ProviderStore &providers, const ConversationStore &conversations)
+{
+    return {Payload::currentVersion, providers.providers(), conversations.conversations()};
+}
+
+std::optional<QString> ConfigArchive::unknownKeys(const ProviderStore &providers)
+{
+    for (const Provider &provider : providers.providers()) {
+        switch (providers.keyState(provider.id)) {
+        case ProviderStore::KeyState::loading:
+            return QStringLiteral("the API keys are still being read from the keyring; try again in a moment.");
+        case ProviderStore::KeyState::unavailable: {
+            const QString reason = providers.keychainFailure();
+            return QStringLiteral("the API key of \"%1\" could not be read from the keyring%2")
+                .arg(provider.name, reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason);
+        }
+        case ProviderStore::KeyState::set:
+        case ProviderStore::KeyState::notSet:
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+ConfigArchive::Outcome ConfigArchive::writeFile(const QString &path, const Payload &payload)
+{
+    // The file holds every API key in plain text.
+    if (const auto reason = AtomicWrite::write(path, payload.toJson(), AtomicWrite::Access::ownerOnly))
+        return failed(QStringLiteral("Export failed: "), *reason);
+    return {Outcome::Kind::done, {}};
+}
+
+ConfigArchive::Outcome ConfigArchive::readAndMerge(const QString &path, ProviderStore &providers,
+                                                   ConversationStore &conversations)
+{
+    const QString prefix = QStringLiteral("Import failed: ");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failed(prefix, file.errorString());
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return failed(prefix, file.errorString());
+    QString problem;
+    const auto payload = Payload::fromJson(data, &problem);
+    if (!payload)
+        return failed(prefix, problem);
+    providers.merge(payload->providers);
+    conversations.merge(payload->conversations);
+    return {Outcome::Kind::done, {}};
+}
+
+void ConfigArchive::exportConfig(FileDialogs &dialogs, const ProviderStore &providers,
+                                 const ConversationStore &conversations, Done done)
+{
+    if (const auto reason = unknownKeys(providers)) {
+        done(failed(QStringLiteral("Export failed: "), *reason));
+        return;
+    }
+    const Payload payload = snapshot(providers, conversations);
+    dialogs.chooseSaveFile(exportRequest(), [payload, done](const std::optional<QString> &path) {
+        if (!path || path->isEmpty())
+            done({Outcome::Kind::cancelled, {}});
+        else
+            done(writeFile(*path, payload));
+    });
+}
+
+void ConfigArchive::importConfig(FileDialogs &dialogs, ProviderStore &providers, ConversationStore &conversations,
+                                 Done done)
+{
+    dialogs.chooseOpenFile(importRequest(), [&providers, &conversations, done](const std::optional<QString> &path) {
+        if (!path || path->isEmpty())
+            done({Outcome::Kind::cancelled, {}});
+        else
+            done(readAndMerge(*path, providers, conversations));
+    });
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "configpayload.h"
+#include "filedialogs.h"
+
+#include <QString>
+#include <functional>
+
+class ConversationStore;
+class ProviderStore;
+
+// The configuration backup: every provider with its key and every conversation in one JSON file.
+// Export writes the file owner-only and atomically. Import reads and decodes the whole file before
+// it touches a store, then merges providers and then conversations by id; it never deletes.
+class ConfigArchive
+{
+public:
+    using Payload = ConfigPayload;
+
+    struct Outcome
+    {
+        enum class Kind { cancelled, done, failed };
+        Kind kind = Kind::cancelled;
+        QString failure; // "Export failed: …" or "Import failed: …" when failed
+    };
+    using Done = std::function<void(const Outcome &outcome)>;
+
+    static inline const QString proposedName = QStringLiteral("orvane-config.json");
+    static FileDialogs::Request exportRequest();
+    static FileDialogs::Request importRequest();
+
+    // The stores are read before the dialog opens; that is what the file will hold. While a
+    // provider's key is still being read from the keyring, or could not be read, the export
+    // fails at once rather than write a backup without that key.
+    static void exportConfig(FileDialogs &dialogs, const ProviderStore &providers,
+                             const ConversationStore &conversations, Done done);
+    static void importConfig(FileDialogs &dialogs, ProviderStore &providers, ConversationStore &conversations,
+                             Done done);
+
+    // The two steps after the dialog, for callers that already have a path.
+    static Outcome writeFile(const QString &path, const Payload &payload);
+    static Outcome readAndMerge(const QString &path, ProviderStore &providers, ConversationStore &conversations);
+
+    static Payload snapshot(const ProviderStore &providers, const ConversationStore &conversations);
+    // Why the providers' keys cannot be exported yet; none when every key is known.
+    static std::optional<QString> unknownKeys(const ProviderStore &providers);
+};
