@@ -1,0 +1,102 @@
+#include "modelsfetch.h"
+
+#include "modelsservice.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QStringDecoder>
+#include <QTimer>
+
+namespace {
+
+// Qt's connection and proxy failures, as opposed to the codes it derives from an HTTP status.
+bool isTransportError(QNetworkReply::NetworkError error)
+{
+    return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+}
+
+// A body that is not valid UTF-8 gives no text at all.
+QString utf8OrEmpty(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(bytes);
+    return decoder.hasError() ? QString() : text;
+}
+
+} // namespace
+
+ModelsFetch::ModelsFetch(QObject *parent)
+    : QObject(parent)
+{
+}
+
+ModelsFetch::~ModelsFetch()
+{
+    stopReading();
+}
+
+void ModelsFetch::send(QNetworkAccessManager *network, const QNetworkRequest &request)
+{
+    m_reply = network->get(request);
+    m_reply->setParent(this);
+    connect(m_reply, &QNetworkReply::finished, this, &ModelsFetch::onFinished);
+}
+
+void ModelsFetch::failSoon(const ChatServiceError &error)
+{
+    QTimer::singleShot(0, this, [this, error] { fail(error); });
+}
+
+void ModelsFetch::cancel()
+{
+    stopReading();
+    m_ended = true;
+}
+
+void ModelsFetch::onFinished()
+{
+    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QNetworkReply::NetworkError networkError = m_reply->error();
+    if (isTransportError(networkError)) {
+        fail(ChatServiceError::transport(networkError, m_reply->errorString()));
+        return;
+    }
+    if (!status.isValid()) {
+        fail(ChatServiceError::http(-1, QStringLiteral("No HTTP response")));
+        return;
+    }
+    const QByteArray body = m_reply->readAll();
+    const int code = status.toInt();
+    if (code < 200 || code > 299) {
+        fail(ChatServiceError::http(code, utf8OrEmpty(body)));
+        return;
+    }
+    const auto models = ModelsService::parseModels(body);
+    if (const auto *error = std::get_if<ChatServiceError>(&models)) {
+        fail(*error);
+        return;
+    }
+    stopReading();
+    m_ended = true;
+    emit finished(std::get<QStringList>(models));
+}
+
+void ModelsFetch::fail(const ChatServiceError &error)
+{
+    if (m_ended)
+        return;
+    stopReading();
+    m_ended = true;
+    emit failed(error);
+}
+
+void ModelsFetch::stopReading()
+{
+    if (!m_reply)
+        return;
+    QNetworkReply *reply = m_reply;
+    m_reply = nullptr;
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "chatserviceerror.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+
+// One model-list request in flight, made by ModelsService::fetchModels. It ends exactly once,
+// always from the event loop (never inside fetchModels): finished() with the sorted identifiers
+// (possibly none) or failed(). cancel() aborts the request at once and nothing is emitted
+// afterwards: a cancelled fetch has no list to report. The owner may delete it once it ended.
+class ModelsFetch : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ModelsFetch(QObject *parent = nullptr);
+    ~ModelsFetch() override;
+
+    void cancel();
+    bool hasEnded() const { return m_ended; }
+
+signals:
+    void finished(const QStringList &models);
+    void failed(const ChatServiceError &error);
+
+private:
+    friend class ModelsService;
+    void send(QNetworkAccessManager *network, const QNetworkRequest &request);
+    void failSoon(const ChatServiceError &error);
+    void onFinished();
+    void fail(const ChatServiceError &error);
+    void stopReading();
+
+    QPointer<QNetworkReply> m_reply;
+    bool m_ended = false;
+};
