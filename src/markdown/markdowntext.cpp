@@ -1,6 +1,7 @@
 #include "markdowntext.h"
 
 #include "blockscanner.h"
+#include "inlinerenderer.h"
 
 #include <QHash>
 
@@ -35,4 +36,9 @@ QList<MarkdownText::Block> MarkdownText::cachedParse(const QString& text)
 qsizetype MarkdownText::parseCacheSize()
 {
     return parseCache().size();
+}
+
+QString MarkdownText::inlineText(const QString& text)
+{
+    return InlineRenderer::toRichText(text);
 }

@@ -5,7 +5,8 @@
 #include <QList>
 #include <QString>
 
-// Entry point of the Markdown block parser, with its memo. The parser is a small line-oriented grammar of its own (not
+// Entry points of the Markdown renderer: the block parser with its memo, and the inline renderer
+// the block views use for their text. The parser is a small line-oriented grammar of its own (not
 // CommonMark); inline markup stays in the blocks' text. Main thread only: the memo is unlocked.
 class MarkdownText {
 public:
@@ -19,4 +20,8 @@ public:
     // parse, memoised by the whole text.
     static QList<Block> cachedParse(const QString& text);
     static qsizetype parseCacheSize();
+
+    // One block's text with inline Markdown applied, as rich text for a Qt Quick Text with
+    // textFormat Text.RichText. Everything from the source is escaped; see InlineRenderer.
+    static QString inlineText(const QString& text);
 };
