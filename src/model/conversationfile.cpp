@@ -30,11 +30,6 @@ Conversations ConversationFile::load()
         return {};
     }
     sortNewestFirst(*decoded);
-    // Encoding now makes the first save as cheap as the later ones.
-    QHash<QUuid, Encoded> next;
-    for (const Conversation &conversation : std::as_const(*decoded))
-        encoded(conversation, next);
-    m_encoded.swap(next);
     return *decoded;
 }
 
@@ -74,43 +69,78 @@ void ConversationFile::sortNewestFirst(Conversations &conversations)
                      [](const Conversation &a, const Conversation &b) { return a.updatedAt > b.updatedAt; });
 }
 
-QByteArray ConversationFile::encoded(const Conversation &conversation, QHash<QUuid, Encoded> &next) const
+bool ConversationFile::isEncoded(const Conversation &conversation) const
 {
     const auto known = m_encoded.constFind(conversation.id);
-    // Unchanged conversations share their data with the cached copy, so this comparison is cheap.
-    if (known != m_encoded.constEnd() && known->conversation == conversation) {
-        next.insert(conversation.id, *known);
-        return known->bytes;
+    // An unchanged conversation shares its data with the kept copy, so this comparison is cheap.
+    return known != m_encoded.constEnd() && known->conversation == conversation;
+}
+
+QByteArray ConversationFile::encoded(const Conversation &conversation, QHash<QUuid, Encoded> &next) const
+{
+    if (isEncoded(conversation)) {
+        const Encoded &known = m_encoded[conversation.id];
+        next.insert(conversation.id, known);
+        return known.bytes;
     }
-    QByteArray bytes = QJsonDocument(conversation.toJson()).toJson(QJsonDocument::Compact);
+    QByteArray bytes = encode(conversation);
     next.insert(conversation.id, {conversation, bytes});
     return bytes;
 }
 
+QByteArray ConversationFile::encode(const Conversation &conversation)
+{
+    return QJsonDocument(conversation.toJson()).toJson(QJsonDocument::Compact);
+}
+
+bool ConversationFile::encodeAhead(const Conversations &conversations, int budget)
+{
+    for (const Conversation &conversation : conversations) {
+        if (isEncoded(conversation))
+            continue;
+        if (budget-- == 0)
+            return true;
+        m_encoded.insert(conversation.id, {conversation, encode(conversation)});
+    }
+    return false;
+}
+
 bool ConversationFile::save(const Conversations &conversations)
 {
-    QHash<QUuid, Encoded> next;
-    next.reserve(conversations.size());
-    QList<QByteArray> pieces;
-    pieces.reserve(conversations.size());
-    for (const Conversation &conversation : conversations)
-        pieces.append(encoded(conversation, next));
-    m_encoded.swap(next);
-
+    const QByteArray bytes = arrayOf(conversations);
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    qint64 written = file.write("[");
+    // One write: many small ones cost more than joining the pieces.
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return false;
+    m_lastSavedBytes = bytes.size();
+    return true;
+}
+
+QByteArray ConversationFile::arrayOf(const Conversations &conversations)
+{
+    QHash<QUuid, Encoded> next;
+    next.reserve(conversations.size());
+    QList<QByteArray> pieces;
+    pieces.reserve(conversations.size());
+    qsizetype size = 2 + conversations.size();
+    for (const Conversation &conversation : conversations) {
+        pieces.append(encoded(conversation, next));
+        size += pieces.last().size();
+    }
+    m_encoded.swap(next);
+
+    QByteArray bytes;
+    bytes.reserve(size);
+    bytes.append('[');
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         if (i > 0)
-            written += file.write(",");
-        written += file.write(pieces.at(i));
+            bytes.append(',');
+        bytes.append(pieces.at(i));
     }
-    written += file.write("]");
-    if (!file.commit())
-        return false;
-    m_lastSavedBytes = written;
-    return true;
+    bytes.append(']');
+    return bytes;
 }

@@ -27,6 +27,10 @@ public:
     bool save(const Conversations &conversations);
     qint64 lastSavedBytes() const { return m_lastSavedBytes; }
 
+    // Encodes up to budget conversations that a save would have to encode; true when some are
+    // left. Lets the store spread the first save's encoding over idle moments after loading.
+    bool encodeAhead(const Conversations &conversations, int budget);
+
     static void sortNewestFirst(Conversations &conversations);
 
 private:
@@ -38,7 +42,11 @@ private:
 
     std::optional<Conversations> decode(const QByteArray &bytes) const;
     void moveAside();
+    // The whole file's content; keeps the encoded form of exactly these conversations.
+    QByteArray arrayOf(const Conversations &conversations);
+    bool isEncoded(const Conversation &conversation) const;
     QByteArray encoded(const Conversation &conversation, QHash<QUuid, Encoded> &next) const;
+    static QByteArray encode(const Conversation &conversation);
 
     QString m_path;
     QString m_movedAsidePath;

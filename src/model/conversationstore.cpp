@@ -19,6 +19,20 @@ ConversationStore::ConversationStore(const QString &filePath, QObject *parent)
     m_model->resetTo(m_file.load());
     if (!conversations().isEmpty())
         m_selectedID = conversations().first().id;
+    // Encoding a large history takes a while; doing it in small steps once the event loop runs
+    // keeps both the start and the first save quick.
+    m_encodeAhead.setSingleShot(true);
+    m_encodeAhead.setInterval(0);
+    connect(&m_encodeAhead, &QTimer::timeout, this, &ConversationStore::encodeAhead);
+    if (!conversations().isEmpty())
+        m_encodeAhead.start();
+}
+
+void ConversationStore::encodeAhead()
+{
+    constexpr int conversationsPerStep = 20;
+    if (m_file.encodeAhead(conversations(), conversationsPerStep))
+        m_encodeAhead.start();
 }
 
 QString ConversationStore::defaultFilePath()

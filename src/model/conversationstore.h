@@ -5,6 +5,7 @@
 #include "conversationlistmodel.h"
 
 #include <QObject>
+#include <QTimer>
 #include <optional>
 
 // Every conversation of the user, newest first, and the selected one. Views read the list
@@ -56,6 +57,8 @@ public:
     // Imports by id (the incoming record wins), re-sorts, selects the first when none is. Always saves.
     void merge(const Conversations &incoming);
 
+    // Whether encoding for the first save is still being done in idle steps after loading.
+    bool isEncodingAhead() const { return m_encodeAhead.isActive(); }
     // Bytes written by the last successful save.
     qint64 lastSavedBytes() const { return m_file.lastSavedBytes(); }
 
@@ -65,9 +68,11 @@ signals:
     void conversationsChanged();
 
 private:
+    void encodeAhead();
     void persist();
 
     ConversationFile m_file;
     ConversationListModel *m_model;
     std::optional<QUuid> m_selectedID;
+    QTimer m_encodeAhead;
 };

@@ -424,6 +424,20 @@ private slots:
         QCOMPARE(reloaded->conversations(), inMemory);
     }
 
+    void savesAfterTheIdleEncodingWriteTheChangedConversations()
+    {
+        writeFile({conversationAt(30, "a"), conversationAt(20, "b"), conversationAt(10, "c")});
+        auto store = makeStore();
+        QVERIFY(store->isEncodingAhead());
+        QTRY_VERIFY(!store->isEncodingAhead());
+        store->updateMessages(store->conversations().at(2).id, {ChatMessage::make(ChatRole::user, QStringLiteral("x"))});
+        store->rename(store->conversations().at(1).id, QStringLiteral("renamed"));
+
+        const Conversations inMemory = store->conversations();
+        store.reset();
+        QCOMPARE(makeStore()->conversations(), inMemory);
+    }
+
     void failedSaveKeepsMemoryAndTheNextChangeRetries_data()
     {
         QTest::addColumn<QString>("blocker");
