@@ -1,0 +1,259 @@
+#include "markdownblockmodel.h"
+
+#include "coderichtext.h"
+#include "markdowntext.h"
+#include "syntaxhighlighter.h"
+
+#include <QPointer>
+#include <QTimer>
+
+using Kind = MarkdownBlock::Kind;
+
+namespace {
+int headingSize(qint64 level)
+{
+    switch (level) {
+    case 1:
+        return 22;
+    case 2:
+        return 19;
+    case 3:
+        return 17;
+    default:
+        return 15;
+    }
+}
+
+QStringList richTexts(const QStringList& cells)
+{
+    QStringList out;
+    out.reserve(cells.size());
+    for (const QString& cell : cells)
+        out.append(MarkdownText::inlineText(cell));
+    return out;
+}
+
+bool hasInlineText(Kind kind)
+{
+    return kind != Kind::code && kind != Kind::table;
+}
+} // namespace
+
+MarkdownBlockModel::MarkdownBlockModel(QObject* parent)
+    : QAbstractListModel(parent)
+    , m_scheduler([this](int ms, std::function<void()> fn) { QTimer::singleShot(ms, this, std::move(fn)); })
+{
+}
+
+QString MarkdownBlockModel::text() const
+{
+    return m_text;
+}
+
+void MarkdownBlockModel::setText(const QString& text)
+{
+    if (m_hasText && text == m_text)
+        return;
+    if (!m_hasText) {
+        // A message shown afresh: the memo serves texts already parsed elsewhere.
+        m_parser.clear();
+        applyBlocks(MarkdownText::cachedParse(text), 0, false);
+    } else {
+        qsizetype kept = 0;
+        const QList<MarkdownBlock>& blocks = m_parser.update(text, &kept);
+        applyBlocks(blocks, kept, true);
+    }
+    m_text = text;
+    m_hasText = true;
+    emit textChanged();
+}
+
+bool MarkdownBlockModel::dark() const
+{
+    return m_dark;
+}
+
+void MarkdownBlockModel::setDark(bool dark)
+{
+    if (dark == m_dark)
+        return;
+    m_dark = dark;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].block.kind != Kind::code)
+            continue;
+        m_rows[i].highlightedRichText.reset();
+        emit dataChanged(index(int(i)), index(int(i)), { HighlightedCodeRole });
+    }
+    emit darkChanged();
+}
+
+int MarkdownBlockModel::count() const
+{
+    return int(m_rows.size());
+}
+
+void MarkdownBlockModel::setScheduler(Scheduler scheduler)
+{
+    m_scheduler = std::move(scheduler);
+}
+
+void MarkdownBlockModel::markCopied(int row)
+{
+    if (row < 0 || row >= m_rows.size() || m_rows[row].block.kind != Kind::code)
+        return;
+    setCopied(row, true);
+    QPointer<MarkdownBlockModel> self(this);
+    m_scheduler(copiedResetMs, [self, row] {
+        if (self && row < self->m_rows.size())
+            self->setCopied(row, false);
+    });
+}
+
+void MarkdownBlockModel::setCopied(int row, bool copied)
+{
+    if (m_rows[row].copied == copied)
+        return;
+    m_rows[row].copied = copied;
+    emit dataChanged(index(row), index(row), { CopiedRole });
+}
+
+// Rows before `kept` hold the very blocks the parser carried over: they are not even compared.
+void MarkdownBlockModel::applyBlocks(const QList<MarkdownBlock>& blocks, qsizetype kept, bool growing)
+{
+    const qsizetype common = std::min(m_rows.size(), blocks.size());
+    for (qsizetype i = std::min(kept, common); i < common; ++i) {
+        Row& row = m_rows[i];
+        if (row.block == blocks[i])
+            continue;
+        const bool sameKind = row.block.kind == blocks[i].kind;
+        Row replacement;
+        replacement.block = blocks[i];
+        replacement.copied = sameKind && row.copied;
+        replacement.growing = growing;
+        row = replacement;
+        emit dataChanged(index(int(i)), index(int(i)));
+    }
+    if (blocks.size() > m_rows.size()) {
+        beginInsertRows(QModelIndex(), int(m_rows.size()), int(blocks.size() - 1));
+        for (qsizetype i = m_rows.size(); i < blocks.size(); ++i) {
+            Row row;
+            row.block = blocks[i];
+            row.growing = growing;
+            m_rows.append(row);
+        }
+        endInsertRows();
+        emit countChanged();
+    } else if (blocks.size() < m_rows.size()) {
+        beginRemoveRows(QModelIndex(), int(blocks.size()), int(m_rows.size() - 1));
+        m_rows.resize(blocks.size());
+        endRemoveRows();
+        emit countChanged();
+    }
+}
+
+int MarkdownBlockModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant MarkdownBlockModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Row& row = m_rows[index.row()];
+    const MarkdownBlock& block = row.block;
+    switch (role) {
+    case KindRole:
+        return MarkdownBlock::kindName(block.kind);
+    case RichTextRole:
+        if (!hasInlineText(block.kind))
+            return QString();
+        if (!row.richText)
+            row.richText = MarkdownText::inlineText(block.text);
+        return *row.richText;
+    case LevelRole:
+        return block.kind == Kind::heading ? int(block.number) : 0;
+    case HeadingSizeRole:
+        return block.kind == Kind::heading ? headingSize(block.number) : 0;
+    case NumberLabelRole:
+        return block.kind == Kind::ordered ? QString::number(block.number) + u'.' : QString();
+    case CodeRole:
+        return block.kind == Kind::code ? block.text : QString();
+    case LanguageRole:
+        return block.language.value_or(QString());
+    case LanguageLabelRole:
+        return block.kind == Kind::code ? block.language.value_or(QStringLiteral("code")) : QString();
+    case HighlightedCodeRole:
+        return block.kind == Kind::code ? highlightedRichText(row) : QString();
+    case CopiedRole:
+        return row.copied;
+    case HeadersRole:
+        if (!row.headers)
+            row.headers = richTexts(block.headers);
+        return *row.headers;
+    case ColumnCountRole:
+        return int(block.headers.size());
+    case RowsRole: {
+        QVariantList rows;
+        for (const QStringList& cells : bodyRows(row))
+            rows.append(cells);
+        return rows;
+    }
+    case CellsRole: {
+        QStringList cells;
+        for (const QStringList& rowCells : bodyRows(row))
+            cells += rowCells;
+        return cells;
+    }
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> MarkdownBlockModel::roleNames() const
+{
+    return {
+        { KindRole, "kind" },
+        { RichTextRole, "richText" },
+        { LevelRole, "level" },
+        { HeadingSizeRole, "headingSize" },
+        { NumberLabelRole, "numberLabel" },
+        { CodeRole, "code" },
+        { LanguageRole, "language" },
+        { LanguageLabelRole, "languageLabel" },
+        { HighlightedCodeRole, "highlightedCode" },
+        { CopiedRole, "copied" },
+        { HeadersRole, "headers" },
+        { ColumnCountRole, "columnCount" },
+        { RowsRole, "rows" },
+        { CellsRole, "cells" },
+    };
+}
+
+QString MarkdownBlockModel::highlightedRichText(const Row& row) const
+{
+    if (!row.highlightedRichText) {
+        if (!row.highlighted) {
+            // A block that is still growing would only churn the memo with texts never asked for again.
+            row.highlighted = row.growing ? SyntaxHighlighter::highlightedUncached(row.block.text, row.block.language)
+                                          : SyntaxHighlighter::highlighted(row.block.text, row.block.language);
+        }
+        row.highlightedRichText = CodeRichText::toRichText(*row.highlighted, m_dark);
+    }
+    return *row.highlightedRichText;
+}
+
+// Exactly as many cells per row as there are headers.
+const QList<QStringList>& MarkdownBlockModel::bodyRows(const Row& row) const
+{
+    if (!row.bodyRows) {
+        QList<QStringList> rows;
+        const qsizetype columns = row.block.headers.size();
+        for (QStringList cells : row.block.rows) {
+            cells.resize(columns);
+            rows.append(richTexts(cells));
+        }
+        row.bodyRows = rows;
+    }
+    return *row.bodyRows;
+}

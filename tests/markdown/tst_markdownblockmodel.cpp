@@ -1,0 +1,211 @@
+#include "blockprinting.h"
+#include "markdown/markdownblockmodel.h"
+#include "markdown/markdowntext.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+using Kind = MarkdownBlock::Kind;
+
+namespace {
+const QString reply = QStringLiteral("# Plan\n\nFirst we *look*.\n\n```swift\nlet a = 1\n```\n\n"
+                                     "| a | b |\n|---|---|\n| 1 |\n\n1. one\n10. ten\n- item\n> quoted\n\nThe end.");
+
+// Runs scheduled work only when the test says so.
+struct ManualScheduler {
+    QList<std::function<void()>> pending;
+    MarkdownBlockModel::Scheduler hook()
+    {
+        return [this](int ms, std::function<void()> fn) {
+            QCOMPARE(ms, MarkdownBlockModel::copiedResetMs);
+            pending.append(std::move(fn));
+        };
+    }
+    void runFirst() { pending.takeFirst()(); }
+};
+
+QString kinds(const MarkdownBlockModel& model)
+{
+    QStringList out;
+    for (int i = 0; i < model.rowCount(); ++i)
+        out << model.data(model.index(i), MarkdownBlockModel::KindRole).toString();
+    return out.join(u' ');
+}
+
+QString expectedKinds(const QString& text)
+{
+    QStringList out;
+    for (const MarkdownBlock& b : MarkdownText::parse(text))
+        out << MarkdownBlock::kindName(b.kind);
+    return out.join(u' ');
+}
+
+QVariant role(const MarkdownBlockModel& model, int row, int role)
+{
+    return model.data(model.index(row), role);
+}
+} // namespace
+
+class TestMarkdownBlockModel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void growingReplySignalsOnlyTheChangedTail();
+    void rolesDescribeEachKind();
+    void copiedSurvivesGrowthAndResetsAfterTheDelay();
+    void copiedEndsWhenTheRowBecomesAnotherKind();
+    void darkRecoloursOnlyCodeRows();
+    void editsAndShrinkingRemoveRows();
+};
+
+void TestMarkdownBlockModel::growingReplySignalsOnlyTheChangedTail()
+{
+    MarkdownBlockModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+
+    for (qsizetype n = 0; n <= reply.size(); n += 3) {
+        const QString text = reply.left(n);
+        const int rowsBefore = model.rowCount();
+        changed.clear();
+        model.setText(text);
+        QCOMPARE(kinds(model), expectedKinds(text));
+        for (const QList<QVariant>& signal : std::as_const(changed)) {
+            const int row = signal.at(0).toModelIndex().row();
+            QVERIFY2(row >= rowsBefore - 2,
+                qPrintable(QStringLiteral("row %1 of %2 signalled at length %3").arg(row).arg(rowsBefore).arg(n)));
+        }
+    }
+    model.setText(reply);
+    QCOMPARE(kinds(model), expectedKinds(reply));
+    QCOMPARE(reset.count(), 0);
+    QCOMPARE(removed.count(), 0);
+    QCOMPARE(model.count(), int(MarkdownText::parse(reply).size()));
+
+    changed.clear();
+    model.setText(reply);
+    QCOMPARE(changed.count(), 0);
+}
+
+void TestMarkdownBlockModel::rolesDescribeEachKind()
+{
+    MarkdownBlockModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setText(reply + QStringLiteral("\n#### four\n```\nx\n```"));
+    QCOMPARE(kinds(model),
+        QStringLiteral("heading paragraph code table ordered ordered bullet quote paragraph heading code"));
+
+    QCOMPARE(role(model, 0, MarkdownBlockModel::LevelRole).toInt(), 1);
+    QCOMPARE(role(model, 0, MarkdownBlockModel::HeadingSizeRole).toInt(), 22);
+    QCOMPARE(role(model, 9, MarkdownBlockModel::HeadingSizeRole).toInt(), 15);
+    QCOMPARE(role(model, 1, MarkdownBlockModel::HeadingSizeRole).toInt(), 0);
+    QVERIFY(role(model, 1, MarkdownBlockModel::RichTextRole).toString().contains(QStringLiteral("<i>look</i>")));
+    QCOMPARE(role(model, 5, MarkdownBlockModel::NumberLabelRole).toString(), QStringLiteral("10."));
+
+    QCOMPARE(role(model, 2, MarkdownBlockModel::CodeRole).toString(), QStringLiteral("let a = 1"));
+    QCOMPARE(role(model, 2, MarkdownBlockModel::LanguageRole).toString(), QStringLiteral("swift"));
+    QCOMPARE(role(model, 2, MarkdownBlockModel::LanguageLabelRole).toString(), QStringLiteral("swift"));
+    QCOMPARE(role(model, 10, MarkdownBlockModel::LanguageRole).toString(), QString());
+    QCOMPARE(role(model, 10, MarkdownBlockModel::LanguageLabelRole).toString(), QStringLiteral("code"));
+    QVERIFY(role(model, 2, MarkdownBlockModel::HighlightedCodeRole).toString().contains(QStringLiteral(">let<")));
+    QCOMPARE(role(model, 2, MarkdownBlockModel::CopiedRole).toBool(), false);
+    QCOMPARE(role(model, 2, MarkdownBlockModel::RichTextRole).toString(), QString());
+
+    QCOMPARE(role(model, 3, MarkdownBlockModel::ColumnCountRole).toInt(), 2);
+    const QStringList headers = role(model, 3, MarkdownBlockModel::HeadersRole).toStringList();
+    QCOMPARE(headers, (QStringList { MarkdownText::inlineText("a"), MarkdownText::inlineText("b") }));
+    const QStringList cells = role(model, 3, MarkdownBlockModel::CellsRole).toStringList();
+    QCOMPARE(cells, (QStringList { MarkdownText::inlineText("1"), MarkdownText::inlineText("") }));
+    const QVariantList rows = role(model, 3, MarkdownBlockModel::RowsRole).toList();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().toStringList(), cells);
+
+    const QHash<int, QByteArray> names = model.roleNames();
+    QCOMPARE(names.value(MarkdownBlockModel::KindRole), QByteArray("kind"));
+    QCOMPARE(names.value(MarkdownBlockModel::HighlightedCodeRole), QByteArray("highlightedCode"));
+}
+
+void TestMarkdownBlockModel::copiedSurvivesGrowthAndResetsAfterTheDelay()
+{
+    MarkdownBlockModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    ManualScheduler scheduler;
+    model.setScheduler(scheduler.hook());
+    QString text = QStringLiteral("Intro\n\n```py\nprint(1)\n```\n\nMore");
+    model.setText(text);
+    model.markCopied(0); // not a code block: nothing happens
+    QVERIFY(scheduler.pending.isEmpty());
+
+    model.markCopied(1);
+    QCOMPARE(role(model, 1, MarkdownBlockModel::CopiedRole).toBool(), true);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    for (int i = 0; i < 20; ++i) {
+        text += QStringLiteral(" text");
+        model.setText(text);
+    }
+    for (const QList<QVariant>& signal : std::as_const(changed))
+        QCOMPARE(signal.at(0).toModelIndex().row(), 2);
+    QCOMPARE(role(model, 1, MarkdownBlockModel::CopiedRole).toBool(), true);
+
+    model.markCopied(1); // a second press does not postpone the first reset
+    QCOMPARE(scheduler.pending.size(), 2);
+    scheduler.runFirst();
+    QCOMPARE(role(model, 1, MarkdownBlockModel::CopiedRole).toBool(), false);
+    model.setText(QString());
+    scheduler.runFirst(); // the row is gone: nothing to reset
+    QCOMPARE(model.rowCount(), 0);
+}
+
+void TestMarkdownBlockModel::copiedEndsWhenTheRowBecomesAnotherKind()
+{
+    MarkdownBlockModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    ManualScheduler scheduler;
+    model.setScheduler(scheduler.hook());
+    model.setText(QStringLiteral("```\na\n```"));
+    model.markCopied(0);
+    model.setText(QStringLiteral("```\na\nb\n```"));
+    QCOMPARE(role(model, 0, MarkdownBlockModel::CopiedRole).toBool(), true); // same block, grown
+    model.setText(QStringLiteral("plain"));
+    QCOMPARE(role(model, 0, MarkdownBlockModel::KindRole).toString(), QStringLiteral("paragraph"));
+    QCOMPARE(role(model, 0, MarkdownBlockModel::CopiedRole).toBool(), false);
+}
+
+void TestMarkdownBlockModel::darkRecoloursOnlyCodeRows()
+{
+    MarkdownBlockModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setText(reply);
+    const QString light = role(model, 2, MarkdownBlockModel::HighlightedCodeRole).toString();
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.setDark(true);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().at(0).toModelIndex().row(), 2);
+    const QString dark = role(model, 2, MarkdownBlockModel::HighlightedCodeRole).toString();
+    QVERIFY(dark != light);
+    QCOMPARE(role(model, 2, MarkdownBlockModel::CodeRole).toString(), QStringLiteral("let a = 1"));
+}
+
+void TestMarkdownBlockModel::editsAndShrinkingRemoveRows()
+{
+    MarkdownBlockModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setText(reply);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    const QString edited = QStringLiteral("# Plan\n\nSomething else entirely.");
+    model.setText(edited);
+    QCOMPARE(kinds(model), expectedKinds(edited));
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(role(model, 1, MarkdownBlockModel::RichTextRole).toString(),
+        MarkdownText::inlineText(QStringLiteral("Something else entirely.")));
+    model.setText(QString());
+    QCOMPARE(model.rowCount(), 0);
+    model.setText(reply);
+    QCOMPARE(kinds(model), expectedKinds(reply));
+}
+
+QTEST_GUILESS_MAIN(TestMarkdownBlockModel)
+#include "tst_markdownblockmodel.moc"
