@@ -18,33 +18,47 @@ ConversationFile::ConversationFile(QString path)
 Conversations ConversationFile::load()
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QFile file(m_path);
-    if (!file.exists())
-        return {};
-    std::optional<Conversations> decoded;
-    if (file.open(QIODevice::ReadOnly))
-        decoded = decode(file.readAll());
-    file.close();
-    if (!decoded) {
+    QString problem;
+    auto conversations = read(&problem);
+    if (!conversations) {
         moveAside();
         return {};
     }
-    sortNewestFirst(*decoded);
-    return *decoded;
+    return *conversations;
 }
 
-std::optional<Conversations> ConversationFile::decode(const QByteArray &bytes) const
+std::optional<Conversations> ConversationFile::read(QString *problem) const
+{
+    QFile file(m_path);
+    if (!file.exists())
+        return Conversations();
+    if (!file.open(QIODevice::ReadOnly)) {
+        *problem = QStringLiteral("cannot be read: ") + file.errorString();
+        return std::nullopt;
+    }
+    auto conversations = decode(file.readAll(), problem);
+    if (conversations)
+        sortNewestFirst(*conversations);
+    return conversations;
+}
+
+std::optional<Conversations> ConversationFile::decode(const QByteArray &bytes, QString *problem)
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isArray())
+    if (parseError.error != QJsonParseError::NoError) {
+        *problem = QStringLiteral("not JSON: %1 at byte %2").arg(parseError.errorString()).arg(parseError.offset);
         return std::nullopt;
+    }
+    if (!document.isArray()) {
+        *problem = QStringLiteral("not a JSON array");
+        return std::nullopt;
+    }
     const QJsonArray items = document.array();
     Conversations conversations;
     conversations.reserve(items.size());
-    QString error;
     for (qsizetype i = 0; i < items.size(); ++i) {
-        auto conversation = Conversation::fromJson(items.at(i), QStringLiteral("[%1]").arg(i), &error);
+        auto conversation = Conversation::fromJson(items.at(i), QStringLiteral("[%1]").arg(i), problem);
         if (!conversation)
             return std::nullopt;
         conversations.append(std::move(*conversation));

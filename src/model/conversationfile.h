@@ -20,6 +20,9 @@ public:
     // The stored conversations sorted newest first (stable); empty when the file is missing or
     // unreadable. Creates the folder when it is missing.
     Conversations load();
+    // Reads without changing anything: sorted like load(), empty when the file is missing, none
+    // (with the reason in problem) when it cannot be read or decoded.
+    std::optional<Conversations> read(QString *problem) const;
     // Where an unreadable file was moved by load(); empty when none was.
     QString movedAsidePath() const { return m_movedAsidePath; }
 
@@ -40,7 +43,7 @@ private:
         QByteArray bytes;
     };
 
-    std::optional<Conversations> decode(const QByteArray &bytes) const;
+    static std::optional<Conversations> decode(const QByteArray &bytes, QString *problem);
     void moveAside();
     // The whole file's content; keeps the encoded form of exactly these conversations.
     QByteArray arrayOf(const Conversations &conversations);

@@ -15,27 +15,33 @@ ProviderPreferences::ProviderPreferences()
 
 ProviderPreferences::Loaded ProviderPreferences::readProviders()
 {
+    Loaded loaded = decodeProviders();
+    if (!loaded.problem.isEmpty()) {
+        m_settings.setValue(unreadableCopyKey, m_settings.value(providersKey));
+        flush();
+    }
+    return loaded;
+}
+
+ProviderPreferences::Loaded ProviderPreferences::decodeProviders() const
+{
     const QVariant stored = m_settings.value(providersKey);
     if (!stored.isValid())
         return {};
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(stored.toByteArray(), &parseError);
     Loaded loaded;
-    loaded.undecodable = parseError.error != QJsonParseError::NoError || !document.isArray();
+    if (parseError.error != QJsonParseError::NoError)
+        loaded.problem = QStringLiteral("not JSON: ") + parseError.errorString();
+    else if (!document.isArray())
+        loaded.problem = QStringLiteral("not a JSON array");
     const QJsonArray items = document.array();
-    QString error;
-    for (qsizetype i = 0; !loaded.undecodable && i < items.size(); ++i) {
-        const auto provider = Provider::fromJson(items.at(i), QStringLiteral("[%1]").arg(i), &error);
-        if (provider)
+    for (qsizetype i = 0; loaded.problem.isEmpty() && i < items.size(); ++i) {
+        if (const auto provider = Provider::fromJson(items.at(i), QStringLiteral("[%1]").arg(i), &loaded.problem))
             loaded.providers.append(*provider);
-        else
-            loaded.undecodable = true;
     }
-    if (loaded.undecodable) {
+    if (!loaded.problem.isEmpty())
         loaded.providers.clear();
-        m_settings.setValue(unreadableCopyKey, stored);
-        flush();
-    }
     return loaded;
 }
 

@@ -15,13 +15,15 @@ public:
     struct Loaded
     {
         Providers providers; // with "apiKey" as stored
-        bool undecodable = false; // a value was there but was not a list of providers
+        QString problem; // why a stored value is not a list of providers; empty when it is (or none is stored)
     };
 
     ProviderPreferences();
 
     // An undecodable value is first copied to "providers.v1.unreadable".
     Loaded readProviders();
+    // Reads without writing anything.
+    Loaded decodeProviders() const;
     // Writes the list as given, keys included: the caller blanks them.
     void writeProviders(const Providers &providers);
 
