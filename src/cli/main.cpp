@@ -1,5 +1,7 @@
+#include "backupcommand.h"
 #include "chatcommand.h"
 #include "console.h"
+#include "exportmarkdowncommand.h"
 #include "modelscommand.h"
 
 #include <QCommandLineParser>
@@ -10,14 +12,15 @@ namespace {
 // Every command of orvane-cli; a new command is one more line here and its own file.
 QList<CliCommand> commands()
 {
-    return {ChatCommand::command(), ModelsCommand::command()};
+    return {ChatCommand::command(), ModelsCommand::command(), ExportMarkdownCommand::command(),
+            BackupCommand::command()};
 }
 
 QString commandList()
 {
     QString text = QStringLiteral("Commands:\n");
     for (const CliCommand &command : commands())
-        text += QStringLiteral("  %1  %2\n").arg(command.name.leftJustified(10), command.summary);
+        text += QStringLiteral("  %1  %2\n").arg(command.name.leftJustified(16), command.summary);
     return text + QStringLiteral("\nRun 'orvane-cli COMMAND --help' for the options of a command.\n");
 }
 
