@@ -17,7 +17,7 @@ int ChatCommand::run(const QStringList &arguments)
 {
     const QString program = arguments.constFirst();
     QCommandLineParser parser;
-    parser.setApplicationDescription(command().summary + QStringLiteral(" The API key is read from ORVANE_API_KEY."));
+    parser.setApplicationDescription(command().summary + QStringLiteral(" With --wire the API key is read from ORVANE_API_KEY."));
     const QCommandLineOption help = parser.addHelpOption();
     ProviderOptions providerOptions(parser, ProviderOptions::Model::required);
     const QCommandLineOption system(QStringLiteral("system"), QStringLiteral("System message sent first."),

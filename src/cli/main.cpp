@@ -1,8 +1,10 @@
 #include "backupcommand.h"
 #include "chatcommand.h"
 #include "console.h"
+#include "conversationscommand.h"
 #include "exportmarkdowncommand.h"
 #include "modelscommand.h"
+#include "providerscommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -13,7 +15,7 @@ namespace {
 QList<CliCommand> commands()
 {
     return {ChatCommand::command(), ModelsCommand::command(), ExportMarkdownCommand::command(),
-            BackupCommand::command()};
+            BackupCommand::command(), ProvidersCommand::command(), ConversationsCommand::command()};
 }
 
 QString commandList()

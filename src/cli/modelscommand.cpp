@@ -38,7 +38,7 @@ int ModelsCommand::run(const QStringList &arguments)
 {
     const QString program = arguments.constFirst();
     QCommandLineParser parser;
-    parser.setApplicationDescription(command().summary + QStringLiteral(" The API key is read from ORVANE_API_KEY."));
+    parser.setApplicationDescription(command().summary + QStringLiteral(" With --wire the API key is read from ORVANE_API_KEY."));
     const QCommandLineOption help = parser.addHelpOption();
     ProviderOptions providerOptions(parser, ProviderOptions::Model::unused);
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print the ids as one JSON array."));
