@@ -1,3 +1,6 @@
+#include "model/conversationstore.h"
+#include "model/providerstore.h"
+#include "quickfilechooser.h"
 #include "singleinstance.h"
 
 #include <QGuiApplication>
@@ -10,12 +13,12 @@
 Q_IMPORT_QML_PLUGIN(Orvane_UiPlugin)
 
 namespace {
-void raise(QQmlApplicationEngine &engine)
+void raise(QQmlApplicationEngine& engine)
 {
     const auto roots = engine.rootObjects();
     if (roots.isEmpty())
         return;
-    if (auto *window = qobject_cast<QQuickWindow *>(roots.first())) {
+    if (auto* window = qobject_cast<QQuickWindow*>(roots.first())) {
         window->show();
         window->raise();
         window->requestActivate();
@@ -23,7 +26,7 @@ void raise(QQmlApplicationEngine &engine)
 }
 } // namespace
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Orvane"));
@@ -46,8 +49,18 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
         QQuickStyle::setStyle(QStringLiteral("Fusion"));
 
+    // The one pair of stores of the process, shared by every window.
+    ProviderStore providers;
+    ConversationStore conversations;
+
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
+    QuickFileChooser fileChooser(&engine);
+    engine.setInitialProperties({
+        { QStringLiteral("providerStore"), QVariant::fromValue(&providers) },
+        { QStringLiteral("conversationStore"), QVariant::fromValue(&conversations) },
+        { QStringLiteral("fileChooser"), QVariant::fromValue(static_cast<FileChooser*>(&fileChooser)) },
+    });
     QObject::connect(&instance, &SingleInstance::activationRequested, &engine, [&engine] { raise(engine); });
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },

@@ -9,19 +9,18 @@
 // files. The first launch takes a lock file and listens on a local socket beside it; a later
 // launch finds the lock taken, connects to the socket to ask the running program to show itself,
 // and is told to leave. Both files live in the user's runtime folder (private to the user).
-class SingleInstance : public QObject
-{
+class SingleInstance : public QObject {
     Q_OBJECT
 
 public:
     enum class Outcome {
-        primary,   // this process runs the program
+        primary, // this process runs the program
         handedOver, // another process runs it and was asked to show its window
         unreachable // another process holds the lock but does not answer
     };
 
     // `folder` defaults to the user's runtime location.
-    explicit SingleInstance(const QString &folder = {}, QObject *parent = nullptr);
+    explicit SingleInstance(const QString& folder = {}, QObject* parent = nullptr);
 
     // Decides who runs the program. Blocks for at most a few seconds while a starting primary
     // is not listening yet; call before the event loop runs.

@@ -308,7 +308,7 @@ void TestChatStream::droppedConnectionKeepsText()
     ProviderServer server;
     server.setChatReply(wire,
                         ServerReply::sse({deltaLine(wire, "half "), "", deltaLine(wire, "a reply"), "", "data: {\"cho"})
-                            .withDelay(100)
+                            .withDelay(5)
                             .thenDrop());
 
     StreamRecorder recorder(start(server.provider(wire)));

@@ -1,12 +1,84 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
+import Orvane.Ui
 
+// The main window's content: the conversation sidebar, and beside it either the invitation to
+// add a provider or the open conversation (header, transcript, composer).
 Item {
     id: view
+
+    required property ProviderStore store
+    required property ConversationStore chats
+    required property FileChooser fileChooser
+
     signal openSettings()
 
-    Label {
-        anchors.centerIn: parent
-        text: qsTr("No providers yet")
+    function newChat() {
+        controller.newChat()
+    }
+
+    ContentController {
+        id: controller
+        objectName: "contentController"
+        store: view.store
+        chats: view.chats
+        fileChooser: view.fileChooser
+    }
+
+    Component.onCompleted: controller.appear()
+
+    SplitView {
+        anchors.fill: parent
+        orientation: Qt.Horizontal
+
+        ConversationSidebar {
+            SplitView.minimumWidth: 200
+            SplitView.preferredWidth: 240
+            SplitView.maximumWidth: 320
+            sidebar: controller.sidebar
+            chats: view.chats
+            onNewChatRequested: controller.newChat()
+        }
+
+        Item {
+            SplitView.fillWidth: true
+            SplitView.minimumWidth: 400
+
+            EmptyProvidersView {
+                anchors.fill: parent
+                visible: !controller.hasProviders
+                onOpenSettings: view.openSettings()
+            }
+
+            ColumnLayout {
+                anchors.fill: parent
+                visible: controller.hasProviders
+                spacing: 0
+
+                HeaderView {
+                    Layout.fillWidth: true
+                    header: controller.header
+                    store: view.store
+                    onOpenSettings: view.openSettings()
+                }
+                Divider {}
+                TranscriptView {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    chat: controller.chat
+                    scroll: controller.scroll
+                }
+                Divider {}
+                ComposerView {
+                    Layout.fillWidth: true
+                    controller: controller
+                }
+            }
+        }
+    }
+
+    RenameDialog {
+        sidebar: controller.sidebar
     }
 }

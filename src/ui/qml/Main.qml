@@ -2,9 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import Orvane.Ui
 
+// The main window. The two stores and the file chooser are made once per process and handed in.
 ApplicationWindow {
     id: root
     objectName: "mainWindow"
+
+    required property ProviderStore providerStore
+    required property ConversationStore conversationStore
+    required property FileChooser fileChooser
 
     width: 960
     height: 640
@@ -24,9 +29,11 @@ ApplicationWindow {
                 objectName: "newChatAction"
                 text: qsTr("New Chat")
                 shortcut: StandardKey.New
+                onTriggered: content.newChat()
             }
             MenuSeparator {}
             Action {
+                objectName: "settingsAction"
                 text: qsTr("Settings…")
                 shortcut: "Ctrl+,"
                 onTriggered: root.showSettings()
@@ -40,18 +47,25 @@ ApplicationWindow {
         }
     }
 
-    // Desktops that bind a preferences key of their own get it too.
+    // Desktops that bind a preferences key of their own get it as well.
     Shortcut {
         sequence: StandardKey.Preferences
         onActivated: root.showSettings()
     }
 
     ContentView {
+        id: content
         anchors.fill: parent
+        store: root.providerStore
+        chats: root.conversationStore
+        fileChooser: root.fileChooser
         onOpenSettings: root.showSettings()
     }
 
     SettingsWindow {
         id: settingsWindow
+        store: root.providerStore
+        chats: root.conversationStore
+        fileChooser: root.fileChooser
     }
 }

@@ -1,9 +1,15 @@
 import QtQuick
 import QtQuick.Controls
+import Orvane.Ui
 
+// The one settings window of the program, fixed at 580 by 520.
 Window {
     id: window
     objectName: "settingsWindow"
+
+    required property ProviderStore store
+    required property ConversationStore chats
+    required property FileChooser fileChooser
 
     width: 580
     height: 520
@@ -15,14 +21,19 @@ Window {
     transientParent: null
     color: palette.window
 
+    // Opens the window, or brings it to the front when it is open already.
     function present() {
         show()
         raise()
         requestActivate()
+        settingsView.appear()
     }
 
-    Label {
-        anchors.centerIn: parent
-        text: qsTr("Settings")
+    SettingsView {
+        id: settingsView
+        anchors.fill: parent
+        store: window.store
+        chats: window.chats
+        fileChooser: window.fileChooser
     }
 }

@@ -1,0 +1,130 @@
+#include "contentcontroller.h"
+
+#include "engine/chatviewmodel.h"
+#include "engine/scrollcontroller.h"
+#include "filechooser.h"
+#include "headercontroller.h"
+#include "model/conversationstore.h"
+#include "model/providerstore.h"
+#include "model/texttrim.h"
+#include "sidebarcontroller.h"
+
+#include <QNetworkAccessManager>
+
+ContentController::ContentController(QObject* parent)
+    : ContentController(nullptr, MainLoopTiming::system(), parent)
+{
+}
+
+ContentController::ContentController(QNetworkAccessManager* network, MainLoopTiming timing, QObject* parent)
+    : QObject(parent)
+    , m_ownNetwork(network ? nullptr : std::make_unique<QNetworkAccessManager>())
+    , m_timing(timing)
+{
+    QNetworkAccessManager* manager = network ? network : m_ownNetwork.get();
+    m_chat = new ChatViewModel(manager, timing, this);
+    m_scroll = new ScrollController(timing, this);
+    m_header = new HeaderController(m_chat, manager, this);
+    m_sidebar = new SidebarController(this);
+    connect(m_chat, &ChatViewModel::inputChanged, this, &ContentController::canSendChanged);
+}
+
+// The view model and the follower are children; they go before the network manager they use.
+ContentController::~ContentController()
+{
+    delete m_header;
+    delete m_chat;
+}
+
+void ContentController::setStore(ProviderStore* store)
+{
+    if (store == m_store)
+        return;
+    if (m_store)
+        disconnect(m_store, nullptr, this, nullptr);
+    m_store = store;
+    if (store)
+        connect(store, &ProviderStore::providersChanged, this, &ContentController::hasProvidersChanged);
+    m_header->setStore(store);
+    emit storeChanged();
+    emit hasProvidersChanged();
+}
+
+void ContentController::setChats(ConversationStore* chats)
+{
+    if (chats == m_chats)
+        return;
+    m_chats = chats;
+    m_header->setChats(chats);
+    m_sidebar->setChats(chats);
+    emit chatsChanged();
+}
+
+void ContentController::setFileChooser(FileChooser* chooser)
+{
+    if (chooser == m_fileChooser)
+        return;
+    m_fileChooser = chooser;
+    m_header->setFileChooser(chooser);
+    emit fileChooserChanged();
+}
+
+bool ContentController::hasProviders() const
+{
+    return m_store && !m_store->providers().isEmpty();
+}
+
+void ContentController::setIsInputFocused(bool focused)
+{
+    if (focused == m_isInputFocused)
+        return;
+    m_isInputFocused = focused;
+    emit isInputFocusedChanged();
+}
+
+bool ContentController::canSend() const
+{
+    return !TextTrim::whitespaceAndNewlines(m_chat->input()).isEmpty();
+}
+
+void ContentController::appear()
+{
+    if (m_appeared || !m_chats)
+        return;
+    m_appeared = true;
+    m_chat->setStore(m_chats);
+    m_chat->activate(m_chats->selected());
+    // The follower is a child of this controller, so the connection ends with it.
+    connect(m_chat, &ChatViewModel::streamEnd, m_scroll, &ScrollController::followStreamEnd);
+    connect(m_chats, &ConversationStore::selectedIDChanged, this, &ContentController::selectionChanged);
+}
+
+void ContentController::selectionChanged()
+{
+    const qint64 token = m_scroll->beginContentChange();
+    m_chat->activate(m_chats->selected());
+    m_scroll->followConversationSwitch(token);
+    m_timing.runLater(focusDelay, [self = QPointer<ContentController>(this)] {
+        if (self)
+            self->setIsInputFocused(true);
+    });
+}
+
+void ContentController::newChat()
+{
+    if (m_chats)
+        m_chats->newChat(m_store ? m_store->selectedID() : std::nullopt);
+}
+
+void ContentController::send()
+{
+    if (!m_chats)
+        return;
+    if (!m_chats->selected()) {
+        m_chats->newChat(m_store ? m_store->selectedID() : std::nullopt);
+        m_chat->activate(m_chats->selected());
+    }
+    m_scroll->beginContentChange();
+    m_scroll->scrollToBottom(true);
+    m_chat->send(m_store ? m_store->selected() : std::nullopt);
+}

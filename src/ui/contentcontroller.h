@@ -1,0 +1,100 @@
+#pragma once
+
+#include "engine/mainlooptiming.h"
+#include "filechooser.h"
+#include "model/conversationstore.h"
+#include "model/providerstore.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+
+class ChatViewModel;
+class HeaderController;
+class QNetworkAccessManager;
+class ScrollController;
+class SidebarController;
+
+Q_MOC_INCLUDE("engine/chatviewmodel.h")
+Q_MOC_INCLUDE("engine/scrollcontroller.h")
+Q_MOC_INCLUDE("headercontroller.h")
+Q_MOC_INCLUDE("sidebarcontroller.h")
+
+// The behaviour of one main window. It owns the window's open conversation (chat) and the
+// transcript's scroll follower (scroll), and wires them to the two shared stores: appear() opens
+// the selected conversation and lets the follower settle at the end of each turn; from then on a
+// change of the selected conversation opens it, scrolls its end into view and, 0.1 s later, asks
+// for the composer's focus (isInputFocused). Set the stores before appear(). Main thread only.
+class ContentController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(ProviderStore* store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(ConversationStore* chats READ chats WRITE setChats NOTIFY chatsChanged)
+    Q_PROPERTY(FileChooser* fileChooser READ fileChooser WRITE setFileChooser NOTIFY fileChooserChanged)
+    Q_PROPERTY(ChatViewModel* chat READ chat CONSTANT)
+    Q_PROPERTY(ScrollController* scroll READ scroll CONSTANT)
+    Q_PROPERTY(HeaderController* header READ header CONSTANT)
+    Q_PROPERTY(SidebarController* sidebar READ sidebar CONSTANT)
+    // Whether any provider is configured: without one the window invites the user to add one.
+    Q_PROPERTY(bool hasProviders READ hasProviders NOTIFY hasProvidersChanged)
+    // Whether the composer's text input has (or is asked to take) keyboard focus.
+    Q_PROPERTY(bool isInputFocused READ isInputFocused WRITE setIsInputFocused NOTIFY isInputFocusedChanged)
+    // The input holds more than white space: the Send button is enabled.
+    Q_PROPERTY(bool canSend READ canSend NOTIFY canSendChanged)
+
+public:
+    static constexpr std::chrono::milliseconds focusDelay { 100 };
+
+    explicit ContentController(QObject* parent = nullptr);
+    ContentController(QNetworkAccessManager* network, MainLoopTiming timing, QObject* parent = nullptr);
+    ~ContentController() override;
+
+    ProviderStore* store() const { return m_store; }
+    void setStore(ProviderStore* store);
+    ConversationStore* chats() const { return m_chats; }
+    void setChats(ConversationStore* chats);
+    FileChooser* fileChooser() const { return m_fileChooser; }
+    void setFileChooser(FileChooser* chooser);
+
+    ChatViewModel* chat() const { return m_chat; }
+    ScrollController* scroll() const { return m_scroll; }
+    HeaderController* header() const { return m_header; }
+    SidebarController* sidebar() const { return m_sidebar; }
+
+    bool hasProviders() const;
+    bool isInputFocused() const { return m_isInputFocused; }
+    void setIsInputFocused(bool focused);
+    bool canSend() const;
+
+    // The window was shown: open the selected conversation and start following the stores.
+    Q_INVOKABLE void appear();
+    // A new conversation bound to the selected provider (or none), at the top and selected.
+    Q_INVOKABLE void newChat();
+    // The composer's send: opens a new conversation when none is selected, brings the end into
+    // view and sends the input with the selected provider.
+    Q_INVOKABLE void send();
+
+signals:
+    void storeChanged();
+    void chatsChanged();
+    void fileChooserChanged();
+    void hasProvidersChanged();
+    void isInputFocusedChanged();
+    void canSendChanged();
+
+private:
+    void selectionChanged();
+
+    std::unique_ptr<QNetworkAccessManager> m_ownNetwork;
+    MainLoopTiming m_timing;
+    ChatViewModel* m_chat;
+    ScrollController* m_scroll;
+    HeaderController* m_header;
+    SidebarController* m_sidebar;
+    QPointer<ProviderStore> m_store;
+    QPointer<ConversationStore> m_chats;
+    QPointer<FileChooser> m_fileChooser;
+    bool m_appeared = false;
+    bool m_isInputFocused = false;
+};

@@ -1,0 +1,192 @@
+#include "headercontroller.h"
+
+#include "engine/chatviewmodel.h"
+#include "export/currentexport.h"
+#include "filechooser.h"
+#include "model/conversationstore.h"
+#include "model/providerstore.h"
+#include "services/modelsservice.h"
+
+HeaderController::HeaderController(ChatViewModel* chat, QNetworkAccessManager* network, QObject* parent)
+    : QObject(parent)
+    , m_chat(chat)
+    , m_network(network)
+{
+    const auto messagesChanged = [this] {
+        emit tokenTotalChanged();
+        emit canExportChanged();
+    };
+    MessageListModel* messages = chat->messageModel();
+    connect(messages, &QAbstractItemModel::modelReset, this, messagesChanged);
+    connect(messages, &QAbstractItemModel::rowsInserted, this, messagesChanged);
+    connect(messages, &QAbstractItemModel::rowsRemoved, this, messagesChanged);
+    connect(messages, &QAbstractItemModel::dataChanged, this, &HeaderController::tokenTotalChanged);
+}
+
+void HeaderController::setStore(ProviderStore* store)
+{
+    if (m_store)
+        disconnect(m_store, nullptr, this, nullptr);
+    m_store = store;
+    if (store) {
+        const auto changed = [this] {
+            emit selectedProviderChanged();
+            emit modelListChanged();
+        };
+        connect(store, &ProviderStore::selectedIDChanged, this, changed);
+        connect(store, &ProviderStore::providersChanged, this, changed);
+    }
+    emit selectedProviderChanged();
+    emit modelListChanged();
+}
+
+void HeaderController::setChats(ConversationStore* chats)
+{
+    m_chats = chats;
+}
+
+void HeaderController::setFileChooser(FileChooser* chooser)
+{
+    m_fileChooser = chooser;
+}
+
+std::optional<Provider> HeaderController::selectedProvider() const
+{
+    return m_store ? m_store->selected() : std::nullopt;
+}
+
+int HeaderController::selectedProviderIndex() const
+{
+    const auto provider = selectedProvider();
+    return provider ? m_store->model()->indexOf(provider->id) : -1;
+}
+
+bool HeaderController::hasSelectedProvider() const
+{
+    return selectedProvider().has_value();
+}
+
+QString HeaderController::modelLabel() const
+{
+    const auto provider = selectedProvider();
+    if (provider && !provider->model.isEmpty())
+        return provider->model;
+    return tr("Choose model");
+}
+
+QString HeaderController::selectedModel() const
+{
+    const auto provider = selectedProvider();
+    return provider ? provider->model : QString();
+}
+
+QStringList HeaderController::modelList() const
+{
+    const auto provider = selectedProvider();
+    if (!provider)
+        return {};
+    const auto fetched = m_fetchedModels.constFind(provider->id);
+    return fetched != m_fetchedModels.cend() ? *fetched : provider->cachedModels;
+}
+
+std::optional<qint64> HeaderController::conversationTokenTotal(const ChatMessages& messages)
+{
+    std::optional<qint64> total;
+    for (const ChatMessage& message : messages) {
+        if (!message.usage)
+            continue;
+        const TokenUsage& usage = *message.usage;
+        if (usage.totalTokens) {
+            total = total.value_or(0) + *usage.totalTokens;
+            continue;
+        }
+        const qint64 sum = usage.promptTokens.value_or(0) + usage.completionTokens.value_or(0);
+        if (sum > 0)
+            total = total.value_or(0) + sum;
+    }
+    if (total && *total > 0)
+        return total;
+    return std::nullopt;
+}
+
+std::optional<qint64> HeaderController::conversationTokenTotal() const
+{
+    return conversationTokenTotal(m_chat->messages());
+}
+
+QString HeaderController::tokenTotalText() const
+{
+    const auto total = conversationTokenTotal();
+    return total ? tr("%1 tokens").arg(*total) : QString();
+}
+
+bool HeaderController::canExport() const
+{
+    return !m_chat->messages().isEmpty();
+}
+
+void HeaderController::selectProviderAt(int row)
+{
+    if (!m_store || row < 0 || row >= m_store->providers().size())
+        return;
+    m_store->setSelectedID(m_store->providers().at(row).id);
+}
+
+void HeaderController::selectModel(const QString& name)
+{
+    auto provider = selectedProvider();
+    if (!provider)
+        return;
+    provider->model = name;
+    m_store->update(*provider);
+}
+
+void HeaderController::setFetchingModels(bool fetching)
+{
+    if (fetching == m_fetchingModels)
+        return;
+    m_fetchingModels = fetching;
+    emit fetchingModelsChanged();
+}
+
+void HeaderController::fetchModels()
+{
+    const auto provider = selectedProvider();
+    if (!provider || m_fetchingModels)
+        return;
+    setFetchingModels(true);
+    m_chat->clearErrorText();
+
+    ModelsFetch* fetch = ModelsService(m_network).fetchModels(*provider, this);
+    const QUuid id = provider->id;
+    connect(fetch, &ModelsFetch::finished, this, [this, fetch, id](const QStringList& models) {
+        fileFetchedModels(id, models);
+        setFetchingModels(false);
+        fetch->deleteLater();
+    });
+    connect(fetch, &ModelsFetch::failed, this, [this, fetch](const ChatServiceError& error) {
+        m_chat->setErrorText(error.description());
+        setFetchingModels(false);
+        fetch->deleteLater();
+    });
+}
+
+void HeaderController::fileFetchedModels(const QUuid& providerID, const QStringList& models)
+{
+    m_fetchedModels.insert(providerID, models);
+    emit modelListChanged();
+    if (!m_store)
+        return;
+    const int row = m_store->model()->indexOf(providerID);
+    if (row < 0)
+        return;
+    Provider provider = m_store->providers().at(row);
+    provider.cachedModels = models;
+    m_store->update(provider);
+}
+
+void HeaderController::exportCurrent()
+{
+    if (m_chats && m_store && m_fileChooser)
+        CurrentExport::exportCurrent(*m_fileChooser, *m_chats, *m_store, *m_chat);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "filechooser.h"
+#include "model/chatmessage.h"
+#include "model/conversationstore.h"
+#include "model/provider.h"
+#include "model/providerstore.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QUuid>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+class ChatViewModel;
+class QNetworkAccessManager;
+
+// The header row of one main window: the provider picker, the model menu with its fetched lists,
+// the conversation's token total and the transcript export. Model lists fetched here are kept
+// per provider for the window's life (fetchedModels) and saved as the provider's cachedModels;
+// a fetch's result is filed under the provider it was started for, whatever is selected when it
+// ends. Fetch and export failures go to the chat's errorText. Main thread only.
+class HeaderController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("part of a ContentController")
+    // Row of the selected provider in the store's list model; -1 when none.
+    Q_PROPERTY(int selectedProviderIndex READ selectedProviderIndex NOTIFY selectedProviderChanged)
+    Q_PROPERTY(bool hasSelectedProvider READ hasSelectedProvider NOTIFY selectedProviderChanged)
+    // The selected provider's model, or "Choose model" when there is none or it is empty.
+    Q_PROPERTY(QString modelLabel READ modelLabel NOTIFY selectedProviderChanged)
+    // The selected provider's model exactly as stored: the menu entry equal to it gets the check mark.
+    Q_PROPERTY(QString selectedModel READ selectedModel NOTIFY selectedProviderChanged)
+    // The menu's entries: this window's fetched list for the provider, else its cachedModels.
+    Q_PROPERTY(QStringList modelList READ modelList NOTIFY modelListChanged)
+    Q_PROPERTY(bool fetchingModels READ fetchingModels NOTIFY fetchingModelsChanged)
+    // "N tokens", or empty when the conversation has no total to show.
+    Q_PROPERTY(QString tokenTotalText READ tokenTotalText NOTIFY tokenTotalChanged)
+    // False while the open conversation has no messages.
+    Q_PROPERTY(bool canExport READ canExport NOTIFY canExportChanged)
+
+public:
+    HeaderController(ChatViewModel* chat, QNetworkAccessManager* network, QObject* parent = nullptr);
+
+    void setStore(ProviderStore* store);
+    void setChats(ConversationStore* chats);
+    void setFileChooser(FileChooser* chooser);
+
+    int selectedProviderIndex() const;
+    bool hasSelectedProvider() const;
+    QString modelLabel() const;
+    QString selectedModel() const;
+    QStringList modelList() const;
+    bool fetchingModels() const { return m_fetchingModels; }
+    const QHash<QUuid, QStringList>& fetchedModels() const { return m_fetchedModels; }
+    std::optional<qint64> conversationTokenTotal() const;
+    QString tokenTotalText() const;
+    bool canExport() const;
+
+    // Sum over the messages' usage: totalTokens as reported, else prompt plus completion when
+    // that is positive; none when nothing counted or the sum is not positive.
+    static std::optional<qint64> conversationTokenTotal(const ChatMessages& messages);
+
+    Q_INVOKABLE void selectProviderAt(int row);
+    // Writes the name as the selected provider's model; nothing without a selection.
+    Q_INVOKABLE void selectModel(const QString& name);
+    // Fetches the selected provider's model list; the caller does not wait.
+    Q_INVOKABLE void fetchModels();
+    // Asks where to save the open conversation as Markdown, as the transcript shows it now.
+    Q_INVOKABLE void exportCurrent();
+
+signals:
+    void selectedProviderChanged();
+    void modelListChanged();
+    void fetchingModelsChanged();
+    void tokenTotalChanged();
+    void canExportChanged();
+
+private:
+    std::optional<Provider> selectedProvider() const;
+    void setFetchingModels(bool fetching);
+    void fileFetchedModels(const QUuid& providerID, const QStringList& models);
+
+    ChatViewModel* m_chat;
+    QNetworkAccessManager* m_network;
+    QPointer<ProviderStore> m_store;
+    QPointer<ConversationStore> m_chats;
+    QPointer<FileChooser> m_fileChooser;
+    QHash<QUuid, QStringList> m_fetchedModels;
+    bool m_fetchingModels = false;
+};

@@ -1,0 +1,220 @@
+#include "providereditorcontroller.h"
+
+#include "model/jsonread.h"
+#include "model/providerstore.h"
+#include "model/texttrim.h"
+#include "services/modelsservice.h"
+
+namespace {
+std::optional<Provider> storedProvider(const ProviderStore* store, const QUuid& id)
+{
+    if (!store)
+        return std::nullopt;
+    const int row = store->model()->indexOf(id);
+    if (row < 0)
+        return std::nullopt;
+    return store->providers().at(row);
+}
+} // namespace
+
+ProviderEditorController::ProviderEditorController(
+    ProviderStore* store, const QUuid& providerID, QNetworkAccessManager* network, QObject* parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_providerID(providerID)
+    , m_network(network)
+{
+    if (store)
+        connect(store, &ProviderStore::apiKeyArrived, this, &ProviderEditorController::takeArrivedKey);
+}
+
+QString ProviderEditorController::providerIDText() const
+{
+    return JsonRead::uuidString(m_providerID);
+}
+
+void ProviderEditorController::setName(const QString& name)
+{
+    if (name == m_name)
+        return;
+    m_name = name;
+    emit nameChanged();
+}
+
+int ProviderEditorController::wireIndex() const
+{
+    return int(Wire::allCases().indexOf(m_wire));
+}
+
+void ProviderEditorController::setWireIndex(int index)
+{
+    const auto cases = Wire::allCases();
+    if (index < 0 || index >= cases.size() || cases.at(index) == m_wire)
+        return;
+    m_wire = cases.at(index);
+    emit wireChanged();
+}
+
+QStringList ProviderEditorController::wireLabels() const
+{
+    QStringList labels;
+    for (ProviderWire wire : Wire::allCases())
+        labels.append(Wire::displayLabel(wire));
+    return labels;
+}
+
+void ProviderEditorController::setBaseURL(const QString& baseURL)
+{
+    if (baseURL == m_baseURL)
+        return;
+    m_baseURL = baseURL;
+    emit baseURLChanged();
+}
+
+void ProviderEditorController::setModel(const QString& model)
+{
+    if (model == m_model)
+        return;
+    m_model = model;
+    emit modelChanged();
+}
+
+void ProviderEditorController::setApiKey(const QString& apiKey)
+{
+    m_apiKeyEdited = true;
+    setKeyField(apiKey);
+}
+
+void ProviderEditorController::setKeyField(const QString& apiKey)
+{
+    if (apiKey == m_apiKey)
+        return;
+    m_apiKey = apiKey;
+    emit apiKeyChanged();
+}
+
+QString ProviderEditorController::chooseLabel() const
+{
+    return tr("Choose (%1)").arg(m_fetchedModels.size());
+}
+
+void ProviderEditorController::setSavedNote(bool saved)
+{
+    if (saved == m_savedNote)
+        return;
+    m_savedNote = saved;
+    emit savedNoteChanged();
+}
+
+void ProviderEditorController::setFetchedModels(const QStringList& models)
+{
+    if (models == m_fetchedModels)
+        return;
+    m_fetchedModels = models;
+    emit fetchedModelsChanged();
+}
+
+void ProviderEditorController::setIsFetching(bool fetching)
+{
+    if (fetching == m_isFetching)
+        return;
+    m_isFetching = fetching;
+    emit isFetchingChanged();
+}
+
+void ProviderEditorController::setFetchError(const QString& error)
+{
+    if (error == m_fetchError)
+        return;
+    m_fetchError = error;
+    emit fetchErrorChanged();
+}
+
+void ProviderEditorController::takeArrivedKey(const QUuid& id)
+{
+    if (id != m_providerID || m_apiKeyEdited)
+        return;
+    if (const auto provider = storedProvider(m_store, m_providerID))
+        setKeyField(provider->apiKey);
+}
+
+void ProviderEditorController::load()
+{
+    const auto provider = storedProvider(m_store, m_providerID);
+    if (!provider)
+        return;
+    setName(provider->name);
+    if (m_wire != provider->wire) {
+        m_wire = provider->wire;
+        emit wireChanged();
+    }
+    setBaseURL(provider->baseURL);
+    setModel(provider->model);
+    m_apiKeyEdited = false;
+    setKeyField(provider->apiKey);
+    setFetchedModels(provider->cachedModels);
+    setSavedNote(false);
+}
+
+void ProviderEditorController::save()
+{
+    auto provider = storedProvider(m_store, m_providerID);
+    if (!provider)
+        return;
+    provider->name = m_name;
+    provider->wire = m_wire;
+    provider->baseURL = m_baseURL;
+    provider->model = m_model;
+    if (m_apiKeyEdited)
+        provider->apiKey = m_apiKey;
+    provider->cachedModels = m_fetchedModels;
+    m_store->update(*provider);
+    setSavedNote(true);
+}
+
+void ProviderEditorController::chooseModel(const QString& name)
+{
+    setModel(name);
+}
+
+void ProviderEditorController::fetchModels()
+{
+    if (m_isFetching)
+        return;
+    setFetchError({});
+    if (TextTrim::whitespaceAndNewlines(m_apiKey).isEmpty()) {
+        setFetchError(tr("Paste your API key first."));
+        return;
+    }
+    if (TextTrim::whitespaceAndNewlines(m_baseURL).isEmpty()) {
+        setFetchError(tr("Set the Base URL first."));
+        return;
+    }
+    const Provider draft { m_providerID, m_name, m_wire, m_baseURL, m_model, m_fetchedModels, m_apiKey };
+    setIsFetching(true);
+
+    // Not parented to the editor: the stored provider gets the list even if the editor goes first.
+    ModelsFetch* fetch = ModelsService(m_network).fetchModels(draft);
+    connect(fetch, &ModelsFetch::finished, this, [this](const QStringList& models) {
+        setFetchedModels(models);
+        if (models.isEmpty())
+            setFetchError(tr("No models returned."));
+        setIsFetching(false);
+    });
+    connect(fetch, &ModelsFetch::failed, this, [this](const ChatServiceError& error) {
+        setFetchError(error.description());
+        setIsFetching(false);
+    });
+    if (m_store) {
+        connect(
+            fetch, &ModelsFetch::finished, m_store, [store = m_store, id = m_providerID](const QStringList& models) {
+                auto provider = storedProvider(store, id);
+                if (!provider)
+                    return;
+                provider->cachedModels = models;
+                store->update(*provider);
+            });
+    }
+    connect(fetch, &ModelsFetch::finished, fetch, &QObject::deleteLater);
+    connect(fetch, &ModelsFetch::failed, fetch, &QObject::deleteLater);
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "model/providerstore.h"
+#include "model/providerwire.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QUuid>
+#include <QtQml/qqmlregistration.h>
+
+class QNetworkAccessManager;
+
+// The settings window's form for one provider. It edits a copy of the stored provider and writes
+// it back only on save(); a model fetch also saves the fetched list as the stored provider's
+// cachedModels (and only that), even when the editor is gone before the fetch ends. "Saved"
+// (savedNote) shows from a save until the next load().
+//
+// The provider's API key may still be on its way from the Secret Service when the editor loads:
+// until the user edits the key field, the editor shows the key as it arrives and save() keeps the
+// stored key, so that a save never removes a key that had not been read yet. Main thread only.
+class ProviderEditorController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the settings window for its selected provider")
+    Q_PROPERTY(QString providerID READ providerIDText CONSTANT)
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
+    // Index into wireLabels, in the order of the wire cases.
+    Q_PROPERTY(int wireIndex READ wireIndex WRITE setWireIndex NOTIFY wireChanged)
+    Q_PROPERTY(QStringList wireLabels READ wireLabels CONSTANT)
+    Q_PROPERTY(QString baseURL READ baseURL WRITE setBaseURL NOTIFY baseURLChanged)
+    Q_PROPERTY(QString model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(QString apiKey READ apiKey WRITE setApiKey NOTIFY apiKeyChanged)
+    Q_PROPERTY(bool savedNote READ savedNote NOTIFY savedNoteChanged)
+    // The list the "Choose" menu offers; saved as cachedModels.
+    Q_PROPERTY(QStringList fetchedModels READ fetchedModels NOTIFY fetchedModelsChanged)
+    // "Choose (N)" for the fetched list.
+    Q_PROPERTY(QString chooseLabel READ chooseLabel NOTIFY fetchedModelsChanged)
+    Q_PROPERTY(bool isFetching READ isFetching NOTIFY isFetchingChanged)
+    // The last fetch problem; empty when there is none.
+    Q_PROPERTY(QString fetchError READ fetchError NOTIFY fetchErrorChanged)
+
+public:
+    ProviderEditorController(
+        ProviderStore* store, const QUuid& providerID, QNetworkAccessManager* network, QObject* parent = nullptr);
+
+    QUuid providerID() const { return m_providerID; }
+    QString providerIDText() const;
+    QString name() const { return m_name; }
+    void setName(const QString& name);
+    ProviderWire wire() const { return m_wire; }
+    int wireIndex() const;
+    void setWireIndex(int index);
+    QStringList wireLabels() const;
+    QString baseURL() const { return m_baseURL; }
+    void setBaseURL(const QString& baseURL);
+    QString model() const { return m_model; }
+    void setModel(const QString& model);
+    QString apiKey() const { return m_apiKey; }
+    // The user's edit of the key field.
+    void setApiKey(const QString& apiKey);
+    bool savedNote() const { return m_savedNote; }
+    QStringList fetchedModels() const { return m_fetchedModels; }
+    QString chooseLabel() const;
+    bool isFetching() const { return m_isFetching; }
+    QString fetchError() const { return m_fetchError; }
+
+    // Copies the stored provider into the fields; nothing when it is gone. Keeps fetchError.
+    Q_INVOKABLE void load();
+    // Writes the fields as typed into the stored provider; nothing when it is gone.
+    Q_INVOKABLE void save();
+    // Fetches the model list with the fields as they are, saved or not.
+    Q_INVOKABLE void fetchModels();
+    // A "Choose" menu entry: fills the Model field (saved only with save()).
+    Q_INVOKABLE void chooseModel(const QString& name);
+
+signals:
+    void nameChanged();
+    void wireChanged();
+    void baseURLChanged();
+    void modelChanged();
+    void apiKeyChanged();
+    void savedNoteChanged();
+    void fetchedModelsChanged();
+    void isFetchingChanged();
+    void fetchErrorChanged();
+
+private:
+    void setKeyField(const QString& apiKey);
+    void setSavedNote(bool saved);
+    void setFetchedModels(const QStringList& models);
+    void setIsFetching(bool fetching);
+    void setFetchError(const QString& error);
+    void takeArrivedKey(const QUuid& id);
+
+    QPointer<ProviderStore> m_store;
+    QUuid m_providerID;
+    QNetworkAccessManager* m_network;
+    QString m_name;
+    ProviderWire m_wire = ProviderWire::openAI;
+    QString m_baseURL;
+    QString m_model;
+    QString m_apiKey;
+    bool m_apiKeyEdited = false;
+    bool m_savedNote = false;
+    QStringList m_fetchedModels;
+    bool m_isFetching = false;
+    QString m_fetchError;
+};

@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvane.Ui
+
+// Export and import of the whole configuration, with the outcome of the last one.
+Pane {
+    id: bar
+    objectName: "backupBar"
+
+    required property SettingsController settings
+
+    padding: 8
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 10
+
+        Button {
+            objectName: "exportConfigButton"
+            text: qsTr("Export Config…")
+            onClicked: bar.settings.exportConfig()
+        }
+        Button {
+            objectName: "importConfigButton"
+            text: qsTr("Import Config…")
+            onClicked: bar.settings.importConfig()
+        }
+        Label {
+            objectName: "backupNote"
+            Layout.fillWidth: true
+            visible: bar.settings.backupNote.length > 0
+            text: bar.settings.backupNote
+            font.pixelSize: Math.round(bar.font.pixelSize * 0.85)
+            color: bar.palette.placeholderText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+        Item {
+            Layout.fillWidth: true
+            visible: bar.settings.backupNote.length === 0
+        }
+    }
+}

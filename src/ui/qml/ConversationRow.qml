@@ -1,0 +1,56 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// One sidebar row: the title on one line and the time of the last change below it; a right
+// click (or the menu key) asks for the row's menu.
+ItemDelegate {
+    id: row
+
+    required property int index
+    required property string title
+    required property string updatedText
+    property bool selected: false
+
+    signal activated()
+    // The row's menu was asked for at this point of the row.
+    signal menuRequested(real x, real y)
+
+    function openMenu() {
+        menuRequested(12, height / 2)
+    }
+
+    objectName: "conversationRow" + index
+    highlighted: selected
+    focusPolicy: Qt.NoFocus
+    topPadding: 6
+    bottomPadding: 6
+    leftPadding: 10
+    rightPadding: 10
+    Accessible.name: title
+
+    onClicked: activated()
+
+    contentItem: ColumnLayout {
+        spacing: 2
+        Label {
+            Layout.fillWidth: true
+            text: row.title
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            color: row.highlighted ? row.palette.highlightedText : row.palette.windowText
+        }
+        Label {
+            Layout.fillWidth: true
+            text: row.updatedText
+            font.pixelSize: Math.round(row.font.pixelSize * 0.8)
+            elide: Text.ElideRight
+            color: row.highlighted ? row.palette.highlightedText : row.palette.placeholderText
+        }
+    }
+
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: (eventPoint) => row.menuRequested(eventPoint.position.x, eventPoint.position.y)
+    }
+}

@@ -1,0 +1,13 @@
+import QtQuick
+import QtQuick.Layouts
+
+// A one-pixel rule between two parts of a window.
+Rectangle {
+    property bool vertical: false
+
+    Layout.fillWidth: !vertical
+    Layout.fillHeight: vertical
+    implicitWidth: 1
+    implicitHeight: 1
+    color: palette.mid
+}

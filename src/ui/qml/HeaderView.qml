@@ -1,0 +1,153 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import QtQuick.Layouts
+import Orvane.Ui
+
+// The conversation column's top row: provider picker, model menu with its refresh button, the
+// conversation's token total, and the export and settings buttons.
+Pane {
+    id: pane
+    objectName: "headerView"
+
+    required property HeaderController header
+    required property ProviderStore store
+
+    signal openSettings()
+
+    leftPadding: 12
+    rightPadding: 12
+    topPadding: 8
+    bottomPadding: 8
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 10
+
+        ComboBox {
+            id: providerPicker
+            objectName: "providerPicker"
+            Layout.maximumWidth: 200
+            Layout.preferredWidth: Math.min(implicitWidth, 200)
+            model: pane.store.model
+            textRole: "name"
+            currentIndex: pane.header.selectedProviderIndex
+            onActivated: (index) => pane.header.selectProviderAt(index)
+            Accessible.name: qsTr("Provider")
+        }
+
+        RowLayout {
+            spacing: 4
+
+            ToolButton {
+                id: modelButton
+                objectName: "modelMenuButton"
+                enabled: pane.header.hasSelectedProvider
+                focusPolicy: Qt.StrongFocus
+                Accessible.name: pane.header.modelLabel
+                onClicked: modelMenu.popup(modelButton, 0, modelButton.height)
+
+                contentItem: RowLayout {
+                    spacing: 4
+                    Label {
+                        objectName: "modelLabel"
+                        text: pane.header.modelLabel
+                        font.pixelSize: Math.round(modelButton.font.pixelSize * 0.85)
+                        color: pane.palette.placeholderText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        Layout.maximumWidth: 220
+                    }
+                    IconImage {
+                        source: Qt.resolvedUrl("icons/chevron-down.svg")
+                        sourceSize: Qt.size(8, 8)
+                        color: pane.palette.placeholderText
+                    }
+                }
+
+                Menu {
+                    id: modelMenu
+                    objectName: "modelMenu"
+
+                    MenuItem {
+                        objectName: "noModelsItem"
+                        text: qsTr("No models loaded — tap the refresh button")
+                        enabled: false
+                        visible: pane.header.modelList.length === 0
+                        height: visible ? implicitHeight : 0
+                    }
+
+                    Instantiator {
+                        model: pane.header.modelList
+                        delegate: MenuItem {
+                            required property string modelData
+                            objectName: "modelItem:" + modelData
+                            text: modelData
+                            icon.source: modelData === pane.header.selectedModel
+                                         ? Qt.resolvedUrl("icons/checkmark.svg")
+                                         : Qt.resolvedUrl("icons/blank.svg")
+                            onTriggered: pane.header.selectModel(modelData)
+                        }
+                        onObjectAdded: (index, object) => modelMenu.insertItem(index + 1, object)
+                        onObjectRemoved: (index, object) => modelMenu.removeItem(object)
+                    }
+                }
+            }
+
+            Item {
+                implicitWidth: refreshButton.implicitWidth
+                implicitHeight: refreshButton.implicitHeight
+
+                IconButton {
+                    id: refreshButton
+                    objectName: "refreshModelsButton"
+                    anchors.fill: parent
+                    toolTipText: qsTr("Fetch model list from provider")
+                    iconName: "view-refresh"
+                    iconFile: "refresh.svg"
+                    iconSize: 12
+                    enabled: pane.header.hasSelectedProvider && !pane.header.fetchingModels
+                    opacity: pane.header.fetchingModels ? 0 : 1
+                    onClicked: pane.header.fetchModels()
+                }
+                BusyIndicator {
+                    objectName: "fetchingIndicator"
+                    anchors.centerIn: parent
+                    width: 16
+                    height: 16
+                    padding: 0
+                    visible: pane.header.fetchingModels
+                    running: visible
+                }
+            }
+        }
+
+        Label {
+            objectName: "tokenTotal"
+            visible: pane.header.tokenTotalText.length > 0
+            text: pane.header.tokenTotalText
+            font.pixelSize: Math.round(pane.font.pixelSize * 0.85)
+            color: pane.palette.placeholderText
+        }
+
+        Item {
+            Layout.fillWidth: true
+        }
+
+        IconButton {
+            objectName: "exportButton"
+            toolTipText: qsTr("Export conversation as Markdown")
+            iconName: "document-save-as"
+            iconFile: "export.svg"
+            enabled: pane.header.canExport
+            onClicked: pane.header.exportCurrent()
+        }
+        IconButton {
+            objectName: "settingsButton"
+            toolTipText: qsTr("Settings")
+            iconName: "preferences-system"
+            iconFile: "settings.svg"
+            onClicked: pane.openSettings()
+        }
+    }
+}

@@ -1,0 +1,27 @@
+import QtQuick
+import QtQuick.Controls
+
+// A small icon-only button: its tooltip text is also its accessible name, and it takes
+// keyboard focus like any other control. The theme icon is preferred; the module's own
+// drawing stands in when the theme has none.
+ToolButton {
+    id: button
+
+    property string toolTipText
+    property string iconName
+    property string iconFile
+    property int iconSize: 16
+
+    display: AbstractButton.IconOnly
+    text: toolTipText
+    icon.name: iconName
+    icon.source: iconFile.length > 0 ? Qt.resolvedUrl("icons/" + iconFile) : ""
+    icon.width: iconSize
+    icon.height: iconSize
+    focusPolicy: Qt.StrongFocus
+    Accessible.name: toolTipText
+
+    ToolTip.text: toolTipText
+    ToolTip.visible: toolTipText.length > 0 && (hovered || visualFocus)
+    ToolTip.delay: 600
+}

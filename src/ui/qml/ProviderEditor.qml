@@ -1,0 +1,205 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import QtQuick.Layouts
+import Orvane.Ui
+
+// The form for one provider. It edits a copy: nothing reaches the store before Save, except a
+// fetched model list.
+ScrollView {
+    id: view
+    objectName: "providerEditor"
+
+    required property ProviderEditorController editor
+
+    contentWidth: availableWidth
+    clip: true
+
+    ColumnLayout {
+        width: view.availableWidth
+        spacing: 14
+
+        GroupBox {
+            Layout.fillWidth: true
+            Layout.margins: 12
+            Layout.bottomMargin: 0
+
+            GridLayout {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                columns: 2
+                columnSpacing: 10
+                rowSpacing: 8
+
+                Label {
+                    text: qsTr("Name")
+                }
+                TextField {
+                    objectName: "nameField"
+                    Layout.fillWidth: true
+                    text: view.editor ? view.editor.name : ""
+                    onTextEdited: view.editor.name = text
+                    Accessible.name: qsTr("Name")
+                }
+
+                Label {
+                    text: qsTr("Type")
+                }
+                ComboBox {
+                    objectName: "typePicker"
+                    Layout.fillWidth: true
+                    model: view.editor ? view.editor.wireLabels : []
+                    currentIndex: view.editor ? view.editor.wireIndex : -1
+                    onActivated: (index) => view.editor.wireIndex = index
+                    Accessible.name: qsTr("Type")
+                }
+
+                Label {
+                    text: qsTr("Base URL")
+                }
+                TextField {
+                    objectName: "baseURLField"
+                    Layout.fillWidth: true
+                    text: view.editor ? view.editor.baseURL : ""
+                    inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+                    onTextEdited: view.editor.baseURL = text
+                    Accessible.name: qsTr("Base URL")
+                }
+
+                Label {
+                    text: qsTr("Model")
+                }
+                TextField {
+                    objectName: "modelField"
+                    Layout.fillWidth: true
+                    text: view.editor ? view.editor.model : ""
+                    inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+                    onTextEdited: view.editor.model = text
+                    Accessible.name: qsTr("Model")
+                }
+
+                Item {
+                    implicitWidth: 1
+                }
+                // A positioner: it follows its children's visibility at once.
+                Row {
+                    Layout.fillWidth: true
+                    spacing: 8
+
+                    BusyIndicator {
+                        objectName: "fetchingIndicator"
+                        visible: view.editor && view.editor.isFetching
+                        running: visible
+                        implicitWidth: 16
+                        implicitHeight: 16
+                        padding: 0
+                    }
+                    Label {
+                        objectName: "fetchingLabel"
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: view.editor && view.editor.isFetching
+                        text: qsTr("Fetching models…")
+                        font.pixelSize: Math.round(view.font.pixelSize * 0.85)
+                        color: view.palette.placeholderText
+                    }
+                    Button {
+                        objectName: "fetchModelsButton"
+                        visible: !(view.editor && view.editor.isFetching)
+                        text: qsTr("Fetch models")
+                        onClicked: view.editor.fetchModels()
+                    }
+                    Button {
+                        id: chooseButton
+                        objectName: "chooseModelButton"
+                        visible: view.editor && !view.editor.isFetching && view.editor.fetchedModels.length > 0
+                        text: view.editor ? view.editor.chooseLabel : ""
+                        onClicked: chooseMenu.popup(chooseButton, 0, chooseButton.height)
+
+                        Menu {
+                            id: chooseMenu
+                            objectName: "chooseModelMenu"
+
+                            Instantiator {
+                                model: view.editor ? view.editor.fetchedModels : []
+                                delegate: MenuItem {
+                                    required property string modelData
+                                    objectName: "choose:" + modelData
+                                    text: modelData
+                                    onTriggered: view.editor.chooseModel(modelData)
+                                }
+                                onObjectAdded: (index, object) => chooseMenu.insertItem(index, object)
+                                onObjectRemoved: (index, object) => chooseMenu.removeItem(object)
+                            }
+                        }
+                    }
+                }
+
+                Item {
+                    implicitWidth: 1
+                    visible: fetchError.visible
+                }
+                Label {
+                    id: fetchError
+                    objectName: "fetchError"
+                    Layout.fillWidth: true
+                    visible: view.editor !== null && view.editor.fetchError.length > 0
+                    text: view.editor ? view.editor.fetchError : ""
+                    font.pixelSize: Math.round(view.font.pixelSize * 0.85)
+                    color: "#d93025"
+                    wrapMode: Text.Wrap
+                }
+            }
+        }
+
+        GroupBox {
+            Layout.fillWidth: true
+            Layout.leftMargin: 12
+            Layout.rightMargin: 12
+            title: qsTr("API key")
+
+            TextField {
+                objectName: "apiKeyField"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                echoMode: TextInput.Password
+                passwordCharacter: "•"
+                placeholderText: qsTr("Paste API key")
+                inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+                text: view.editor ? view.editor.apiKey : ""
+                onTextEdited: view.editor.apiKey = text
+                Accessible.name: qsTr("Paste API key")
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 12
+            Layout.rightMargin: 12
+            Layout.bottomMargin: 12
+            spacing: 10
+
+            Button {
+                objectName: "saveButton"
+                text: qsTr("Save")
+                highlighted: true
+                onClicked: view.editor.save()
+            }
+            RowLayout {
+                objectName: "savedMark"
+                visible: view.editor !== null && view.editor.savedNote
+                spacing: 4
+                IconImage {
+                    source: Qt.resolvedUrl("icons/saved.svg")
+                    sourceSize: Qt.size(14, 14)
+                }
+                Label {
+                    text: qsTr("Saved")
+                    color: "#2f9e44"
+                }
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+        }
+    }
+}

@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvane.Ui
+
+// The "Rename chat" prompt. It is open while the sidebar has a rename target; closing it in any
+// way clears the target, and Rename applies the text to the conversation it was opened for.
+Dialog {
+    id: dialog
+    objectName: "renameDialog"
+
+    required property SidebarController sidebar
+
+    title: qsTr("Rename chat")
+    modal: true
+    anchors.centerIn: Overlay.overlay
+    width: 320
+    visible: sidebar.renaming
+    focus: true
+
+    onAboutToShow: field.forceActiveFocus()
+    onClosed: sidebar.cancelRename()
+
+    TextField {
+        id: field
+        objectName: "renameField"
+        width: parent.width
+        placeholderText: qsTr("Title")
+        text: dialog.sidebar.renameText
+        onTextEdited: dialog.sidebar.renameText = text
+        onAccepted: dialog.sidebar.commitRename()
+    }
+
+    footer: DialogButtonBox {
+        Button {
+            objectName: "renameCancelButton"
+            text: qsTr("Cancel")
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+        Button {
+            objectName: "renameConfirmButton"
+            text: qsTr("Rename")
+            highlighted: true
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
+        onAccepted: dialog.sidebar.commitRename()
+        onRejected: dialog.sidebar.cancelRename()
+    }
+}

@@ -1,0 +1,204 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import QtQuick.Layouts
+import Orvane.Ui
+
+// The settings window's content: the providers on the left with add and remove, the editor of
+// the selected one on the right, and the backup bar at the foot.
+Pane {
+    id: pane
+    objectName: "settingsView"
+
+    required property ProviderStore store
+    required property ConversationStore chats
+    required property FileChooser fileChooser
+
+    // Fills the list selection the first time the window shows.
+    function appear() {
+        settings.appear()
+    }
+
+    padding: 0
+
+    SettingsController {
+        id: settings
+        objectName: "settingsController"
+        store: pane.store
+        chats: pane.chats
+        fileChooser: pane.fileChooser
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 0
+
+            ColumnLayout {
+                Layout.preferredWidth: 200
+                Layout.minimumWidth: 180
+                Layout.maximumWidth: 220
+                Layout.fillHeight: true
+                spacing: 0
+
+                // Lists sit on the base colour, like the desktop's own lists.
+                Rectangle {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    color: palette.base
+
+                    ListView {
+                        id: providerList
+                        objectName: "providerList"
+                        anchors.fill: parent
+                        clip: true
+                        focus: true
+                        activeFocusOnTab: true
+                        keyNavigationEnabled: false
+                        boundsBehavior: Flickable.StopAtBounds
+                        model: pane.store.model
+                        currentIndex: settings.selectedRow
+                        ScrollBar.vertical: ScrollBar {}
+
+                        Keys.onUpPressed: settings.selectAdjacent(-1)
+                        Keys.onDownPressed: settings.selectAdjacent(1)
+
+                        delegate: ItemDelegate {
+                            id: providerRow
+                            required property int index
+                            required property string name
+                            required property bool hasKey
+
+                            objectName: "providerRow" + index
+                            width: ListView.view.width
+                            highlighted: index === settings.selectedRow
+                            focusPolicy: Qt.NoFocus
+                            leftPadding: 10
+                            rightPadding: 8
+                            Accessible.name: name
+                            onClicked: settings.select(index)
+
+                            contentItem: RowLayout {
+                                spacing: 6
+                                Label {
+                                    Layout.fillWidth: true
+                                    text: providerRow.name
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
+                                    color: providerRow.highlighted ? providerRow.palette.highlightedText
+                                                                   : providerRow.palette.windowText
+                                }
+                                IconImage {
+                                    objectName: "noKeyMark"
+                                    visible: !providerRow.hasKey
+                                    source: Qt.resolvedUrl("icons/warning.svg")
+                                    sourceSize: Qt.size(14, 14)
+                                    Accessible.name: qsTr("No API key")
+                                    HoverHandler {
+                                        id: markHover
+                                    }
+                                    ToolTip.text: qsTr("No API key")
+                                    ToolTip.visible: markHover.hovered
+                                    ToolTip.delay: 400
+                                }
+                            }
+                        }
+                    }
+                }
+
+                Divider {}
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    Layout.margins: 6
+                    spacing: 4
+
+                    IconButton {
+                        id: addButton
+                        objectName: "addProviderButton"
+                        toolTipText: qsTr("Add provider")
+                        iconName: "list-add"
+                        iconFile: "plus.svg"
+                        onClicked: presetMenu.popup(addButton, 0, addButton.height)
+
+                        Menu {
+                            id: presetMenu
+                            objectName: "presetMenu"
+
+                            Instantiator {
+                                model: settings.presetNames
+                                delegate: MenuItem {
+                                    required property int index
+                                    required property string modelData
+                                    objectName: "preset:" + modelData
+                                    text: modelData
+                                    onTriggered: settings.addPreset(index)
+                                }
+                                onObjectAdded: (index, object) => presetMenu.insertItem(index, object)
+                                onObjectRemoved: (index, object) => presetMenu.removeItem(object)
+                            }
+                        }
+                    }
+                    IconButton {
+                        objectName: "removeProviderButton"
+                        toolTipText: qsTr("Remove provider")
+                        iconName: "list-remove"
+                        iconFile: "minus.svg"
+                        enabled: settings.canRemove
+                        onClicked: settings.removeSelected()
+                    }
+                    Item {
+                        Layout.fillWidth: true
+                    }
+                }
+            }
+
+            Divider {
+                vertical: true
+            }
+
+            Item {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+
+                ProviderEditor {
+                    anchors.fill: parent
+                    opacity: settings.editor !== null ? 1 : 0
+                    enabled: settings.editor !== null
+                    editor: settings.editor
+                }
+
+                ColumnLayout {
+                    objectName: "noProviderPlaceholder"
+                    anchors.centerIn: parent
+                    visible: settings.editor === null
+                    spacing: 8
+
+                    IconImage {
+                        Layout.alignment: Qt.AlignHCenter
+                        source: Qt.resolvedUrl("icons/key.svg")
+                        name: "dialog-password"
+                        sourceSize: Qt.size(32, 32)
+                        color: pane.palette.placeholderText
+                    }
+                    Label {
+                        Layout.alignment: Qt.AlignHCenter
+                        text: qsTr("Add a provider with the + button.")
+                        color: pane.palette.placeholderText
+                    }
+                }
+            }
+        }
+
+        Divider {}
+
+        BackupBar {
+            Layout.fillWidth: true
+            settings: settings
+        }
+    }
+}

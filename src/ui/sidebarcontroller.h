@@ -1,0 +1,59 @@
+#pragma once
+
+#include "model/conversationstore.h"
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUuid>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+// The conversation sidebar of one main window: which row is selected, keyboard moves, delete,
+// and the rename prompt. Rows are the store's list model rows; each call maps its row to the
+// conversation's id at once, so a later reorder cannot redirect it. The rename prompt keeps the
+// id it was opened for, whatever the selection does meanwhile. Main thread only.
+class SidebarController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("part of a ContentController")
+    // Row of the selected conversation in the store's list model; -1 when none.
+    Q_PROPERTY(int selectedRow READ selectedRow NOTIFY selectedRowChanged)
+    // True while the rename prompt shows.
+    Q_PROPERTY(bool renaming READ renaming NOTIFY renamingChanged)
+    Q_PROPERTY(QString renameText READ renameText WRITE setRenameText NOTIFY renameTextChanged)
+
+public:
+    explicit SidebarController(QObject* parent = nullptr);
+
+    void setChats(ConversationStore* chats);
+
+    int selectedRow() const;
+    bool renaming() const { return m_renameTarget.has_value(); }
+    std::optional<QUuid> renameTarget() const { return m_renameTarget; }
+    QString renameText() const { return m_renameText; }
+    void setRenameText(const QString& text);
+
+    Q_INVOKABLE void select(int row);
+    // Moves the selection one row up (-1) or down (1), staying inside the list.
+    Q_INVOKABLE void selectAdjacent(int step);
+    // Deletes at once; the store picks the next selection.
+    Q_INVOKABLE void remove(int row);
+    // Opens the prompt for that row's conversation with its current title.
+    Q_INVOKABLE void beginRename(int row);
+    // Renames the target with the text as typed (the store trims it and ignores a blank one).
+    Q_INVOKABLE void commitRename();
+    Q_INVOKABLE void cancelRename();
+
+signals:
+    void selectedRowChanged();
+    void renamingChanged();
+    void renameTextChanged();
+
+private:
+    std::optional<QUuid> idAt(int row) const;
+    void setRenameTarget(std::optional<QUuid> target);
+
+    QPointer<ConversationStore> m_chats;
+    std::optional<QUuid> m_renameTarget;
+    QString m_renameText;
+};

@@ -1,0 +1,365 @@
+#include "contentcontroller.h"
+#include "engine/chatviewmodel.h"
+#include "engine/scrollcontroller.h"
+#include "headercontroller.h"
+#include "model/conversationstore.h"
+#include "model/providerstore.h"
+#include "providerserver.h"
+#include "recordingscrollhandle.h"
+#include "sidebarcontroller.h"
+#include "steppedtiming.h"
+#include "windowharness.h"
+
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+Conversation conversation(const QString& title, double updatedAt, const ChatMessages& messages = {})
+{
+    Conversation c = Conversation::make(std::nullopt, Timestamp { updatedAt });
+    c.title = title;
+    c.messages = messages;
+    return c;
+}
+
+ChatMessage reply(std::optional<qint64> prompt, std::optional<qint64> completion, std::optional<qint64> total)
+{
+    return ChatMessage::make(ChatRole::assistant, QStringLiteral("answer"), TokenUsage { prompt, completion, total });
+}
+
+Provider provider(const QString& name, const QString& model = {}, const QStringList& cached = {})
+{
+    return { QUuid::createUuid(), name, ProviderWire::openAI, QStringLiteral("http://127.0.0.1:9/v1"), model, cached,
+        QStringLiteral("key") };
+}
+} // namespace
+
+// The main window's behaviour without a window: the stores are real, time is stepped.
+class TestContentController : public QObject {
+    Q_OBJECT
+
+    struct Window {
+        WindowHarness harness;
+        SteppedTiming time;
+        QNetworkAccessManager network;
+        std::unique_ptr<ContentController> controller;
+        RecordingScrollHandle* handle = nullptr;
+
+        void open()
+        {
+            harness.makeStores();
+            controller = std::make_unique<ContentController>(&network, time.timing());
+            controller->setStore(&harness.providers());
+            controller->setChats(&harness.conversations());
+            controller->setFileChooser(&harness.fileChooser());
+            handle = new RecordingScrollHandle(controller.get());
+            controller->scroll()->setProxy(handle);
+            controller->appear();
+        }
+        ChatViewModel& chat() { return *controller->chat(); }
+        HeaderController& header() { return *controller->header(); }
+    };
+
+private slots:
+    void initTestCase() { WindowHarness::home(); }
+
+    void appearOpensTheSelectedConversation()
+    {
+        Window window;
+        const Conversation older = conversation(QStringLiteral("older"), 10);
+        const Conversation newer
+            = conversation(QStringLiteral("newer"), 20, { ChatMessage::make(ChatRole::user, QStringLiteral("hello")) });
+        window.harness.seedConversations({ older, newer });
+        window.open();
+
+        QCOMPARE(window.chat().messages(), newer.messages);
+        QCOMPARE(window.chat().store(), &window.harness.conversations());
+        // The first activation runs before the stream-end handler is installed.
+        window.time.runDue();
+        QVERIFY(window.handle->requests.isEmpty());
+    }
+
+    void switchingScrollsOnceAnimatedAndFocusesTheComposerLater()
+    {
+        Window window;
+        const Conversation first = conversation(QStringLiteral("first"), 20);
+        const Conversation second
+            = conversation(QStringLiteral("second"), 10, { ChatMessage::make(ChatRole::user, QStringLiteral("hi")) });
+        window.harness.seedConversations({ first, second });
+        window.open();
+
+        window.harness.conversations().setSelectedID(second.id);
+        QCOMPARE(window.chat().messages(), second.messages);
+        QVERIFY(!window.controller->isInputFocused());
+
+        window.time.runOneTurn();
+        // The stream end that the activation triggers wins; the switch's own passes stop.
+        QCOMPARE(
+            window.handle->requests, (QList<QPair<QString, bool>> { { ScrollController::bottomAnchorId(), true } }));
+        window.time.advance(99ms);
+        QVERIFY(!window.controller->isInputFocused());
+        window.time.advance(1ms);
+        QVERIFY(window.controller->isInputFocused());
+        window.time.advance(1s);
+        QCOMPARE(window.handle->requests.size(), 1);
+        QVERIFY(!window.controller->scroll()->contentChangeInProgress());
+    }
+
+    void aNewerSwitchMakesThePendingSequenceStale()
+    {
+        Window window;
+        const Conversation a = conversation(QStringLiteral("a"), 30);
+        const Conversation b = conversation(QStringLiteral("b"), 20);
+        const Conversation c = conversation(QStringLiteral("c"), 10);
+        window.harness.seedConversations({ a, b, c });
+        window.open();
+
+        window.harness.conversations().setSelectedID(b.id);
+        window.harness.conversations().setSelectedID(c.id);
+        window.time.advance(1s);
+        QCOMPARE(window.chat().conversationID(), c.id);
+        QCOMPARE(window.handle->requests.size(), 1);
+    }
+
+    void deletingTheOpenConversationOpensTheNextOne()
+    {
+        Window window;
+        const Conversation a
+            = conversation(QStringLiteral("a"), 20, { ChatMessage::make(ChatRole::user, QStringLiteral("in a")) });
+        const Conversation b
+            = conversation(QStringLiteral("b"), 10, { ChatMessage::make(ChatRole::user, QStringLiteral("in b")) });
+        window.harness.seedConversations({ a, b });
+        window.open();
+
+        window.controller->sidebar()->remove(0);
+        QCOMPARE(window.chat().conversationID(), b.id);
+        QCOMPARE(window.chat().messages(), b.messages);
+        window.controller->sidebar()->remove(0);
+        QCOMPARE(window.chat().conversationID(), std::nullopt);
+        QVERIFY(window.chat().messages().isEmpty());
+    }
+
+    void newChatBindsTheSelectedProviderOrNone()
+    {
+        Window window;
+        window.open();
+        window.controller->newChat();
+        QCOMPARE(window.harness.conversations().conversations().size(), 1);
+        QCOMPARE(window.harness.conversations().selected()->providerID, std::nullopt);
+
+        const Provider chosen = provider(QStringLiteral("p"));
+        window.harness.providers().add(chosen);
+        window.controller->newChat();
+        QCOMPARE(window.harness.conversations().conversations().size(), 2);
+        QCOMPARE(window.harness.conversations().selected()->providerID, chosen.id);
+        QVERIFY(window.harness.waitForKeychain());
+    }
+
+    void sendWithoutAConversationCreatesOneAndAsksForAProvider()
+    {
+        Window window;
+        window.open();
+        window.chat().setInput(QStringLiteral("hello"));
+        window.controller->send();
+
+        QCOMPARE(window.harness.conversations().conversations().size(), 1);
+        QCOMPARE(window.chat().conversationID(), window.harness.conversations().selectedID());
+        QCOMPARE(window.chat().errorText(), ChatViewModel::noProviderText());
+        QCOMPARE(window.chat().input(), QStringLiteral("hello"));
+    }
+
+    void renameKeepsItsTargetWhenTheSelectionMoves()
+    {
+        Window window;
+        const Conversation a = conversation(QStringLiteral("a"), 20);
+        const Conversation b = conversation(QStringLiteral("b"), 10);
+        window.harness.seedConversations({ a, b });
+        window.open();
+        SidebarController& sidebar = *window.controller->sidebar();
+
+        sidebar.beginRename(1);
+        QVERIFY(sidebar.renaming());
+        QCOMPARE(sidebar.renameText(), QStringLiteral("b"));
+        sidebar.select(0);
+        sidebar.setRenameText(QStringLiteral("  renamed  "));
+        sidebar.commitRename();
+        QVERIFY(!sidebar.renaming());
+        QCOMPARE(window.harness.conversations().conversations().at(1).title, QStringLiteral("renamed"));
+        QCOMPARE(window.harness.conversations().conversations().at(0).title, QStringLiteral("a"));
+
+        sidebar.beginRename(0);
+        sidebar.setRenameText(QStringLiteral("ignored"));
+        sidebar.cancelRename();
+        QCOMPARE(window.harness.conversations().conversations().at(0).title, QStringLiteral("a"));
+    }
+
+    void tokenTotal_data()
+    {
+        QTest::addColumn<ChatMessages>("messages");
+        QTest::addColumn<std::optional<qint64>>("total");
+        const auto user = ChatMessage::make(ChatRole::user, QStringLiteral("q"));
+        QTest::newRow("no usage") << ChatMessages { user } << std::optional<qint64>();
+        QTest::newRow("reported totals") << ChatMessages { user, reply(1, 2, 40), reply({}, {}, 2) }
+                                         << std::optional<qint64>(42);
+        QTest::newRow("prompt and completion")
+            << ChatMessages { reply(12, {}, {}), reply({}, 30, {}) } << std::optional<qint64>(42);
+        QTest::newRow("a zero total still counts")
+            << ChatMessages { reply({}, {}, 0), reply(5, 5, {}) } << std::optional<qint64>(10);
+        QTest::newRow("sum not positive")
+            << ChatMessages { reply({}, {}, 0), reply({}, {}, {}) } << std::optional<qint64>();
+        QTest::newRow("negative totals") << ChatMessages { reply({}, {}, -5), reply(3, {}, {}) }
+                                         << std::optional<qint64>();
+    }
+
+    void tokenTotal()
+    {
+        QFETCH(ChatMessages, messages);
+        QFETCH(std::optional<qint64>, total);
+        QCOMPARE(HeaderController::conversationTokenTotal(messages), total);
+    }
+
+    void tokenTotalTextAndExportFollowTheOpenConversation()
+    {
+        Window window;
+        const Conversation empty = conversation(QStringLiteral("empty"), 20);
+        const Conversation used = conversation(QStringLiteral("used"), 10, { reply(12, 30, {}) });
+        window.harness.seedConversations({ empty, used });
+        window.open();
+        QCOMPARE(window.header().tokenTotalText(), QString());
+        QVERIFY(!window.header().canExport());
+
+        QSignalSpy totals(&window.header(), &HeaderController::tokenTotalChanged);
+        window.harness.conversations().setSelectedID(used.id);
+        QVERIFY(!totals.isEmpty());
+        QCOMPARE(window.header().tokenTotalText(), QStringLiteral("42 tokens"));
+        QVERIFY(window.header().canExport());
+    }
+
+    void modelLabelAndMenu_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("empty model") << QString() << QStringLiteral("Choose model");
+        QTest::newRow("spaces shown as they are") << QStringLiteral("  ") << QStringLiteral("  ");
+        QTest::newRow("a model not in the list") << QStringLiteral("other") << QStringLiteral("other");
+    }
+
+    void modelLabelAndMenu()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, label);
+        Window window;
+        const Provider chosen = provider(QStringLiteral("p"), model, { QStringLiteral("a"), QStringLiteral("b") });
+        window.harness.seedProviders({ chosen });
+        window.open();
+        QCOMPARE(window.header().modelLabel(), label);
+        QCOMPARE(window.header().modelList(), (QStringList { QStringLiteral("a"), QStringLiteral("b") }));
+        QVERIFY(window.harness.waitForKeychain());
+    }
+
+    void noProviderSelectedDisablesTheModelMenu()
+    {
+        Window window;
+        window.open();
+        QVERIFY(!window.header().hasSelectedProvider());
+        QCOMPARE(window.header().modelLabel(), QStringLiteral("Choose model"));
+        QVERIFY(window.header().modelList().isEmpty());
+        window.header().selectModel(QStringLiteral("x"));
+        window.header().fetchModels();
+        QVERIFY(!window.header().fetchingModels());
+    }
+
+    void selectModelWritesTheSelectedProvidersModel()
+    {
+        Window window;
+        const Provider first = provider(QStringLiteral("first"), QStringLiteral("a"));
+        const Provider second = provider(QStringLiteral("second"), QStringLiteral("a"));
+        window.harness.seedProviders({ first, second });
+        window.open();
+        window.header().selectProviderAt(1);
+        QCOMPARE(window.harness.providers().selectedID(), second.id);
+        window.header().selectModel(QStringLiteral("b"));
+        QCOMPARE(window.harness.providers().providers().at(1).model, QStringLiteral("b"));
+        QCOMPARE(window.harness.providers().providers().at(0).model, QStringLiteral("a"));
+        QCOMPARE(window.header().modelLabel(), QStringLiteral("b"));
+        QCOMPARE(window.harness.providers().selectedID(), second.id);
+        QVERIFY(window.harness.waitForKeychain());
+    }
+
+    void fetchedModelsAreFiledUnderTheProviderTheFetchStartedFor()
+    {
+        ProviderServer server;
+        QStringList names;
+        for (int i = 1; i <= 12; ++i)
+            names.append(QStringLiteral("model-%1").arg(i));
+        server.setModelsReply(ServerReply::models(names).withDelay(50));
+
+        Window window;
+        Provider first = server.provider(ProviderWire::openAI);
+        first.name = QStringLiteral("first");
+        const Provider second = provider(QStringLiteral("second"), {}, { QStringLiteral("cached") });
+        window.harness.seedProviders({ first, second });
+        window.open();
+
+        window.chat().setErrorText(QStringLiteral("old problem"));
+        window.header().fetchModels();
+        QVERIFY(window.header().fetchingModels());
+        QCOMPARE(window.chat().errorText(), QString());
+        window.header().selectProviderAt(1);
+
+        QTRY_VERIFY(!window.header().fetchingModels());
+        QCOMPARE(window.header().modelList(), (QStringList { QStringLiteral("cached") }));
+        QCOMPARE(window.harness.providers().providers().at(0).cachedModels.size(), 12);
+        QCOMPARE(window.harness.providers().providers().at(0).model, first.model);
+        window.header().selectProviderAt(0);
+        QCOMPARE(window.header().modelList().size(), 12);
+        QVERIFY(window.harness.waitForKeychain());
+    }
+
+    void aFailedFetchReportsInTheTranscriptAndChangesNothing()
+    {
+        ProviderServer server;
+        server.setModelsReply(ServerReply::status(401, "{\"error\":\"bad key\"}"));
+        Window window;
+        Provider chosen = server.provider(ProviderWire::openAI);
+        chosen.cachedModels = { QStringLiteral("kept") };
+        window.harness.seedProviders({ chosen });
+        window.open();
+
+        window.header().fetchModels();
+        QTRY_VERIFY(!window.header().fetchingModels());
+        QVERIFY(window.chat().errorText().startsWith(QStringLiteral("Provider returned HTTP 401")));
+        QCOMPARE(window.header().modelList(), (QStringList { QStringLiteral("kept") }));
+        QVERIFY(window.harness.waitForKeychain());
+    }
+
+    void exportWritesTheTranscriptAsShown()
+    {
+        Window window;
+        const Conversation shown = conversation(
+            QStringLiteral("Trip / plan"), 10, { ChatMessage::make(ChatRole::user, QStringLiteral("where to?")) });
+        window.harness.seedConversations({ shown });
+        window.open();
+        const QString path = WindowHarness::home().path() + QStringLiteral("/out.md");
+        window.harness.fileChooser().answer = path;
+
+        window.header().exportCurrent();
+        QCOMPARE(window.harness.fileChooser().saveRequests.size(), 1);
+        QCOMPARE(window.harness.fileChooser().saveRequests.first().proposedName, QStringLiteral("Trip - plan.md"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("## You\n\nwhere to?"));
+        QCOMPARE(window.chat().errorText(), QString());
+
+        window.harness.fileChooser().answer = WindowHarness::home().path() + QStringLiteral("/missing/dir/out.md");
+        window.header().exportCurrent();
+        QVERIFY(window.chat().errorText().startsWith(QStringLiteral("Export failed: ")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestContentController)
+#include "tst_contentcontroller.moc"

@@ -1,0 +1,175 @@
+#include "contentcontroller.h"
+#include "model/conversationstore.h"
+#include "model/providerstore.h"
+#include "windowharness.h"
+
+#include <QFile>
+#include <QtTest>
+
+namespace {
+Conversation conversation(const QString& title, double updatedAt, const ChatMessages& messages = {})
+{
+    Conversation c = Conversation::make(std::nullopt, Timestamp { updatedAt });
+    c.title = title;
+    c.messages = messages;
+    return c;
+}
+
+Provider provider(const QString& name, const QString& model, const QStringList& cached)
+{
+    return { QUuid::createUuid(), name, ProviderWire::openAI, QStringLiteral("http://127.0.0.1:9/v1"), model, cached,
+        QStringLiteral("key") };
+}
+
+bool shown(QQuickItem* item)
+{
+    return item && item->isVisible();
+}
+
+// Opens a popup menu by clicking `opener` and waits until it is open.
+bool openMenu(
+    WindowHarness& harness, const QString& opener, const QString& menu, Qt::MouseButton button = Qt::LeftButton)
+{
+    WindowHarness::click(harness.item(opener), button);
+    return QTest::qWaitFor([&] {
+        QObject* popup = harness.find(menu);
+        return popup && popup->property("opened").toBool();
+    });
+}
+} // namespace
+
+// The main window as the user meets it: real QML, real stores, clicks and keys.
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { WindowHarness::home(); }
+
+    void withoutProvidersTheWindowInvitesToOpenSettings()
+    {
+        WindowHarness harness;
+        harness.seedConversations({ conversation(QStringLiteral("kept"), 10) });
+        QVERIFY(harness.start());
+        QVERIFY(harness.mainWindow()->minimumWidth() >= 760);
+        QVERIFY(harness.mainWindow()->minimumHeight() >= 480);
+
+        QVERIFY(shown(harness.item(QStringLiteral("emptyProvidersView"))));
+        QVERIFY(!shown(harness.item(QStringLiteral("headerView"))));
+        QCOMPARE(harness.item(QStringLiteral("conversationList"))->property("count").toInt(), 1);
+
+        WindowHarness::click(harness.item(QStringLiteral("openSettingsButton")));
+        QQuickWindow* settings = harness.settingsWindow();
+        QVERIFY(settings);
+        QTRY_VERIFY(settings->isVisible());
+        QCOMPARE(settings->size(), QSize(580, 520));
+        QCOMPARE(settings->minimumSize(), settings->maximumSize());
+        QVERIFY(shown(harness.item(QStringLiteral("noProviderPlaceholder"), settings)));
+        QVERIFY(!harness.item(QStringLiteral("removeProviderButton"), settings)->isEnabled());
+    }
+
+    void newChatWithoutAProvider()
+    {
+        WindowHarness harness;
+        QVERIFY(harness.start());
+        QTest::keyClick(harness.mainWindow(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(harness.conversations().conversations().size(), 1);
+        const auto created = harness.conversations().selected();
+        QVERIFY(created);
+        QCOMPARE(created->title, QStringLiteral("New Chat"));
+        QCOMPARE(created->providerID, std::nullopt);
+
+        QQuickItem* button = harness.item(QStringLiteral("newChatButton"));
+        QCOMPARE(button->property("text").toString(), QStringLiteral("New chat (Ctrl+N)"));
+        WindowHarness::click(button);
+        QCOMPARE(harness.conversations().conversations().size(), 2);
+        QCOMPARE(harness.conversations().selectedID(), harness.conversations().conversations().first().id);
+    }
+
+    void renameAndDeleteFromTheRowMenu()
+    {
+        WindowHarness harness;
+        const Conversation first = conversation(QStringLiteral("first"), 20);
+        const Conversation second = conversation(QStringLiteral("second"), 10);
+        harness.seedConversations({ first, second });
+        QVERIFY(harness.start());
+
+        QVERIFY(
+            openMenu(harness, QStringLiteral("conversationRow1"), QStringLiteral("conversationMenu"), Qt::RightButton));
+        WindowHarness::click(harness.item(QStringLiteral("renameItem")));
+        QQuickItem* dialog = harness.item(QStringLiteral("renameField"));
+        QTRY_VERIFY(shown(dialog));
+        QCOMPARE(dialog->property("text").toString(), QStringLiteral("second"));
+        QTRY_VERIFY(dialog->hasActiveFocus());
+        QTest::keyClick(harness.mainWindow(), Qt::Key_A, Qt::ControlModifier);
+        WindowHarness::type(dialog, QStringLiteral("  plans  "));
+        WindowHarness::click(harness.item(QStringLiteral("renameConfirmButton")));
+        QTRY_VERIFY(!shown(dialog));
+        QCOMPARE(harness.conversations().conversations().at(1).title, QStringLiteral("plans"));
+
+        // Delete asks nothing.
+        QVERIFY(
+            openMenu(harness, QStringLiteral("conversationRow0"), QStringLiteral("conversationMenu"), Qt::RightButton));
+        WindowHarness::click(harness.item(QStringLiteral("deleteItem")));
+        QCOMPARE(harness.conversations().conversations().size(), 1);
+        QCOMPARE(harness.conversations().conversations().first().id, second.id);
+        QCOMPARE(harness.conversations().selectedID(), second.id);
+    }
+
+    void theModelMenuWritesTheProvidersModel()
+    {
+        WindowHarness harness;
+        const Provider chosen = provider(
+            QStringLiteral("Groq"), QStringLiteral("alpha"), { QStringLiteral("alpha"), QStringLiteral("beta") });
+        harness.seedProviders({ chosen, provider(QStringLiteral("bare"), {}, {}) });
+        QVERIFY(harness.start());
+        QVERIFY(shown(harness.item(QStringLiteral("headerView"))));
+        QCOMPARE(harness.item(QStringLiteral("modelLabel"))->property("text").toString(), QStringLiteral("alpha"));
+
+        QVERIFY(openMenu(harness, QStringLiteral("modelMenuButton"), QStringLiteral("modelMenu")));
+        QVERIFY(!shown(harness.item(QStringLiteral("noModelsItem"))));
+        WindowHarness::click(harness.item(QStringLiteral("modelItem:beta")));
+        QCOMPARE(harness.providers().providers().first().model, QStringLiteral("beta"));
+        QTRY_COMPARE(harness.item(QStringLiteral("modelLabel"))->property("text").toString(), QStringLiteral("beta"));
+        QTRY_VERIFY(!harness.find(QStringLiteral("modelMenu"))->property("visible").toBool());
+
+        harness.providers().setSelectedID(harness.providers().providers().at(1).id);
+        QCOMPARE(
+            harness.item(QStringLiteral("modelLabel"))->property("text").toString(), QStringLiteral("Choose model"));
+        QVERIFY(openMenu(harness, QStringLiteral("modelMenuButton"), QStringLiteral("modelMenu")));
+        QQuickItem* placeholder = harness.item(QStringLiteral("noModelsItem"));
+        QVERIFY(shown(placeholder));
+        QCOMPARE(placeholder->property("text").toString(), QStringLiteral("No models loaded — tap the refresh button"));
+        QVERIFY(harness.waitForKeychain());
+    }
+
+    void tokenTotalAndExportFollowTheOpenConversation()
+    {
+        WindowHarness harness;
+        const Conversation empty = conversation(QStringLiteral("empty"), 20);
+        const Conversation used = conversation(QStringLiteral("used"), 10,
+            { ChatMessage::make(ChatRole::user, QStringLiteral("q")),
+                ChatMessage::make(ChatRole::assistant, QStringLiteral("a"), TokenUsage { 12, 30, {} }) });
+        harness.seedConversations({ empty, used });
+        harness.seedProviders({ provider(QStringLiteral("p"), QStringLiteral("m"), {}) });
+        QVERIFY(harness.start());
+
+        QQuickItem* exportButton = harness.item(QStringLiteral("exportButton"));
+        QVERIFY(!exportButton->isEnabled());
+        QVERIFY(!shown(harness.item(QStringLiteral("tokenTotal"))));
+
+        WindowHarness::click(harness.item(QStringLiteral("conversationRow1")));
+        QCOMPARE(harness.conversations().selectedID(), used.id);
+        QVERIFY(shown(harness.item(QStringLiteral("tokenTotal"))));
+        QCOMPARE(harness.item(QStringLiteral("tokenTotal"))->property("text").toString(), QStringLiteral("42 tokens"));
+        QVERIFY(exportButton->isEnabled());
+
+        const QString path = WindowHarness::home().path() + QStringLiteral("/used.md");
+        harness.fileChooser().answer = path;
+        WindowHarness::click(exportButton);
+        QVERIFY(QFile::exists(path));
+        QVERIFY(harness.waitForKeychain());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,309 @@
+#include "model/providerstore.h"
+#include "providereditorcontroller.h"
+#include "providerserver.h"
+#include "settingscontroller.h"
+#include "windowharness.h"
+
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+Provider provider(const QString& name, const QString& key = QStringLiteral("key"))
+{
+    return { QUuid::createUuid(), name, ProviderWire::openAI, QStringLiteral("http://127.0.0.1:9/v1"),
+        QStringLiteral("m"), {}, key };
+}
+
+QStringList twelveModels()
+{
+    QStringList names;
+    for (int i = 1; i <= 12; ++i)
+        names.append(QStringLiteral("model-%1").arg(i, 2, 10, QLatin1Char('0')));
+    return names;
+}
+} // namespace
+
+// The settings window's behaviour without a window, over the real provider store and keyring.
+class TestSettingsController : public QObject {
+    Q_OBJECT
+
+    struct Settings {
+        WindowHarness harness;
+        QNetworkAccessManager network;
+        std::unique_ptr<SettingsController> controller;
+
+        void open()
+        {
+            harness.makeStores();
+            controller = std::make_unique<SettingsController>(&network);
+            controller->setStore(&harness.providers());
+            controller->setChats(&harness.conversations());
+            controller->setFileChooser(&harness.fileChooser());
+            controller->appear();
+        }
+        ProviderStore& store() { return harness.providers(); }
+        ProviderEditorController& editor() { return *controller->editor(); }
+        ~Settings()
+        {
+            controller.reset();
+            harness.waitForKeychain();
+        }
+    };
+
+private slots:
+    void initTestCase() { WindowHarness::home(); }
+
+    void withoutProvidersNothingIsSelected()
+    {
+        Settings settings;
+        settings.open();
+        QCOMPARE(settings.controller->selection(), std::nullopt);
+        QCOMPARE(settings.controller->editor(), nullptr);
+        QVERIFY(!settings.controller->canRemove());
+        settings.controller->removeSelected();
+        QCOMPARE(settings.controller->presetNames(),
+            (QStringList { QStringLiteral("Groq"), QStringLiteral("OpenAI"), QStringLiteral("Anthropic"),
+                QStringLiteral("Custom (OpenAI-compatible)") }));
+    }
+
+    void openingSelectsTheChatProvider()
+    {
+        Settings settings;
+        const Provider first = provider(QStringLiteral("first"));
+        const Provider second = provider(QStringLiteral("second"));
+        settings.harness.seedProviders({ first, second });
+        settings.harness.makeStores();
+        settings.store().setSelectedID(second.id);
+        settings.controller = std::make_unique<SettingsController>(&settings.network);
+        settings.controller->setStore(&settings.store());
+        settings.controller->appear();
+        QCOMPARE(settings.controller->selection(), second.id);
+        QCOMPARE(settings.controller->selectedRow(), 1);
+        QCOMPARE(settings.editor().name(), QStringLiteral("second"));
+    }
+
+    void addingAPresetTwice()
+    {
+        Settings settings;
+        settings.open();
+        settings.controller->addPreset(0);
+        settings.controller->addPreset(0);
+
+        const Providers& providers = settings.store().providers();
+        QCOMPARE(providers.size(), 2);
+        QCOMPARE(providers.at(0).name, QStringLiteral("Groq"));
+        QCOMPARE(providers.at(1).name, QStringLiteral("Groq"));
+        QVERIFY(providers.at(0).id != providers.at(1).id);
+        QVERIFY(providers.at(0).id != Provider::presets().at(0).id);
+        QCOMPARE(providers.at(1).baseURL, Provider::presets().at(0).baseURL);
+        QVERIFY(providers.at(1).apiKey.isEmpty());
+        QCOMPARE(settings.controller->selection(), providers.at(1).id);
+        QCOMPARE(settings.store().selectedID(), providers.at(0).id);
+    }
+
+    void removingTheSelectedProviderSelectsTheFirstLeft()
+    {
+        Settings settings;
+        const Provider a = provider(QStringLiteral("a"));
+        const Provider b = provider(QStringLiteral("b"));
+        const Provider c = provider(QStringLiteral("c"));
+        settings.harness.seedProviders({ a, b, c });
+        settings.open();
+        settings.controller->select(2);
+
+        settings.controller->removeSelected();
+        QCOMPARE(settings.controller->selection(), a.id);
+        QCOMPARE(settings.editor().providerID(), a.id);
+        settings.controller->removeSelected();
+        settings.controller->removeSelected();
+        QVERIFY(settings.store().providers().isEmpty());
+        QCOMPARE(settings.controller->selection(), std::nullopt);
+        QCOMPARE(settings.controller->editor(), nullptr);
+    }
+
+    void saveWritesTheFieldsAsTypedAndShowsSavedUntilTheNextLoad()
+    {
+        Settings settings;
+        const Provider a = provider(QStringLiteral("a"), QString());
+        const Provider b = provider(QStringLiteral("b"));
+        settings.harness.seedProviders({ a, b });
+        settings.open();
+        ProviderEditorController* editor = settings.controller->editor();
+        QCOMPARE(editor->providerID(), a.id);
+
+        editor->setName(QStringLiteral(" renamed "));
+        editor->setWireIndex(1);
+        editor->setBaseURL(QStringLiteral(" http://127.0.0.1:1/v1 "));
+        editor->setApiKey(QStringLiteral("sk-new"));
+        QCOMPARE(settings.store().providers().at(0), a);
+        editor->save();
+
+        const Provider saved = settings.store().providers().at(0);
+        QCOMPARE(saved.id, a.id);
+        QCOMPARE(saved.name, QStringLiteral(" renamed "));
+        QCOMPARE(saved.wire, ProviderWire::anthropic);
+        QCOMPARE(saved.baseURL, QStringLiteral(" http://127.0.0.1:1/v1 "));
+        QCOMPARE(saved.apiKey, QStringLiteral("sk-new"));
+        QVERIFY(editor->savedNote());
+        editor->setName(QStringLiteral("typing on"));
+        QVERIFY(editor->savedNote());
+
+        settings.controller->select(1);
+        settings.controller->select(0);
+        QVERIFY(settings.controller->editor() != editor);
+        QVERIFY(!settings.controller->editor()->savedNote());
+        QCOMPARE(settings.controller->editor()->name(), QStringLiteral(" renamed "));
+    }
+
+    void aKeyStillBeingReadIsShownWhenItArrivesAndNotLostBySave()
+    {
+        Settings settings;
+        const Provider stored = provider(QStringLiteral("a"), QStringLiteral("sk-stored"));
+        settings.harness.seedProviders({ stored });
+        settings.harness.makeStores();
+        QVERIFY(settings.harness.waitForKeychain());
+
+        // A later run: the list comes from the preferences at once, the key from the keyring later.
+        settings.open();
+        ProviderEditorController& editor = settings.editor();
+        editor.setName(QStringLiteral("renamed"));
+        editor.save();
+        QTRY_COMPARE(editor.apiKey(), QStringLiteral("sk-stored"));
+        QVERIFY(settings.harness.waitForKeychain());
+        QCOMPARE(settings.store().providers().first().apiKey, QStringLiteral("sk-stored"));
+        QCOMPARE(settings.store().providers().first().name, QStringLiteral("renamed"));
+        editor.save();
+        QVERIFY(settings.harness.waitForKeychain());
+        QCOMPARE(settings.store().providers().first().apiKey, QStringLiteral("sk-stored"));
+    }
+
+    void fetchNeedsAKeyAndABaseURL_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("baseURL");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("both empty") << QString() << QString() << QStringLiteral("Paste your API key first.");
+        QTest::newRow("key of spaces") << QStringLiteral(" \n ") << QStringLiteral("http://x")
+                                       << QStringLiteral("Paste your API key first.");
+        QTest::newRow("URL of spaces") << QStringLiteral("k") << QStringLiteral("   ")
+                                       << QStringLiteral("Set the Base URL first.");
+    }
+
+    void fetchNeedsAKeyAndABaseURL()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, baseURL);
+        QFETCH(QString, error);
+        Settings settings;
+        settings.harness.seedProviders({ provider(QStringLiteral("a")) });
+        settings.open();
+        settings.editor().setApiKey(key);
+        settings.editor().setBaseURL(baseURL);
+        settings.editor().fetchModels();
+        QCOMPARE(settings.editor().fetchError(), error);
+        QVERIFY(!settings.editor().isFetching());
+    }
+
+    void aFetchFillsTheChooseMenuAndOnlyTheCachedModelsAreStored()
+    {
+        ProviderServer server;
+        server.setModelsReply(ServerReply::models(twelveModels()));
+        Settings settings;
+        settings.harness.seedProviders({ server.provider(ProviderWire::openAI) });
+        settings.open();
+        ProviderEditorController& editor = settings.editor();
+        editor.setName(QStringLiteral("unsaved name"));
+
+        editor.fetchModels();
+        QVERIFY(editor.isFetching());
+        QTRY_VERIFY(!editor.isFetching());
+        QCOMPARE(editor.fetchedModels(), twelveModels());
+        QCOMPARE(editor.chooseLabel(), QStringLiteral("Choose (12)"));
+        QCOMPARE(editor.fetchError(), QString());
+        const Provider stored = settings.store().providers().first();
+        QCOMPARE(stored.cachedModels, twelveModels());
+        QCOMPARE(stored.name, server.provider(ProviderWire::openAI).name);
+
+        editor.chooseModel(QStringLiteral("model-07"));
+        QCOMPARE(editor.model(), QStringLiteral("model-07"));
+        QCOMPARE(settings.store().providers().first().model, QStringLiteral("test-model"));
+        QCOMPARE(server.requests().last().header("Authorization"), QByteArray("Bearer test-key"));
+    }
+
+    void anEmptyListOrAFailureIsReportedUnderTheFetchRow()
+    {
+        ProviderServer server;
+        server.setModelsReply(ServerReply::models({}));
+        Settings settings;
+        Provider stored = server.provider(ProviderWire::openAI);
+        stored.cachedModels = { QStringLiteral("old") };
+        settings.harness.seedProviders({ stored });
+        settings.open();
+
+        settings.editor().fetchModels();
+        QTRY_VERIFY(!settings.editor().isFetching());
+        QCOMPARE(settings.editor().fetchError(), QStringLiteral("No models returned."));
+        QVERIFY(settings.editor().fetchedModels().isEmpty());
+        QVERIFY(settings.store().providers().first().cachedModels.isEmpty());
+
+        server.setModelsReply(ServerReply::status(500, "{}"));
+        settings.editor().fetchModels();
+        QCOMPARE(settings.editor().fetchError(), QString());
+        QTRY_VERIFY(!settings.editor().isFetching());
+        QVERIFY(settings.editor().fetchError().startsWith(QStringLiteral("Provider returned HTTP 500")));
+    }
+
+    void aFetchThatEndsAfterItsEditorStillStoresTheList()
+    {
+        ProviderServer server;
+        server.setModelsReply(ServerReply::models(twelveModels()).withDelay(100));
+        Settings settings;
+        Provider first = server.provider(ProviderWire::openAI);
+        settings.harness.seedProviders({ first, provider(QStringLiteral("other")) });
+        settings.open();
+
+        settings.editor().fetchModels();
+        settings.controller->select(1);
+        QCOMPARE(settings.editor().providerID(), settings.store().providers().at(1).id);
+        QTRY_COMPARE(settings.store().providers().first().cachedModels, twelveModels());
+        QVERIFY(settings.editor().fetchedModels().isEmpty());
+    }
+
+    void backupNotes()
+    {
+        Settings settings;
+        settings.harness.seedProviders({ provider(QStringLiteral("a")) });
+        settings.open();
+        QVERIFY(settings.harness.waitForKeychain());
+        const QString path = WindowHarness::home().path() + QStringLiteral("/backup.json");
+
+        settings.harness.fileChooser().answer = std::nullopt;
+        settings.controller->exportConfig();
+        QCOMPARE(settings.controller->backupNote(), QString());
+
+        settings.harness.fileChooser().answer = path;
+        settings.controller->exportConfig();
+        QCOMPARE(settings.controller->backupNote(), QStringLiteral("Config exported."));
+        settings.harness.fileChooser().answer = std::nullopt;
+        settings.controller->exportConfig();
+        QCOMPARE(settings.controller->backupNote(), QStringLiteral("Config exported."));
+
+        settings.controller->addPreset(1);
+        settings.harness.fileChooser().answer = path;
+        settings.controller->importConfig();
+        QCOMPARE(settings.controller->backupNote(), QStringLiteral("Config imported."));
+        QCOMPARE(settings.controller->selection(), settings.store().selectedID());
+
+        QFile broken(WindowHarness::home().path() + QStringLiteral("/broken.json"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("[]");
+        broken.close();
+        settings.harness.fileChooser().answer = broken.fileName();
+        settings.controller->importConfig();
+        QVERIFY(settings.controller->backupNote().startsWith(QStringLiteral("Import failed: ")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsController)
+#include "tst_settingscontroller.moc"

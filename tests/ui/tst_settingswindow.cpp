@@ -1,0 +1,192 @@
+#include "model/providerstore.h"
+#include "providereditorcontroller.h"
+#include "providerserver.h"
+#include "settingscontroller.h"
+#include "windowharness.h"
+
+#include <QtTest>
+
+namespace {
+bool shown(QQuickItem* item)
+{
+    return item && item->isVisible();
+}
+} // namespace
+
+// The settings window as the user meets it: opened with Ctrl+, from the main window, over the
+// real provider store, the keyring and a local provider for the model fetch.
+class TestSettingsWindow : public QObject {
+    Q_OBJECT
+
+    QQuickWindow* m_window = nullptr;
+
+    bool openSettings(WindowHarness& harness)
+    {
+        if (!harness.start())
+            return false;
+        QTest::keyClick(harness.mainWindow(), Qt::Key_Comma, Qt::ControlModifier);
+        m_window = harness.settingsWindow();
+        return m_window && QTest::qWaitForWindowExposed(m_window) && QTest::qWaitForWindowActive(m_window);
+    }
+
+    QQuickItem* item(WindowHarness& harness, const QString& name) { return harness.item(name, m_window); }
+
+    bool clickMenuItem(WindowHarness& harness, const QString& opener, const QString& menu, const QString& entry)
+    {
+        WindowHarness::click(item(harness, opener));
+        if (!QTest::qWaitFor([&] {
+                QObject* popup = harness.find(menu, m_window);
+                return popup && popup->property("opened").toBool();
+            }))
+            return false;
+        QQuickItem* target = item(harness, entry);
+        if (!target)
+            return false;
+        WindowHarness::click(target);
+        return true;
+    }
+
+    // Replaces the text of a field as the user would: focus, select all, type.
+    void retype(WindowHarness& harness, const QString& field, const QString& text)
+    {
+        QQuickItem* input = item(harness, field);
+        WindowHarness::click(input);
+        QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty())
+            QTest::keyClick(m_window, Qt::Key_Backspace);
+        else
+            WindowHarness::type(input, text);
+    }
+
+    SettingsController* settings(WindowHarness& harness)
+    {
+        return harness.controller<SettingsController>(QStringLiteral("settingsController"), m_window);
+    }
+
+private slots:
+    void initTestCase() { WindowHarness::home(); }
+
+    void addingGroqTwiceThenSavingAKey()
+    {
+        WindowHarness harness;
+        QVERIFY(openSettings(harness));
+
+        QVERIFY(clickMenuItem(
+            harness, QStringLiteral("addProviderButton"), QStringLiteral("presetMenu"), QStringLiteral("preset:Groq")));
+        QVERIFY(clickMenuItem(
+            harness, QStringLiteral("addProviderButton"), QStringLiteral("presetMenu"), QStringLiteral("preset:Groq")));
+        const Providers providers = harness.providers().providers();
+        QCOMPARE(providers.size(), 2);
+        QCOMPARE(providers.at(1).name, QStringLiteral("Groq"));
+        QVERIFY(providers.at(0).id != providers.at(1).id);
+        QCOMPARE(settings(harness)->selectedRow(), 1);
+        QVERIFY(item(harness, QStringLiteral("providerRow1"))->property("highlighted").toBool());
+        QCOMPARE(harness.providers().selectedID(), providers.at(0).id);
+        QVERIFY(!shown(harness.item(QStringLiteral("emptyProvidersView"))));
+
+        // The second Groq has no key: its row carries the mark until a key is saved.
+        QQuickItem* row = item(harness, QStringLiteral("providerRow1"));
+        QQuickItem* mark = row->findChild<QQuickItem*>(QStringLiteral("noKeyMark"));
+        QVERIFY(shown(mark));
+        QQuickItem* keyField = item(harness, QStringLiteral("apiKeyField"));
+        QCOMPARE(keyField->property("placeholderText").toString(), QStringLiteral("Paste API key"));
+        retype(harness, QStringLiteral("apiKeyField"), QStringLiteral("gsk-secret"));
+        QCOMPARE(keyField->property("text").toString(), QStringLiteral("gsk-secret"));
+        QVERIFY(!keyField->property("displayText").toString().contains(QStringLiteral("secret")));
+        QVERIFY(shown(mark));
+        QVERIFY(!shown(item(harness, QStringLiteral("savedMark"))));
+
+        WindowHarness::click(item(harness, QStringLiteral("saveButton")));
+        QVERIFY(shown(item(harness, QStringLiteral("savedMark"))));
+        QVERIFY(!shown(mark));
+        QCOMPARE(harness.providers().providers().at(1).apiKey, QStringLiteral("gsk-secret"));
+        QVERIFY(harness.waitForKeychain());
+    }
+
+    void fetchingModelsFromTheEditor()
+    {
+        ProviderServer server;
+        QStringList names;
+        for (int i = 1; i <= 12; ++i)
+            names.append(QStringLiteral("m%1").arg(i, 2, 10, QLatin1Char('0')));
+        server.setModelsReply(ServerReply::models(names).withDelay(30));
+        WindowHarness harness;
+        QVERIFY(openSettings(harness));
+        QVERIFY(clickMenuItem(harness, QStringLiteral("addProviderButton"), QStringLiteral("presetMenu"),
+            QStringLiteral("preset:Custom (OpenAI-compatible)")));
+
+        QQuickItem* error = item(harness, QStringLiteral("fetchError"));
+        WindowHarness::click(item(harness, QStringLiteral("fetchModelsButton")));
+        QVERIFY(shown(error));
+        QCOMPARE(error->property("text").toString(), QStringLiteral("Paste your API key first."));
+
+        retype(harness, QStringLiteral("apiKeyField"), QStringLiteral("test-key"));
+        retype(harness, QStringLiteral("baseURLField"), QStringLiteral("   "));
+        WindowHarness::click(item(harness, QStringLiteral("fetchModelsButton")));
+        QCOMPARE(error->property("text").toString(), QStringLiteral("Set the Base URL first."));
+
+        retype(harness, QStringLiteral("baseURLField"), server.baseUrl());
+        WindowHarness::click(item(harness, QStringLiteral("fetchModelsButton")));
+        QVERIFY(!shown(error));
+        QTRY_VERIFY(shown(item(harness, QStringLiteral("chooseModelButton"))));
+        QCOMPARE(item(harness, QStringLiteral("chooseModelButton"))->property("text").toString(),
+            QStringLiteral("Choose (12)"));
+        QVERIFY(clickMenuItem(harness, QStringLiteral("chooseModelButton"), QStringLiteral("chooseModelMenu"),
+            QStringLiteral("choose:m07")));
+        QTRY_COMPARE(item(harness, QStringLiteral("modelField"))->property("text").toString(), QStringLiteral("m07"));
+        QCOMPARE(harness.providers().providers().first().model, QString());
+        QCOMPARE(harness.providers().providers().first().cachedModels, names);
+        QVERIFY(harness.waitForKeychain());
+    }
+
+    void removingProvidersDownToNone()
+    {
+        WindowHarness harness;
+        const Provider a { QUuid::createUuid(), QStringLiteral("a"), ProviderWire::openAI, {}, {}, {}, {} };
+        const Provider b { QUuid::createUuid(), QStringLiteral("b"), ProviderWire::anthropic, {}, {}, {}, {} };
+        harness.seedProviders({ a, b });
+        QVERIFY(openSettings(harness));
+        QCOMPARE(settings(harness)->selection(), a.id);
+        WindowHarness::click(item(harness, QStringLiteral("providerRow1")));
+        QCOMPARE(settings(harness)->selection(), b.id);
+        QCOMPARE(item(harness, QStringLiteral("nameField"))->property("text").toString(), QStringLiteral("b"));
+
+        WindowHarness::click(item(harness, QStringLiteral("removeProviderButton")));
+        QCOMPARE(settings(harness)->selection(), a.id);
+        QCOMPARE(item(harness, QStringLiteral("nameField"))->property("text").toString(), QStringLiteral("a"));
+        WindowHarness::click(item(harness, QStringLiteral("removeProviderButton")));
+        QVERIFY(harness.providers().providers().isEmpty());
+        QVERIFY(shown(item(harness, QStringLiteral("noProviderPlaceholder"))));
+        QVERIFY(!item(harness, QStringLiteral("removeProviderButton"))->isEnabled());
+        QVERIFY(shown(harness.item(QStringLiteral("emptyProvidersView"))));
+    }
+
+    void theBackupBarReportsEachOutcome()
+    {
+        WindowHarness harness;
+        harness.seedProviders(
+            { { QUuid::createUuid(), QStringLiteral("a"), ProviderWire::openAI, {}, {}, {}, QStringLiteral("sk-a") } });
+        QVERIFY(openSettings(harness));
+        QVERIFY(harness.waitForKeychain());
+        QQuickItem* note = item(harness, QStringLiteral("backupNote"));
+        QVERIFY(!shown(note));
+
+        const QString path = WindowHarness::home().path() + QStringLiteral("/orvane-config.json");
+        harness.fileChooser().answer = path;
+        WindowHarness::click(item(harness, QStringLiteral("exportConfigButton")));
+        QVERIFY(shown(note));
+        QCOMPARE(note->property("text").toString(), QStringLiteral("Config exported."));
+        QCOMPARE(harness.fileChooser().saveRequests.size(), 1);
+        QCOMPARE(harness.fileChooser().saveRequests.last().proposedName, QStringLiteral("orvane-config.json"));
+
+        WindowHarness::click(item(harness, QStringLiteral("importConfigButton")));
+        QCOMPARE(note->property("text").toString(), QStringLiteral("Config imported."));
+
+        harness.fileChooser().answer = std::nullopt;
+        WindowHarness::click(item(harness, QStringLiteral("exportConfigButton")));
+        QCOMPARE(note->property("text").toString(), QStringLiteral("Config imported."));
+    }
+};
+
+QTEST_MAIN(TestSettingsWindow)
+#include "tst_settingswindow.moc"

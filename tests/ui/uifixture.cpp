@@ -1,0 +1,87 @@
+// Helper of scripts/screenshots.sh. "seed" fills the current home (HOME, XDG_*) through the real
+// stores with two providers and three conversations; "grab WINDOW-ID FILE" saves a PNG of one
+// X11 window of the running program.
+#include "model/conversationstore.h"
+#include "model/providerstore.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+ChatMessage said(ChatRole role, const QString& text, std::optional<TokenUsage> usage = {})
+{
+    return ChatMessage::make(role, text, usage);
+}
+
+Conversation conversation(const QString& title, double hoursAgo, const ChatMessages& messages)
+{
+    const Timestamp at = Timestamp::fromDateTime(QDateTime::currentDateTime().addSecs(qint64(-hoursAgo * 3600)));
+    Conversation c = Conversation::make(std::nullopt, at);
+    c.title = title;
+    c.messages = messages;
+    return c;
+}
+
+int seed()
+{
+    ProviderStore providers;
+    Provider groq = Provider::presets().at(0);
+    groq.id = QUuid::createUuid();
+    groq.apiKey = QStringLiteral("gsk-screenshot-key-0123456789");
+    groq.cachedModels = { QStringLiteral("llama-3.1-8b-instant"), groq.model, QStringLiteral("mixtral-8x7b-32768") };
+    Provider anthropic = Provider::presets().at(2);
+    anthropic.id = QUuid::createUuid();
+    providers.add(groq);
+    providers.add(anthropic);
+
+    ConversationStore conversations;
+    conversations.merge({
+        conversation(QStringLiteral("Packing list for a week in Lisbon"), 1,
+            { said(ChatRole::user, QStringLiteral("What should I pack for a week in Lisbon in May?")),
+                said(ChatRole::assistant,
+                    QStringLiteral("Light layers, a rain jacket and comfortable shoes for the hills."),
+                    TokenUsage { 18, 26, 44 }) }),
+        conversation(QStringLiteral("Explain the borrow checker"), 26,
+            { said(ChatRole::user, QStringLiteral("Explain the borrow checker in two sentences.")),
+                said(ChatRole::assistant, QStringLiteral("It makes sure references never outlive their data."),
+                    TokenUsage { 15, 20, {} }) }),
+        conversation(QStringLiteral("New Chat"), 50, {}),
+    });
+
+    QTimer::singleShot(0, [&providers] {
+        if (providers.pendingKeychainJobs() == 0)
+            QCoreApplication::quit();
+    });
+    QObject::connect(&providers, &ProviderStore::keychainIdle, qApp, &QCoreApplication::quit);
+    QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(1); });
+    return QCoreApplication::exec();
+}
+
+int grab(const QString& window, const QString& file)
+{
+    bool ok = false;
+    const WId id = window.toULongLong(&ok, 0);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!ok || !screen)
+        return 2;
+    const QPixmap shot = screen->grabWindow(id);
+    return !shot.isNull() && shot.save(file, "PNG") ? 0 : 1;
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("Orvane"));
+    QGuiApplication::setApplicationName(QStringLiteral("Orvane"));
+    const QStringList args = app.arguments();
+    if (args.size() == 2 && args.at(1) == QLatin1String("seed"))
+        return seed();
+    if (args.size() == 4 && args.at(1) == QLatin1String("grab"))
+        return grab(args.at(2), args.at(3));
+    std::fputs("usage: orvane-ui-fixture seed | grab WINDOW-ID FILE.png\n", stderr);
+    return 2;
+}

@@ -1,0 +1,152 @@
+#include "windowharness.h"
+
+#include "model/conversationstore.h"
+#include "model/providerstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSettings>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest/quicktest.h>
+
+Q_IMPORT_QML_PLUGIN(Orvane_UiPlugin)
+
+namespace {
+QObject* findIn(QObject* root, const QString& name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    // Visual children first: popups and delegates are not always object children.
+    if (auto* item = qobject_cast<QQuickItem*>(root)) {
+        const auto children = item->childItems();
+        for (QQuickItem* child : children) {
+            if (QObject* found = findIn(child, name))
+                return found;
+        }
+    }
+    const auto children = root->children();
+    for (QObject* child : children) {
+        if (QObject* found = findIn(child, name))
+            return found;
+    }
+    return nullptr;
+}
+} // namespace
+
+TestHome& WindowHarness::home()
+{
+    static TestHome home;
+    return home;
+}
+
+WindowHarness::WindowHarness()
+{
+    QDir(home().dataDir() + QStringLiteral("/Orvane")).removeRecursively();
+    QSettings settings(QStringLiteral("Orvane"), QStringLiteral("Orvane"));
+    settings.clear();
+    settings.sync();
+}
+
+WindowHarness::~WindowHarness()
+{
+    m_engine.reset();
+    waitForKeychain();
+}
+
+void WindowHarness::seedConversations(const Conversations& conversations)
+{
+    QJsonArray array;
+    for (const Conversation& conversation : conversations)
+        array.append(conversation.toJson());
+    const QString folder = home().dataDir() + QStringLiteral("/Orvane");
+    QDir().mkpath(folder);
+    QFile file(folder + QStringLiteral("/conversations.json"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+void WindowHarness::seedProviders(const Providers& providers)
+{
+    // The older form with the keys inline: the store moves them into the keyring at start.
+    QJsonArray array;
+    for (const Provider& provider : providers)
+        array.append(provider.toJson());
+    QSettings settings(QStringLiteral("Orvane"), QStringLiteral("Orvane"));
+    settings.setValue(QStringLiteral("providers.v1"), QJsonDocument(array).toJson(QJsonDocument::Compact));
+    settings.sync();
+}
+
+void WindowHarness::makeStores()
+{
+    m_providers = std::make_unique<ProviderStore>();
+    m_conversations = std::make_unique<ConversationStore>();
+}
+
+bool WindowHarness::start()
+{
+    if (!m_providers)
+        makeStores();
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    m_engine->setInitialProperties({
+        { QStringLiteral("providerStore"), QVariant::fromValue(m_providers.get()) },
+        { QStringLiteral("conversationStore"), QVariant::fromValue(m_conversations.get()) },
+        { QStringLiteral("fileChooser"), QVariant::fromValue(static_cast<FileChooser*>(&m_fileChooser)) },
+    });
+    m_engine->load(QUrl(QStringLiteral("qrc:/Orvane/Ui/Main.qml")));
+    if (m_engine->rootObjects().isEmpty())
+        return false;
+    m_mainWindow = qobject_cast<QQuickWindow*>(m_engine->rootObjects().first());
+    if (!m_mainWindow || !QTest::qWaitForWindowExposed(m_mainWindow))
+        return false;
+    // Shortcuts reach the active window only.
+    m_mainWindow->requestActivate();
+    return QTest::qWaitForWindowActive(m_mainWindow);
+}
+
+QQuickWindow* WindowHarness::settingsWindow() const
+{
+    return m_mainWindow ? m_mainWindow->findChild<QQuickWindow*>(QStringLiteral("settingsWindow")) : nullptr;
+}
+
+QObject* WindowHarness::find(const QString& name, QQuickWindow* window) const
+{
+    QQuickWindow* in = window ? window : m_mainWindow;
+    if (!in)
+        return nullptr;
+    // The root item holds the content and the overlay with the open popups.
+    if (QObject* found = findIn(in->contentItem()->parentItem(), name))
+        return found;
+    return findIn(in, name);
+}
+
+QQuickItem* WindowHarness::item(const QString& name, QQuickWindow* window) const
+{
+    return qobject_cast<QQuickItem*>(find(name, window));
+}
+
+void WindowHarness::click(QQuickItem* item, Qt::MouseButton button)
+{
+    // A popup that just opened may not have placed its items yet.
+    QQuickTest::qWaitForPolish(item->window());
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(item->window(), button, Qt::NoModifier, centre.toPoint());
+}
+
+void WindowHarness::type(QQuickItem* item, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(item->window(), c.toLatin1());
+}
+
+bool WindowHarness::waitForKeychain()
+{
+    if (!m_providers)
+        return true;
+    return QTest::qWaitFor([this] { return m_providers->pendingKeychainJobs() == 0; }, 20000);
+}
