@@ -1,14 +1,26 @@
 #include "markdownstreamparser.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
+// memcmp in chunks first: a reply growing by a delta shares its whole previous text, and this
+// is the one step whose cost follows the length of the reply.
 qsizetype commonPrefix(const QString& a, const QString& b)
 {
-    const auto limit = std::min(a.size(), b.size());
-    const auto* pa = a.constData();
-    const auto* pb = b.constData();
-    return std::mismatch(pa, pa + limit, pb).first - pa;
+    constexpr qsizetype chunk = 4096;
+    const qsizetype limit = std::min(a.size(), b.size());
+    const QChar* pa = a.constData();
+    const QChar* pb = b.constData();
+    qsizetype shared = 0;
+    while (shared < limit) {
+        const qsizetype length = std::min(chunk, limit - shared);
+        if (std::memcmp(pa + shared, pb + shared, size_t(length) * sizeof(QChar)) != 0)
+            break;
+        shared += length;
+    }
+    const qsizetype end = std::min(shared + chunk, limit);
+    return std::mismatch(pa + shared, pa + end, pb + shared).first - pa;
 }
 } // namespace
 
