@@ -16,7 +16,8 @@ export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
 unset DISPLAY WAYLAND_DISPLAY
 
 cd "$build"
+# Arguments go to ctest (for example -R 'store|archive').
 dbus-run-session -- sh -c '
   printf %s orvane-test-keyring | gnome-keyring-daemon --unlock --components=secrets >/dev/null
-  ctest --output-on-failure -j"$(nproc)" '"$*"'
-'
+  ctest --output-on-failure -j"$(nproc)" "$@"
+' sh "$@"

@@ -1,12 +1,64 @@
-#include <QCoreApplication>
+#include "backupcommand.h"
+#include "chatcommand.h"
+#include "console.h"
+#include "conversationscommand.h"
+#include "exportmarkdowncommand.h"
+#include "modelscommand.h"
+#include "providerscommand.h"
+
 #include <QCommandLineParser>
+#include <QCoreApplication>
+
+namespace {
+
+// Every command of orvane-cli; a new command is one more line here and its own file.
+QList<CliCommand> commands()
+{
+    return {ChatCommand::command(), ModelsCommand::command(), ExportMarkdownCommand::command(),
+            BackupCommand::command(), ProvidersCommand::command(), ConversationsCommand::command()};
+}
+
+QString commandList()
+{
+    QString text = QStringLiteral("Commands:\n");
+    for (const CliCommand &command : commands())
+        text += QStringLiteral("  %1  %2\n").arg(command.name.leftJustified(16), command.summary);
+    return text + QStringLiteral("\nRun 'orvane-cli COMMAND --help' for the options of a command.\n");
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orvane-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
+    const QString program = QStringLiteral("orvane-cli");
+
     QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.process(app);
-    parser.showHelp(0);
+    parser.setApplicationDescription(QStringLiteral("The terminal companion of Orvane."));
+    // Everything after the command name belongs to the command's own parser.
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("COMMAND"), QStringLiteral("What to do; see below."));
+
+    if (!parser.parse(QCoreApplication::arguments()))
+        return Console::usageError(program, parser.errorText());
+    if (Console::helpRequested(parser, help)) {
+        Console::out(Console::help(parser, program + QStringLiteral(" COMMAND [options]")) + u'\n' + commandList());
+        return ExitStatus::ok;
+    }
+    if (parser.isSet(version)) {
+        Console::out(program + u' ' + QCoreApplication::applicationVersion() + u'\n');
+        return ExitStatus::ok;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        return Console::usageError(program, QStringLiteral("no command given"));
+    for (const CliCommand &command : commands()) {
+        if (command.name == positional.constFirst())
+            return command.run(QStringList{program + u' ' + command.name} + positional.mid(1));
+    }
+    return Console::usageError(program, QStringLiteral("unknown command '%1'").arg(positional.constFirst()));
 }

@@ -308,7 +308,7 @@ void TestChatStream::droppedConnectionKeepsText()
     ProviderServer server;
     server.setChatReply(wire,
                         ServerReply::sse({deltaLine(wire, "half "), "", deltaLine(wire, "a reply"), "", "data: {\"cho"})
-                            .withDelay(5)
+                            .withDelay(100)
                             .thenDrop());
 
     StreamRecorder recorder(start(server.provider(wire)));

@@ -196,7 +196,8 @@ void TestModelsService::fails_data()
                                 << std::optional(shapeError);
     QTest::newRow("dropped mid-body") << "k"
                                       << "server"
-                                      << std::optional(ServerReply::json(R"({"data":[{"id":"a"},)").thenDrop())
+                                      << std::optional(
+                                             ServerReply::json(R"({"data":[{"id":"a"},)").withDelay(100).thenDrop())
                                       << std::optional<ChatServiceError>();
     QTest::newRow("refused connection") << "k"
                                         << "refused" << noReply << std::optional<ChatServiceError>();

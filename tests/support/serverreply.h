@@ -25,8 +25,11 @@ class ServerReply
 public:
     enum class Ending {
         complete, // the body ends properly
-        drop,     // the connection is closed after the last piece, the body left unfinished
-        hang,     // the connection stays open and nothing more is written
+        // The connection is closed `delay` ms after the last piece, the body left unfinished.
+        // Qt 6.4 over HTTP/1.1 may take data and close arriving together for a normal end, so
+        // give a drop a delay when a test needs the client to see it as a failure.
+        drop,
+        hang, // the connection stays open and nothing more is written
     };
     // Makes piece `index` when it is due; no value ends the body.
     using Generator = std::function<std::optional<QByteArray>(qsizetype index)>;

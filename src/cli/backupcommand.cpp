@@ -1,0 +1,101 @@
+#include "backupcommand.h"
+
+#include "console.h"
+#include "export/configarchive.h"
+#include "givenpathdialogs.h"
+#include "model/conversationstore.h"
+#include "model/providerstore.h"
+
+#include <QCommandLineParser>
+#include <QEventLoop>
+
+namespace {
+
+void waitForKeychain(ProviderStore &providers)
+{
+    if (providers.pendingKeychainJobs() == 0)
+        return;
+    QEventLoop loop;
+    QObject::connect(&providers, &ProviderStore::keychainIdle, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+int report(const ConfigArchive::Outcome &outcome, const QString &doneText)
+{
+    if (outcome.kind == ConfigArchive::Outcome::Kind::failed) {
+        Console::err(outcome.failure + u'\n');
+        return ExitStatus::failed;
+    }
+    Console::out(doneText + u'\n');
+    return ExitStatus::ok;
+}
+
+int exportTo(const QString &path)
+{
+    ProviderStore providers;
+    const ConversationStore conversations;
+    waitForKeychain(providers);
+    GivenPathDialogs dialogs(path);
+    ConfigArchive::Outcome outcome;
+    ConfigArchive::exportConfig(dialogs, providers, conversations,
+                                [&outcome](const ConfigArchive::Outcome &o) { outcome = o; });
+    return report(outcome, QStringLiteral("Config exported."));
+}
+
+int importFrom(const QString &path)
+{
+    ProviderStore providers;
+    ConversationStore conversations;
+    // The stored keys first, so the merge knows which entries already hold the incoming keys.
+    waitForKeychain(providers);
+    GivenPathDialogs dialogs(path);
+    ConfigArchive::Outcome outcome;
+    ConfigArchive::importConfig(dialogs, providers, conversations,
+                                [&outcome](const ConfigArchive::Outcome &o) { outcome = o; });
+    if (outcome.kind != ConfigArchive::Outcome::Kind::done)
+        return report(outcome, {});
+    // The window keeps a key it could not store for the rest of its run; this process ends now.
+    waitForKeychain(providers);
+    if (const QString failure = providers.keychainFailure(); !failure.isEmpty()) {
+        Console::err(QStringLiteral("Config imported, but the API keys could not be stored in the keyring: %1\n")
+                         .arg(failure));
+        return ExitStatus::failed;
+    }
+    return report(outcome, QStringLiteral("Config imported."));
+}
+
+} // namespace
+
+CliCommand BackupCommand::command()
+{
+    return {QStringLiteral("backup"), QStringLiteral("Export or import the configuration backup (keys included)."),
+            &run};
+}
+
+int BackupCommand::run(const QStringList &arguments)
+{
+    const QString program = arguments.constFirst();
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        command().summary
+        + QStringLiteral(" The file holds every API key in plain text and is written readable by its owner only."));
+    const QCommandLineOption help = parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("export|import"), QStringLiteral("Write the backup, or merge one in."));
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The backup file."));
+
+    if (!parser.parse(arguments))
+        return Console::usageError(program, parser.errorText());
+    if (Console::helpRequested(parser, help)) {
+        Console::out(Console::help(parser, program + QStringLiteral(" export|import FILE")));
+        return ExitStatus::ok;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 2)
+        return Console::usageError(program, QStringLiteral("expected 'export FILE' or 'import FILE'"));
+    const QString &action = positional.at(0);
+    if (action == QStringLiteral("export"))
+        return exportTo(positional.at(1));
+    if (action == QStringLiteral("import"))
+        return importFrom(positional.at(1));
+    return Console::usageError(program, QStringLiteral("unknown action '%1'").arg(action));
+}

@@ -1,0 +1,55 @@
+#include "console.h"
+
+#include "clicommand.h"
+
+#include <QCommandLineParser>
+#include <QJsonDocument>
+#include <cstdio>
+
+namespace {
+
+void write(FILE *stream, const QByteArray &bytes)
+{
+    std::fwrite(bytes.constData(), 1, bytes.size(), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+void Console::out(const QString &text)
+{
+    write(stdout, text.toUtf8());
+}
+
+void Console::err(const QString &text)
+{
+    write(stderr, text.toUtf8());
+}
+
+void Console::jsonLine(const QJsonObject &object)
+{
+    write(stdout, QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
+}
+
+void Console::jsonLine(const QJsonArray &array)
+{
+    write(stdout, QJsonDocument(array).toJson(QJsonDocument::Compact) + '\n');
+}
+
+bool Console::helpRequested(const QCommandLineParser &parser, const QCommandLineOption &help)
+{
+    return parser.isSet(help) || parser.isSet(QStringLiteral("help-all"));
+}
+
+QString Console::help(const QCommandLineParser &parser, const QString &usage)
+{
+    QString text = parser.helpText();
+    const qsizetype firstLineEnd = text.indexOf(u'\n');
+    return QStringLiteral("Usage: ") + usage + text.mid(firstLineEnd);
+}
+
+int Console::usageError(const QString &program, const QString &problem)
+{
+    err(QStringLiteral("%1: %2\nTry '%1 --help'.\n").arg(program, problem));
+    return ExitStatus::usage;
+}

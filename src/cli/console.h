@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+class QCommandLineOption;
+class QCommandLineParser;
+
+// Terminal output of orvane-cli: UTF-8, flushed at once so a streamed reply shows as it comes.
+class Console
+{
+public:
+    static void out(const QString &text);
+    static void err(const QString &text);
+    // One compact JSON value and a line feed on stdout.
+    static void jsonLine(const QJsonObject &object);
+    static void jsonLine(const QJsonArray &array);
+
+    // -h, --help or --help-all (which would otherwise run the command).
+    static bool helpRequested(const QCommandLineParser &parser, const QCommandLineOption &help);
+    // A parser's help, its first line replaced by the command's own usage line.
+    static QString help(const QCommandLineParser &parser, const QString &usage);
+    // "<program>: <problem>" and a pointer to --help on stderr; returns ExitStatus::usage.
+    static int usageError(const QString &program, const QString &problem);
+};

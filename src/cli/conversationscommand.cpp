@@ -1,0 +1,82 @@
+#include "conversationscommand.h"
+
+#include "console.h"
+#include "terminaltext.h"
+
+#include "model/conversationfile.h"
+#include "model/conversationstore.h"
+#include "model/jsonread.h"
+
+#include <QCommandLineParser>
+
+namespace {
+
+QString updatedText(const Conversation &conversation)
+{
+    return conversation.updatedAt.toDateTime().toString(Qt::ISODateWithMs);
+}
+
+QJsonObject object(const Conversation &conversation)
+{
+    return {
+        {QStringLiteral("id"), JsonRead::uuidString(conversation.id)},
+        {QStringLiteral("title"), conversation.title},
+        {QStringLiteral("updatedAt"), updatedText(conversation)},
+        {QStringLiteral("messageCount"), conversation.messages.size()},
+    };
+}
+
+QString line(const Conversation &conversation)
+{
+    const qsizetype count = conversation.messages.size();
+    return QStringLiteral("%1  %2  %3  %4\n")
+        .arg(JsonRead::uuidString(conversation.id), updatedText(conversation),
+             QStringLiteral("%1 message%2").arg(count).arg(count == 1 ? QString() : QStringLiteral("s")).leftJustified(12),
+             TerminalText::printable(conversation.title));
+}
+
+} // namespace
+
+CliCommand ConversationsCommand::command()
+{
+    return {QStringLiteral("conversations"), QStringLiteral("List the stored conversations, newest first."), &run};
+}
+
+int ConversationsCommand::run(const QStringList &arguments)
+{
+    const QString program = arguments.constFirst();
+    QCommandLineParser parser;
+    parser.setApplicationDescription(command().summary);
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print one JSON array."));
+    parser.addOption(json);
+    if (!parser.parse(arguments))
+        return Console::usageError(program, parser.errorText());
+    if (Console::helpRequested(parser, help)) {
+        Console::out(Console::help(parser, program + QStringLiteral(" [--json]")));
+        return ExitStatus::ok;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return Console::usageError(program,
+                                   QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst()));
+
+    const ConversationFile file(ConversationStore::defaultFilePath());
+    QString problem;
+    const std::optional<Conversations> conversations = file.read(&problem);
+    if (!conversations) {
+        Console::err(QStringLiteral("%1: %2 cannot be used: %3\n").arg(program, file.path(), problem));
+        return ExitStatus::failed;
+    }
+    if (parser.isSet(json)) {
+        QJsonArray array;
+        for (const Conversation &conversation : *conversations)
+            array.append(object(conversation));
+        Console::jsonLine(array);
+        return ExitStatus::ok;
+    }
+    QString text;
+    for (const Conversation &conversation : *conversations)
+        text += line(conversation);
+    Console::out(conversations->isEmpty() ? QStringLiteral("No conversations.\n") : text);
+    return ExitStatus::ok;
+}

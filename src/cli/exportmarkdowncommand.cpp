@@ -1,0 +1,98 @@
+#include "exportmarkdowncommand.h"
+
+#include "console.h"
+#include "export/conversationexporter.h"
+#include "model/conversationfile.h"
+#include "model/conversationstore.h"
+#include "model/jsonread.h"
+#include "model/providerpreferences.h"
+
+#include <QCommandLineParser>
+
+// Reads the stored data without the stores, so that printing a transcript changes nothing:
+// no file is moved aside, no preference rewritten, no keyring asked.
+namespace {
+
+std::optional<Conversation> storedConversation(const QUuid &id, QString *problem)
+{
+    const QString path = ConversationStore::defaultFilePath();
+    const auto conversations = ConversationFile(path).read(problem);
+    if (!conversations) {
+        *problem = QStringLiteral("The conversations file %1 %2").arg(path, *problem);
+        return std::nullopt;
+    }
+    for (const Conversation &conversation : *conversations) {
+        if (conversation.id == id)
+            return conversation;
+    }
+    *problem = QStringLiteral("No conversation with the id %1.").arg(JsonRead::uuidString(id));
+    return std::nullopt;
+}
+
+// The provider the window would select at start: the stored selection when it names a
+// provider, else the first one.
+std::optional<Provider> selectedProvider()
+{
+    const ProviderPreferences preferences;
+    const Providers providers = preferences.decodeProviders().providers;
+    const auto selectedID = preferences.readSelectedID();
+    for (const Provider &provider : providers) {
+        if (provider.id == selectedID)
+            return provider;
+    }
+    return providers.isEmpty() ? std::nullopt : std::optional(providers.first());
+}
+
+} // namespace
+
+CliCommand ExportMarkdownCommand::command()
+{
+    return {QStringLiteral("export-markdown"), QStringLiteral("Print or save one conversation as Markdown."), &run};
+}
+
+int ExportMarkdownCommand::run(const QStringList &arguments)
+{
+    const QString program = arguments.constFirst();
+    QCommandLineParser parser;
+    parser.setApplicationDescription(command().summary);
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    QStringLiteral("Write the transcript to FILE instead of stdout."),
+                                    QStringLiteral("FILE"));
+    parser.addOption(output);
+    parser.addPositionalArgument(QStringLiteral("ID"), QStringLiteral("The conversation's id (see 'conversations')."));
+
+    if (!parser.parse(arguments))
+        return Console::usageError(program, parser.errorText());
+    if (Console::helpRequested(parser, help)) {
+        Console::out(Console::help(parser, program + QStringLiteral(" ID [-o FILE]")));
+        return ExitStatus::ok;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 1)
+        return Console::usageError(program, positional.isEmpty() ? QStringLiteral("no conversation id given")
+                                                                 : QStringLiteral("unexpected argument '%1'").arg(positional.at(1)));
+    const auto id = JsonRead::parseUuid(positional.constFirst());
+    if (!id)
+        return Console::usageError(program, QStringLiteral("'%1' is not a conversation id").arg(positional.constFirst()));
+
+    QString problem;
+    const auto conversation = storedConversation(*id, &problem);
+    if (!conversation) {
+        Console::err(problem + u'\n');
+        return ExitStatus::failed;
+    }
+    const std::optional<Provider> provider = selectedProvider();
+    const auto name = provider ? std::optional(provider->name) : std::nullopt;
+    const auto model = provider ? std::optional(provider->model) : std::nullopt;
+
+    if (!parser.isSet(output)) {
+        Console::out(ConversationExporter::markdown(*conversation, name, model));
+        return ExitStatus::ok;
+    }
+    if (const auto failure = ConversationExporter::writeTranscript(parser.value(output), *conversation, name, model)) {
+        Console::err(*failure + u'\n');
+        return ExitStatus::failed;
+    }
+    return ExitStatus::ok;
+}

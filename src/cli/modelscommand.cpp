@@ -1,0 +1,69 @@
+#include "modelscommand.h"
+
+#include "console.h"
+#include "provideroptions.h"
+#include "services/modelsservice.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+
+namespace {
+
+int printModels(const QStringList &models, bool json)
+{
+    if (json)
+        Console::jsonLine(QJsonArray::fromStringList(models));
+    else
+        for (const QString &model : models)
+            Console::out(model + u'\n');
+    return ExitStatus::ok;
+}
+
+int printError(const ChatServiceError &error, bool json)
+{
+    if (json)
+        Console::jsonLine(QJsonObject{{QStringLiteral("error"), error.description()}});
+    Console::err(error.description() + u'\n');
+    return ExitStatus::failed;
+}
+
+} // namespace
+
+CliCommand ModelsCommand::command()
+{
+    return {QStringLiteral("models"), QStringLiteral("List the models a provider offers, sorted."), &run};
+}
+
+int ModelsCommand::run(const QStringList &arguments)
+{
+    const QString program = arguments.constFirst();
+    QCommandLineParser parser;
+    parser.setApplicationDescription(command().summary + QStringLiteral(" With --wire the API key is read from ORVANE_API_KEY."));
+    const QCommandLineOption help = parser.addHelpOption();
+    ProviderOptions providerOptions(parser, ProviderOptions::Model::unused);
+    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print the ids as one JSON array."));
+    parser.addOption(json);
+
+    if (!parser.parse(arguments))
+        return Console::usageError(program, parser.errorText());
+    if (Console::helpRequested(parser, help)) {
+        Console::out(Console::help(parser, program + QStringLiteral(" [options]")));
+        return ExitStatus::ok;
+    }
+    QString problem;
+    const std::optional<Provider> provider = providerOptions.provider(parser, &problem);
+    if (!provider)
+        return Console::usageError(program, problem);
+    if (!parser.positionalArguments().isEmpty())
+        return Console::usageError(
+            program, QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst()));
+
+    QNetworkAccessManager network;
+    const bool asJson = parser.isSet(json);
+    ModelsFetch *fetch = ModelsService(&network).fetchModels(*provider, &network);
+    QObject::connect(fetch, &ModelsFetch::finished, fetch,
+                     [asJson](const QStringList &models) { QCoreApplication::exit(printModels(models, asJson)); });
+    QObject::connect(fetch, &ModelsFetch::failed, fetch,
+                     [asJson](const ChatServiceError &error) { QCoreApplication::exit(printError(error, asJson)); });
+    return QCoreApplication::exec();
+}

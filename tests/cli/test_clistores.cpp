@@ -1,0 +1,269 @@
+#include "model/conversationstore.h"
+#include "model/jsonread.h"
+#include "model/providerstore.h"
+#include "providerserver.h"
+#include "testhome.h"
+#include "wirelines.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+// orvane-cli's commands over the stores, run as a user runs them: the real binary, a temporary
+// home shared with this process, the real Secret Service.
+namespace {
+
+constexpr int waitMs = 60000;
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run runCli(const QStringList &arguments, const QString &busAddress = {})
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("ORVANE_API_KEY"));
+    if (!busAddress.isEmpty())
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+    process.setProcessEnvironment(environment);
+    QSignalSpy finished(&process, &QProcess::finished);
+    process.start(QStringLiteral(ORVANE_CLI_PATH), arguments);
+    if (!finished.wait(waitMs))
+        qFatal("orvane-cli did not finish");
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QJsonArray jsonArrayOf(const QByteArray &out)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(out, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        qFatal("not one JSON array: %s", out.constData());
+    return document.array();
+}
+
+void waitForKeychain(ProviderStore &store)
+{
+    QTRY_COMPARE_WITH_TIMEOUT(store.pendingKeychainJobs(), 0, waitMs);
+}
+
+} // namespace
+
+class TestCliStores : public QObject
+{
+    Q_OBJECT
+
+private:
+    // QSettings finds its folder once per process: one home for all tests, emptied in init().
+    std::unique_ptr<TestHome> m_home;
+
+    QString conversationsPath() const { return m_home->dataDir() + QStringLiteral("/Orvane/conversations.json"); }
+
+    // Two providers with keys pointing at the server, the second one selected.
+    Providers storeTwoProviders(const ProviderServer &server)
+    {
+        ProviderStore store;
+        Provider first = server.provider(ProviderWire::openAI, QStringLiteral("sk-first"));
+        first.id = QUuid::createUuid();
+        first.name = QStringLiteral("First");
+        Provider second = server.provider(ProviderWire::anthropic, QStringLiteral("sk-second"));
+        second.id = QUuid::createUuid();
+        second.name = QStringLiteral("Second \x1b]0;title\x07");
+        second.model = QStringLiteral("m-second");
+        store.add(first);
+        store.add(second);
+        store.setSelectedID(second.id);
+        waitForKeychain(store);
+        return store.providers();
+    }
+
+private slots:
+    void initTestCase() { m_home = std::make_unique<TestHome>(); }
+
+    void init()
+    {
+        QSettings settings(QStringLiteral("Orvane"), QStringLiteral("Orvane"));
+        settings.clear();
+        settings.sync();
+        QFile::remove(conversationsPath());
+    }
+
+    void providersListsWithoutKeys()
+    {
+        ProviderServer server;
+        const Providers providers = storeTwoProviders(server);
+
+        const Run json = runCli({QStringLiteral("providers"), QStringLiteral("--json")});
+        QCOMPARE(json.exitCode, 0);
+        QVERIFY(!json.out.contains("sk-first") && !json.out.contains("sk-second"));
+        const QJsonArray array = jsonArrayOf(json.out);
+        QCOMPARE(array.size(), 2);
+        const QJsonObject second = array.at(1).toObject();
+        QCOMPARE(second.value("id").toString(), JsonRead::uuidString(providers.at(1).id));
+        QCOMPARE(second.value("name").toString(), providers.at(1).name);
+        QCOMPARE(second.value("wire").toString(), QStringLiteral("anthropic"));
+        QCOMPARE(second.value("baseURL").toString(), server.baseUrl());
+        QCOMPARE(second.value("model").toString(), QStringLiteral("m-second"));
+        QCOMPARE(second.value("key").toString(), QStringLiteral("set"));
+        QCOMPARE(second.value("selected").toBool(), true);
+        QCOMPARE(array.at(0).toObject().value("selected").toBool(), false);
+
+        const Run text = runCli({QStringLiteral("providers")});
+        QCOMPARE(text.exitCode, 0);
+        QVERIFY(!text.out.contains("sk-"));
+        QVERIFY2(!text.out.contains('\x1b') && !text.out.contains('\x07'), text.out.constData());
+        QVERIFY(text.out.contains(JsonRead::uuidString(providers.at(0).id).toUtf8()));
+        QVERIFY(text.out.contains("(selected)"));
+    }
+
+    void providersSaysWhenThereIsNoSecretStore()
+    {
+        ProviderServer server;
+        storeTwoProviders(server);
+        const Run run = runCli({QStringLiteral("providers"), QStringLiteral("--json")},
+                               QStringLiteral("unix:path=") + m_home->path() + QStringLiteral("/no-bus"));
+        QCOMPARE(run.exitCode, 0);
+        for (const QJsonValue &provider : jsonArrayOf(run.out))
+            QCOMPARE(provider.toObject().value("key").toString(), QStringLiteral("no secret store"));
+    }
+
+    void providersReportsAnUnreadableListAndChangesNothing()
+    {
+        QSettings settings(QStringLiteral("Orvane"), QStringLiteral("Orvane"));
+        settings.setValue(QStringLiteral("providers.v1"), QByteArray("[{\"id\":"));
+        settings.sync();
+
+        const Run run = runCli({QStringLiteral("providers")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.err.contains("cannot be read"));
+        settings.sync();
+        QCOMPARE(settings.allKeys(), QStringList{QStringLiteral("providers.v1")});
+    }
+
+    void chatAndModelsUseAStoredProvider_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("choice"); // "" leaves --provider out
+        QTest::addColumn<int>("expectedRow");
+        QTest::newRow("chat by name") << "chat" << "First" << 0;
+        QTest::newRow("chat by name ignoring case") << "chat" << "first" << 0;
+        QTest::newRow("chat by id") << "chat" << "id:0" << 0;
+        QTest::newRow("chat with the selected provider") << "chat" << "" << 1;
+        QTest::newRow("models by id") << "models" << "id:1" << 1;
+    }
+
+    void chatAndModelsUseAStoredProvider()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, choice);
+        QFETCH(int, expectedRow);
+        ProviderServer server;
+        const Providers providers = storeTwoProviders(server);
+        for (ProviderWire wire : Wire::allCases())
+            server.setChatReply(wire, ServerReply::sse(WireLines::reply(wire, {"Hi"}, {1, 1, 2})));
+        server.setModelsReply(ServerReply::models({QStringLiteral("m-b"), QStringLiteral("m-a")}));
+        if (choice.startsWith(QStringLiteral("id:")))
+            choice = providers.at(choice.mid(3).toInt()).id.toString(QUuid::WithoutBraces);
+
+        QStringList arguments{command};
+        if (!choice.isEmpty())
+            arguments << QStringLiteral("--provider") << choice;
+        if (command == QStringLiteral("chat"))
+            arguments << QStringLiteral("Hello");
+        const Run run = runCli(arguments);
+
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        const Provider &expected = providers.at(expectedRow);
+        QCOMPARE(server.requests().size(), 1);
+        const RecordedRequest request = server.requests().first();
+        if (expected.wire == ProviderWire::openAI)
+            QCOMPARE(request.header("Authorization"), QByteArray("Bearer ") + expected.apiKey.toUtf8());
+        else
+            QCOMPARE(request.header("x-api-key"), expected.apiKey.toUtf8());
+        if (command == QStringLiteral("chat"))
+            QCOMPARE(request.json().value("model").toString(), expected.model);
+    }
+
+    void providerMistakesAreUsageMistakes_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("mentioned");
+        QTest::newRow("unknown name") << QStringList{"models", "--provider", "Nobody"} << QByteArray("Nobody");
+        QTest::newRow("with --wire") << QStringList{"chat", "--provider", "First", "--wire", "openAI", "hi"}
+                                     << QByteArray("--wire");
+    }
+
+    void providerMistakesAreUsageMistakes()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, mentioned);
+        ProviderServer server;
+        storeTwoProviders(server);
+        const Run run = runCli(arguments);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(mentioned), run.err.constData());
+        QVERIFY(server.requests().isEmpty());
+    }
+
+    void conversationsListNewestFirst()
+    {
+        Conversations seeded;
+        {
+            ConversationStore store(conversationsPath());
+            const Conversation older = store.newChat(std::nullopt);
+            const Conversation newer = store.newChat(QUuid::createUuid());
+            store.updateMessages(older.id, {ChatMessage::make(ChatRole::user, QStringLiteral("First\x1b[2J question")),
+                                            ChatMessage::make(ChatRole::assistant, QStringLiteral("Answer"))});
+            seeded = store.conversations();
+            QCOMPARE(seeded.first().id, older.id);
+        }
+
+        const Run json = runCli({QStringLiteral("conversations"), QStringLiteral("--json")});
+        QCOMPARE(json.exitCode, 0);
+        const QJsonArray array = jsonArrayOf(json.out);
+        QCOMPARE(array.size(), 2);
+        for (qsizetype i = 0; i < array.size(); ++i) {
+            const QJsonObject object = array.at(i).toObject();
+            QCOMPARE(object.value("id").toString(), JsonRead::uuidString(seeded.at(i).id));
+            QCOMPARE(object.value("title").toString(), seeded.at(i).title);
+            QCOMPARE(object.value("messageCount").toInt(), seeded.at(i).messages.size());
+            const QDateTime updated = QDateTime::fromString(object.value("updatedAt").toString(), Qt::ISODateWithMs);
+            QCOMPARE(updated, seeded.at(i).updatedAt.toDateTime());
+        }
+
+        const Run text = runCli({QStringLiteral("conversations")});
+        QCOMPARE(text.exitCode, 0);
+        const QList<QByteArray> lines = text.out.split('\n');
+        QVERIFY(lines.at(0).startsWith(JsonRead::uuidString(seeded.at(0).id).toUtf8()));
+        QVERIFY(lines.at(0).contains("2 messages"));
+        QVERIFY(!text.out.contains('\x1b'));
+    }
+
+    void conversationsReportsAnUnreadableFileAndLeavesIt()
+    {
+        QDir().mkpath(QFileInfo(conversationsPath()).absolutePath());
+        QFile file(conversationsPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\"not\":\"an array\"}");
+        file.close();
+
+        const Run run = runCli({QStringLiteral("conversations")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.err.contains("not a JSON array"));
+        QCOMPARE(QDir(QFileInfo(conversationsPath()).absolutePath()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("conversations.json")});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliStores)
+#include "test_clistores.moc"

@@ -1,0 +1,248 @@
+#include "export/conversationexporter.h"
+#include "model/conversationstore.h"
+#include "model/jsonread.h"
+#include "model/providerstore.h"
+#include "testhome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <sys/stat.h>
+
+// orvane-cli's export-markdown and backup commands as a user runs them: the real binary over the
+// real stores of a temporary home and the real keyring.
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// A home of its own for a child process: its own preferences and conversations file.
+QProcessEnvironment homeEnvironment(const QString &home)
+{
+    QDir(home).mkpath(QStringLiteral("data"));
+    QDir(home).mkpath(QStringLiteral("config"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    return environment;
+}
+
+Run runCli(const QStringList &arguments, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(ORVANE_CLI_PATH), arguments);
+    if (!process.waitForFinished(120000))
+        qFatal("orvane-cli did not finish");
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int mode(const QString &path)
+{
+    struct stat info{};
+    return stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+void waitForKeychain(ProviderStore &store)
+{
+    QTRY_COMPARE_WITH_TIMEOUT(store.pendingKeychainJobs(), 0, 60000);
+}
+
+} // namespace
+
+class TestExportCli : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestHome> m_home;
+    Provider m_selected;
+    Conversation m_chat;
+
+    QString path(const QString &name) const { return m_home->path() + u'/' + name; }
+
+private slots:
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+            QSKIP("needs the keyring that scripts/test.sh starts");
+        m_home = std::make_unique<TestHome>();
+        ProviderStore providers;
+        const Provider other{QUuid::createUuid(), QStringLiteral("Other"), ProviderWire::openAI,
+                             QStringLiteral("http://127.0.0.1:9/v1"), QStringLiteral("o-1"), {}, QStringLiteral("sk-o")};
+        m_selected = {QUuid::createUuid(), QStringLiteral("Picked"), ProviderWire::anthropic,
+                      QStringLiteral("http://127.0.0.1:9/v1"), QStringLiteral("p-2"), {QStringLiteral("p-2")},
+                      QStringLiteral("sk-picked")};
+        providers.add(other);
+        providers.add(m_selected);
+        providers.setSelectedID(m_selected.id);
+        waitForKeychain(providers);
+
+        ConversationStore conversations;
+        m_chat = conversations.newChat(other.id);
+        conversations.updateMessages(m_chat.id, {ChatMessage::make(ChatRole::user, QStringLiteral("Grüße?")),
+                                                 ChatMessage::make(ChatRole::assistant, QStringLiteral("Hallo"),
+                                                                   TokenUsage{2, 3, {}})});
+        conversations.newChat(std::nullopt);
+        m_chat = conversations.conversations().at(1);
+    }
+
+    void exportMarkdownToStdout()
+    {
+        const Run run = runCli({"export-markdown", JsonRead::uuidString(m_chat.id).toLower()});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.out, ConversationExporter::markdown(m_chat, "Picked", "p-2").toUtf8());
+    }
+
+    void exportMarkdownToFile()
+    {
+        const QString file = path(QStringLiteral("chat.md"));
+        const Run run = runCli({"export-markdown", JsonRead::uuidString(m_chat.id), "-o", file});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(readAll(file), ConversationExporter::markdown(m_chat, "Picked", "p-2").toUtf8());
+    }
+
+    void exportMarkdownFailures_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("error");
+        const QString id = JsonRead::uuidString(m_chat.id);
+        QTest::newRow("unknown id") << QStringList{"export-markdown", JsonRead::uuidString(QUuid::createUuid())} << 1
+                                    << "No conversation with the id ";
+        QTest::newRow("unwritable file") << QStringList{"export-markdown", id, "-o", path("missing/chat.md")} << 1
+                                         << "Export failed: ";
+        QTest::newRow("no id") << QStringList{"export-markdown"} << 2 << "orvane-cli export-markdown: no conversation id";
+        QTest::newRow("not an id") << QStringList{"export-markdown", "chat"} << 2
+                                   << "orvane-cli export-markdown: 'chat' is not a conversation id";
+        QTest::newRow("two ids") << QStringList{"export-markdown", id, id} << 2
+                                 << "orvane-cli export-markdown: unexpected argument";
+    }
+
+    void exportMarkdownFailures()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, error);
+        const Run run = runCli(arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(QString::fromUtf8(run.err).startsWith(error), run.err.constData());
+        QCOMPARE(run.out, QByteArray());
+    }
+
+    void exportMarkdownLeavesAnUnreadableFileAlone()
+    {
+        QTemporaryDir other;
+        const QProcessEnvironment elsewhere = homeEnvironment(other.path());
+        const QString file = other.filePath(QStringLiteral("data/Orvane/conversations.json"));
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        QFile broken(file);
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("[{\"id\": 1}");
+        broken.close();
+
+        const Run run = runCli({"export-markdown", JsonRead::uuidString(m_chat.id)}, elsewhere);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.startsWith("The conversations file " + file.toUtf8() + " not JSON"), run.err.constData());
+        QCOMPARE(readAll(file), QByteArray("[{\"id\": 1}"));
+        QCOMPARE(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files), QStringList{"conversations.json"});
+    }
+
+    // Keys that cannot be read are not silently left out of the backup.
+    void backupWithoutAKeyringWritesNothing()
+    {
+        const QString file = path(QStringLiteral("no-keyring.json"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + path("no-bus"));
+        const Run run = runCli({"backup", "export", file}, environment);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.startsWith("Export failed: the API key of "), run.err.constData());
+        QVERIFY(!QFile::exists(file));
+    }
+
+    void backupRoundTripIntoAnotherHome()
+    {
+        const QString file = path(QStringLiteral("orvane-config.json"));
+        const Run exported = runCli({"backup", "export", file});
+        QCOMPARE(exported.exitCode, 0);
+        QCOMPARE(exported.out, QByteArray("Config exported.\n"));
+        QCOMPARE(mode(file), 0600);
+        const QByteArray backup = readAll(file);
+        QVERIFY(backup.contains("\"apiKey\": \"sk-picked\""));
+
+        // The keys must come from the file, not from the entries this home left in the keyring.
+        {
+            ProviderStore providers;
+            waitForKeychain(providers);
+            for (const Provider &p : Providers(providers.providers()))
+                providers.remove(p.id);
+            waitForKeychain(providers);
+        }
+        QTemporaryDir other;
+        const QProcessEnvironment elsewhere = homeEnvironment(other.path());
+        const Run imported = runCli({"backup", "import", file}, elsewhere);
+        QCOMPARE(imported.exitCode, 0);
+        QCOMPARE(imported.out, QByteArray("Config imported.\n"));
+        QCOMPARE(imported.err, QByteArray());
+
+        // Exporting the other home again gives the same file.
+        const QString again = other.filePath(QStringLiteral("again.json"));
+        QCOMPARE(runCli({"backup", "export", again}, elsewhere).exitCode, 0);
+        QCOMPARE(readAll(again), backup);
+
+        // A bad file changes nothing there.
+        const QString bad = other.filePath(QStringLiteral("bad.json"));
+        QFile badFile(bad);
+        QVERIFY(badFile.open(QIODevice::WriteOnly));
+        QJsonObject broken = QJsonDocument::fromJson(backup).object();
+        broken.remove(QStringLiteral("version"));
+        broken[QStringLiteral("providers")] = QJsonArray();
+        badFile.write(QJsonDocument(broken).toJson());
+        badFile.close();
+        const Run rejected = runCli({"backup", "import", bad}, elsewhere);
+        QCOMPARE(rejected.exitCode, 1);
+        QCOMPARE(rejected.out, QByteArray());
+        QCOMPARE(rejected.err, QByteArray("Import failed: version: missing\n"));
+        QCOMPARE(runCli({"backup", "export", again}, elsewhere).exitCode, 0);
+        QCOMPARE(readAll(again), backup);
+    }
+
+    void backupUsage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("no action") << QStringList{"backup"};
+        QTest::newRow("no file") << QStringList{"backup", "export"};
+        QTest::newRow("unknown action") << QStringList{"backup", "restore", "x.json"};
+    }
+
+    void backupUsage()
+    {
+        QFETCH(QStringList, arguments);
+        const Run run = runCli(arguments);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.startsWith("orvane-cli backup: "), run.err.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExportCli)
+#include "tst_exportcli.moc"
