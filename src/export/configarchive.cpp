@@ -1,6 +1,6 @@
 #include "configarchive.h"
 
-#include "atomicwrite.h"
+#include "model/atomicwrite.h"
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
 

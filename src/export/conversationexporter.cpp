@@ -1,6 +1,6 @@
 #include "conversationexporter.h"
 
-#include "atomicwrite.h"
+#include "model/atomicwrite.h"
 #include "model/texttrim.h"
 
 #include <QRegularExpression>

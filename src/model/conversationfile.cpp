@@ -1,12 +1,13 @@
 #include "conversationfile.h"
 
+#include "atomicwrite.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -123,12 +124,7 @@ bool ConversationFile::save(const Conversations &conversations)
 {
     const QByteArray bytes = arrayOf(conversations);
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    // One write: many small ones cost more than joining the pieces.
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (AtomicWrite::write(m_path, bytes, AtomicWrite::Access::ownerOnly))
         return false;
     m_lastSavedBytes = bytes.size();
     return true;

@@ -1,0 +1,107 @@
+#include "latencyprobe.h"
+
+#include "engine/chatviewmodel.h"
+#include "engine/messagelistmodel.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQuickWindow>
+#include <QTimer>
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+
+bool LatencyProbe::enabled()
+{
+    return qEnvironmentVariableIntValue("ORVANE_PROBE") == 1;
+}
+
+LatencyProbe::LatencyProbe(QQuickWindow *window)
+    : QObject(window), m_window(window)
+{
+    connect(window, &QQuickWindow::frameSwapped, this, &LatencyProbe::onFrameSwapped, Qt::DirectConnection);
+    window->installEventFilter(this);
+}
+
+double LatencyProbe::msSinceProcessStart()
+{
+    // Field 22 of /proc/self/stat is the start time in clock ticks after boot.
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    const double startSeconds = fields.value(19).toDouble() / double(sysconf(_SC_CLK_TCK));
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return (double(now.tv_sec) + double(now.tv_nsec) / 1e9 - startSeconds) * 1000.0;
+}
+
+void LatencyProbe::print(const char *name, double milliseconds)
+{
+    std::fprintf(stderr, "probe %s %.1f\n", name, milliseconds);
+    std::fflush(stderr);
+}
+
+void LatencyProbe::onFrameSwapped()
+{
+    if (!m_firstFrameSeen) {
+        m_firstFrameSeen = true;
+        print("first-frame", msSinceProcessStart());
+        const QString text = qEnvironmentVariable("ORVANE_PROBE_SEND");
+        if (!text.isEmpty())
+            QTimer::singleShot(1000, this, &LatencyProbe::sendProbeMessage);
+        return;
+    }
+    if (m_replyVisible && m_sincePress.isValid()) {
+        print("reply-first-frame", double(m_sincePress.nsecsElapsed()) / 1e6);
+        m_sincePress.invalidate();
+        m_replyVisible = false;
+        const int quitAfter = qEnvironmentVariableIntValue("ORVANE_PROBE_QUIT_MS");
+        if (quitAfter > 0)
+            QTimer::singleShot(quitAfter, qApp, &QCoreApplication::quit);
+    }
+}
+
+bool LatencyProbe::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat()) {
+            m_sincePress.start();
+            m_replyVisible = false;
+            watchReply();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void LatencyProbe::watchReply()
+{
+    if (m_viewModel)
+        return;
+    m_viewModel = m_window->findChild<ChatViewModel *>();
+    if (!m_viewModel) {
+        print("no-view-model", 0);
+        return;
+    }
+    MessageListModel *messages = m_viewModel->messageModel();
+    connect(messages, &MessageListModel::lastContentLengthChanged, this, [this, messages] {
+        if (m_sincePress.isValid() && messages->lastContentLength() > 0 && m_viewModel->isStreaming())
+            m_replyVisible = true;
+    });
+}
+
+void LatencyProbe::sendProbeMessage()
+{
+    if (!m_window)
+        return;
+    if (auto *viewModel = m_window->findChild<ChatViewModel *>())
+        viewModel->setInput(qEnvironmentVariable("ORVANE_PROBE_SEND"));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(m_window, &press);
+    QCoreApplication::sendEvent(m_window, &release);
+}
