@@ -1,4 +1,5 @@
 #include "contentcontroller.h"
+#include "sidebarcontroller.h"
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
 #include "windowharness.h"
@@ -105,6 +106,25 @@ private slots:
         WindowHarness::click(harness.item(QStringLiteral("renameConfirmButton")));
         QTRY_VERIFY(!shown(dialog));
         QCOMPARE(harness.conversations().conversations().at(1).title, QStringLiteral("plans"));
+
+        // Escape dismisses the prompt without renaming, and it opens again afterwards.
+        QVERIFY(openMenu(harness, QStringLiteral("conversationRow0"), QStringLiteral("conversationMenu"),
+                         Qt::RightButton));
+        WindowHarness::click(harness.item(QStringLiteral("renameItem")));
+        QTRY_VERIFY(shown(dialog));
+        QCOMPARE(dialog->property("text").toString(), QStringLiteral("first"));
+        QTRY_VERIFY(dialog->hasActiveFocus());
+        WindowHarness::type(dialog, QStringLiteral("x"));
+        QTest::keyClick(harness.mainWindow(), Qt::Key_Escape);
+        QTRY_VERIFY(!shown(dialog));
+        QCOMPARE(harness.conversations().conversations().at(0).title, QStringLiteral("first"));
+        QVERIFY(!harness.controller<ContentController>(QStringLiteral("contentController"))->sidebar()->renaming());
+        QVERIFY(openMenu(harness, QStringLiteral("conversationRow0"), QStringLiteral("conversationMenu"),
+                         Qt::RightButton));
+        WindowHarness::click(harness.item(QStringLiteral("renameItem")));
+        QTRY_VERIFY(shown(dialog));
+        QTest::keyClick(harness.mainWindow(), Qt::Key_Escape);
+        QTRY_VERIFY(!shown(dialog));
 
         // Delete asks nothing.
         QVERIFY(

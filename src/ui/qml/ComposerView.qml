@@ -37,7 +37,7 @@ Pane {
         Button {
             objectName: "sendButton"
             text: qsTr("Send")
-            enabled: input.text.trim().length > 0 && !pane.controller.chat.isStreaming
+            enabled: pane.controller.canSend && !pane.controller.chat.isStreaming
             onClicked: pane.controller.send()
         }
     }

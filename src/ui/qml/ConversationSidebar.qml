@@ -67,12 +67,13 @@ Pane {
                 Keys.onMenuPressed: if (currentItem) currentItem.openMenu()
 
                 delegate: ConversationRow {
-                    width: ListView.view.width
-                    selected: index === pane.sidebar.selectedRow
-                    onActivated: pane.sidebar.select(index)
+                    id: conversationRow
+                    width: list.width
+                    selected: conversationRow.index === pane.sidebar.selectedRow
+                    onActivated: pane.sidebar.select(conversationRow.index)
                     onMenuRequested: (x, y) => {
-                        rowMenu.row = index
-                        rowMenu.popup(this, x, y)
+                        rowMenu.row = conversationRow.index
+                        rowMenu.popup(conversationRow, x, y)
                     }
                 }
             }

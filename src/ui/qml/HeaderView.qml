@@ -80,13 +80,14 @@ Pane {
                     Instantiator {
                         model: pane.header.modelList
                         delegate: MenuItem {
+                            id: modelItem
                             required property string modelData
-                            objectName: "modelItem:" + modelData
-                            text: modelData
-                            icon.source: modelData === pane.header.selectedModel
+                            objectName: "modelItem:" + modelItem.modelData
+                            text: modelItem.modelData
+                            icon.source: modelItem.modelData === pane.header.selectedModel
                                          ? Qt.resolvedUrl("icons/checkmark.svg")
                                          : Qt.resolvedUrl("icons/blank.svg")
-                            onTriggered: pane.header.selectModel(modelData)
+                            onTriggered: pane.header.selectModel(modelItem.modelData)
                         }
                         onObjectAdded: (index, object) => modelMenu.insertItem(index + 1, object)
                         onObjectRemoved: (index, object) => modelMenu.removeItem(object)

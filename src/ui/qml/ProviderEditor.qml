@@ -122,10 +122,11 @@ ScrollView {
                             Instantiator {
                                 model: view.editor ? view.editor.fetchedModels : []
                                 delegate: MenuItem {
+                                    id: chooseItem
                                     required property string modelData
-                                    objectName: "choose:" + modelData
-                                    text: modelData
-                                    onTriggered: view.editor.chooseModel(modelData)
+                                    objectName: "choose:" + chooseItem.modelData
+                                    text: chooseItem.modelData
+                                    onTriggered: view.editor.chooseModel(chooseItem.modelData)
                                 }
                                 onObjectAdded: (index, object) => chooseMenu.insertItem(index, object)
                                 onObjectRemoved: (index, object) => chooseMenu.removeItem(object)

@@ -73,14 +73,14 @@ Pane {
                             required property string name
                             required property bool hasKey
 
-                            objectName: "providerRow" + index
-                            width: ListView.view.width
-                            highlighted: index === settings.selectedRow
+                            objectName: "providerRow" + providerRow.index
+                            width: providerList.width
+                            highlighted: providerRow.index === settings.selectedRow
                             focusPolicy: Qt.NoFocus
                             leftPadding: 10
                             rightPadding: 8
-                            Accessible.name: name
-                            onClicked: settings.select(index)
+                            Accessible.name: providerRow.name
+                            onClicked: settings.select(providerRow.index)
 
                             contentItem: RowLayout {
                                 spacing: 6
@@ -132,11 +132,12 @@ Pane {
                             Instantiator {
                                 model: settings.presetNames
                                 delegate: MenuItem {
+                                    id: presetItem
                                     required property int index
                                     required property string modelData
-                                    objectName: "preset:" + modelData
-                                    text: modelData
-                                    onTriggered: settings.addPreset(index)
+                                    objectName: "preset:" + presetItem.modelData
+                                    text: presetItem.modelData
+                                    onTriggered: settings.addPreset(presetItem.index)
                                 }
                                 onObjectAdded: (index, object) => presetMenu.insertItem(index, object)
                                 onObjectRemoved: (index, object) => presetMenu.removeItem(object)

@@ -25,23 +25,24 @@ Pane {
         ScrollBar.vertical: ScrollBar {}
 
         delegate: ColumnLayout {
+            id: message
             required property string roleLabel
             required property string content
 
-            width: ListView.view.width
+            width: list.width
             spacing: 2
 
             Label {
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
-                text: roleLabel
+                text: message.roleLabel
                 font.bold: true
             }
             Label {
                 Layout.fillWidth: true
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
-                text: content.length > 0 ? content : "…"
+                text: message.content.length > 0 ? message.content : "…"
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
             }
@@ -49,7 +50,7 @@ Pane {
 
         footer: Label {
             objectName: "errorRow"
-            width: ListView.view.width
+            width: list.width
             leftPadding: 16
             rightPadding: 16
             topPadding: 8
