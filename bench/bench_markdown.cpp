@@ -1,5 +1,6 @@
 // Figures for the Markdown renderer: streaming a long reply (full against incremental parsing and
 // the block model's whole step), full-parse throughput beside md4c, and highlighting per profile.
+#include "markdown/codehighlightstream.h"
 #include "markdown/inlinerenderer.h"
 #include "markdown/markdownblockmodel.h"
 #include "markdown/markdownstreamparser.h"
@@ -221,6 +222,18 @@ void highlighting()
         const double ms = bestOf(5, [&] { SyntaxHighlighter::highlightedUncached(code, language); });
         std::printf("  %-12s %8.2f ms\n", qPrintable(language.value_or(QStringLiteral("(none)"))), ms);
     }
+
+    std::printf("\nThe same block streamed in 50-character steps (%lld steps), swift\n", qlonglong(code.size() / 50));
+    QList<double> full, streamed;
+    CodeHighlightStream stream;
+    const std::optional<QString> swift = QStringLiteral("swift");
+    for (qsizetype n = 50; n <= code.size(); n += 50) {
+        const QString prefix = code.left(n);
+        full.append(elapsedMs([&] { SyntaxHighlighter::highlightedUncached(prefix, swift); }));
+        streamed.append(elapsedMs([&] { stream.update(prefix, swift); }));
+    }
+    printStep("full highlighting per step", summarise(full));
+    printStep("streaming highlighter per step", summarise(streamed));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "icuregex.h"
 
+#include <QHash>
+
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
@@ -34,6 +36,15 @@ IcuRegex::IcuRegex(const QString& pattern)
 }
 
 IcuRegex::~IcuRegex() = default;
+
+const IcuRegex& IcuRegex::cached(const QString& pattern)
+{
+    static QHash<QString, std::shared_ptr<IcuRegex>> patterns;
+    auto found = patterns.find(pattern);
+    if (found == patterns.end())
+        found = patterns.insert(pattern, std::make_shared<IcuRegex>(pattern));
+    return **found;
+}
 
 bool IcuRegex::isValid() const
 {

@@ -25,6 +25,9 @@ public:
     IcuRegex(const IcuRegex&) = delete;
     IcuRegex& operator=(const IcuRegex&) = delete;
 
+    // A compiled pattern kept for the life of the process: for the few fixed patterns in use.
+    static const IcuRegex& cached(const QString& pattern);
+
     bool isValid() const;
     // Length of the match anchored at the start of text, or -1 when there is none.
     qsizetype prefixLength(QStringView text) const;

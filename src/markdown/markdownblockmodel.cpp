@@ -234,8 +234,9 @@ QString MarkdownBlockModel::highlightedRichText(const Row& row) const
 {
     if (!row.highlightedRichText) {
         if (!row.highlighted) {
-            // A block that is still growing would only churn the memo with texts never asked for again.
-            row.highlighted = row.growing ? SyntaxHighlighter::highlightedUncached(row.block.text, row.block.language)
+            // A growing block would only churn the memo with texts never asked for again; its
+            // stream re-scans just what the appended code can change.
+            row.highlighted = row.growing ? m_codeStream.update(row.block.text, row.block.language)
                                           : SyntaxHighlighter::highlighted(row.block.text, row.block.language);
         }
         row.highlightedRichText = CodeRichText::toRichText(*row.highlighted, m_dark);

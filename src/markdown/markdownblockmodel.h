@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codehighlightstream.h"
 #include "highlightspan.h"
 #include "markdownblock.h"
 #include "markdownstreamparser.h"
@@ -87,7 +88,7 @@ private:
     struct Row {
         MarkdownBlock block;
         bool copied = false;
-        bool growing = false; // changed while the text grows: highlight without the memo
+        bool growing = false; // changed while the text grows: highlighted incrementally, not memoised
         mutable std::optional<QString> richText;
         mutable std::optional<HighlightedCode> highlighted;
         mutable std::optional<QString> highlightedRichText;
@@ -104,6 +105,7 @@ private:
     bool m_hasText = false;
     bool m_dark = false;
     MarkdownStreamParser m_parser;
+    mutable CodeHighlightStream m_codeStream; // the code block that grows with the reply
     QList<Row> m_rows;
     Scheduler m_scheduler;
 };

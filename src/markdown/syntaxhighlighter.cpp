@@ -4,7 +4,6 @@
 #include "languageprofile.h"
 
 #include <QHash>
-#include <memory>
 
 namespace {
 
@@ -12,16 +11,6 @@ QHash<QString, HighlightedCode>& cache()
 {
     static QHash<QString, HighlightedCode> entries;
     return entries;
-}
-
-// Patterns are few and fixed (one per pass and word list); compile each once.
-const IcuRegex& compiled(const QString& pattern)
-{
-    static QHash<QString, std::shared_ptr<IcuRegex>> patterns;
-    auto found = patterns.find(pattern);
-    if (found == patterns.end())
-        found = patterns.insert(pattern, std::make_shared<IcuRegex>(pattern));
-    return **found;
 }
 
 std::optional<QString> lowered(const std::optional<QString>& language)
@@ -60,31 +49,39 @@ qsizetype SyntaxHighlighter::cacheSize()
     return cache().size();
 }
 
+QList<HighlightPass> SyntaxHighlighter::passes(const std::optional<QString>& language)
+{
+    using Reach = HighlightPass::Reach;
+    const LanguageProfile profile = LanguageProfile::profile(language);
+    QList<HighlightPass> list;
+    if (!profile.keywords.isEmpty())
+        list.append({ wordPattern(profile.keywords), CodeColor::keyword, Reach::word });
+    if (!profile.types.isEmpty())
+        list.append({ wordPattern(profile.types), CodeColor::type, Reach::word });
+    list.append({ QStringLiteral("\\b\\d[\\d_]*(?:\\.\\d+)?\\b"), CodeColor::number, Reach::word });
+    list.append({ QStringLiteral("\"(?:\\\\.|[^\"\\\\])*\""), CodeColor::string, Reach::delimited, u'"' });
+    list.append({ QStringLiteral("'(?:\\\\.|[^'\\\\])*'"), CodeColor::string, Reach::delimited, u'\'' });
+    if (profile.backtickStrings)
+        list.append({ QStringLiteral("`(?:\\\\.|[^`\\\\])*`"), CodeColor::string, Reach::delimited, u'`' });
+    if (profile.hashComments)
+        list.append({ QStringLiteral("#.*"), CodeColor::comment, Reach::line });
+    if (profile.slashComments) {
+        list.append({ QStringLiteral("//.*"), CodeColor::comment, Reach::line });
+        list.append({ QStringLiteral("/\\*[\\s\\S]*?\\*/"), CodeColor::comment, Reach::delimited, u'/' });
+    }
+    return list;
+}
+
 HighlightedCode SyntaxHighlighter::build(const QString& code, const std::optional<QString>& language)
 {
     HighlightedCode text { code, { { 0, code.size(), CodeColor::base } } };
-    const LanguageProfile profile = LanguageProfile::profile(language);
-    if (!profile.keywords.isEmpty())
-        apply(wordPattern(profile.keywords), CodeColor::keyword, text);
-    if (!profile.types.isEmpty())
-        apply(wordPattern(profile.types), CodeColor::type, text);
-    apply(QStringLiteral("\\b\\d[\\d_]*(?:\\.\\d+)?\\b"), CodeColor::number, text);
-    apply(QStringLiteral("\"(?:\\\\.|[^\"\\\\])*\""), CodeColor::string, text);
-    apply(QStringLiteral("'(?:\\\\.|[^'\\\\])*'"), CodeColor::string, text);
-    if (profile.backtickStrings)
-        apply(QStringLiteral("`(?:\\\\.|[^`\\\\])*`"), CodeColor::string, text);
-    if (profile.hashComments)
-        apply(QStringLiteral("#.*"), CodeColor::comment, text);
-    if (profile.slashComments) {
-        apply(QStringLiteral("//.*"), CodeColor::comment, text);
-        apply(QStringLiteral("/\\*[\\s\\S]*?\\*/"), CodeColor::comment, text);
-    }
+    for (const HighlightPass& pass : passes(language))
+        apply(pass.pattern, pass.color, text);
     return text;
 }
 
 void SyntaxHighlighter::apply(const QString& pattern, CodeColor color, HighlightedCode& text)
 {
-    const IcuRegex& regex = compiled(pattern);
-    for (const IcuRegex::Match& match : regex.matches(text.code))
+    for (const IcuRegex::Match& match : IcuRegex::cached(pattern).matches(text.code))
         text.spans.append({ match.start, match.length, color });
 }

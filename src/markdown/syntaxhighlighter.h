@@ -1,6 +1,9 @@
 #pragma once
 
+#include "highlightpass.h"
 #include "highlightspan.h"
+
+#include <QList>
 
 #include <QString>
 #include <optional>
@@ -20,6 +23,8 @@ public:
     // block of a reply while it streams).
     static HighlightedCode highlightedUncached(const QString& code, const std::optional<QString>& language);
     static qsizetype cacheSize();
+    // The passes for an already lower-cased language, in the order they paint.
+    static QList<HighlightPass> passes(const std::optional<QString>& language);
 
 private:
     // language arrives lower-cased.

@@ -1,9 +1,11 @@
+#include "markdown/codehighlightstream.h"
 #include "markdown/codepalette.h"
 #include "markdown/coderichtext.h"
 #include "markdown/languageprofile.h"
 #include "markdown/syntaxhighlighter.h"
 
 #include <QGuiApplication>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -39,6 +41,8 @@ private slots:
     void memoKeyKeepsCaseAndEmptiesAtLimit();
     void richTextKeepsTheCodeAndItsColours_data();
     void richTextKeepsTheCodeAndItsColours();
+    void streamMatchesFullHighlightingForEveryPrefix();
+    void streamMatchesFullHighlightingForRandomCode();
 };
 
 void TestSyntaxHighlighter::colours_data()
@@ -217,6 +221,57 @@ void TestSyntaxHighlighter::richTextKeepsTheCodeAndItsColours()
             seen += expected.at(seen.size()); // the line feed between blocks carries no format
     }
     QCOMPARE(seen, expected);
+}
+
+namespace {
+const QList<std::optional<QString>> streamLanguages = { lang("swift"), lang("py"), lang("ts"), lang("json"), none };
+
+bool sameAsFull(CodeHighlightStream& stream, const QString& code, const std::optional<QString>& language)
+{
+    return stream.update(code, language) == SyntaxHighlighter::highlightedUncached(code, language);
+}
+} // namespace
+
+void TestSyntaxHighlighter::streamMatchesFullHighlightingForEveryPrefix()
+{
+    const QStringList codes = {
+        QStringLiteral(
+            "let init = initial + 3.14 // in\n/* block\n * \"x\" */ var s = \"a\\\"b\" + 'c' + `t ${1_000}`\n"
+            "# hash 'open\nx = 0x1F 1e10 3. in\u0301 let\u200b done"),
+        QStringLiteral("'a\\\n'b' \"unterminated \\\" still\n/* never closed\n// 'q' \"w\"\r\nend 42"),
+    };
+    for (const std::optional<QString>& language : streamLanguages) {
+        for (const QString& code : codes) {
+            CodeHighlightStream stream;
+            for (qsizetype n = 0; n <= code.size(); ++n) {
+                if (!sameAsFull(stream, code.left(n), language))
+                    QFAIL(qPrintable(QStringLiteral("differs for %1 at %2: %3")
+                                         .arg(language.value_or("none"))
+                                         .arg(n)
+                                         .arg(code.left(n))));
+            }
+        }
+    }
+}
+
+void TestSyntaxHighlighter::streamMatchesFullHighlightingForRandomCode()
+{
+    const QStringList pieces = { "\"", "'", "`", "\\", "/", "*", "#", "\n", "\r", " ", ".", "_", "1", "3.", "in",
+        "init", "let", "String", "x", "\u0301", "\u200b", "\u2028", "\u0663" };
+    QRandomGenerator random(97);
+    for (int round = 0; round < 400; ++round) {
+        const std::optional<QString> language = streamLanguages.at(random.bounded(streamLanguages.size()));
+        CodeHighlightStream stream;
+        QString code;
+        for (int step = 0; step < 30; ++step) {
+            if (random.bounded(8) == 0 && !code.isEmpty())
+                code.truncate(random.bounded(code.size()));
+            else
+                code += pieces.at(random.bounded(pieces.size()));
+            if (!sameAsFull(stream, code, language))
+                QFAIL(qPrintable(QStringLiteral("differs for %1: %2").arg(language.value_or("none"), code)));
+        }
+    }
 }
 
 int main(int argc, char** argv)

@@ -1,6 +1,7 @@
-// The highlighter must never crash, its spans must lie inside the code, and the rich text step
-// must accept whatever it produced.
+// The highlighter must never crash, its spans must lie inside the code, the rich text step must
+// accept whatever it produced, and the streaming highlighter must agree with it on every prefix.
 #include "fuzzinput.h"
+#include "markdown/codehighlightstream.h"
 #include "markdown/coderichtext.h"
 #include "markdown/syntaxhighlighter.h"
 
@@ -22,5 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             abort();
     }
     CodeRichText::toRichText(result, data[0] & 2);
+
+    CodeHighlightStream stream;
+    const qsizetype step = 1 + data[1] % 7;
+    for (qsizetype n = 0; n < code.size(); n += step) {
+        const QString prefix = code.left(n);
+        if (stream.update(prefix, language) != SyntaxHighlighter::highlightedUncached(prefix, language))
+            abort();
+    }
+    if (stream.update(code, language) != result)
+        abort();
     return 0;
 }
