@@ -19,5 +19,8 @@ dbus-run-session -- bash -c '
   coproc DEMO { exec "$ORVANE_DEMO_BIN" --seed-profile; }
   read -r base_url <&"${DEMO[0]}"
   echo "Demo provider at $base_url"
-  "$ORVANE_BIN" "$@"
+  # Not the last command, so bash does not exec it and close the pipe early.
+  status=0
+  "$ORVANE_BIN" "$@" || status=$?
+  exit $status
 ' orvane-demo "$@"

@@ -5,8 +5,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 #include <cstdio>
@@ -39,10 +39,33 @@ double LatencyProbe::msSinceProcessStart()
     return (double(now.tv_sec) + double(now.tv_nsec) / 1e9 - startSeconds) * 1000.0;
 }
 
-void LatencyProbe::print(const char *name, double milliseconds)
+double LatencyProbe::residentMegabytes()
 {
-    std::fprintf(stderr, "probe %s %.1f\n", name, milliseconds);
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+void LatencyProbe::print(const char *name, double value)
+{
+    std::fprintf(stderr, "probe %s %.1f\n", name, value);
     std::fflush(stderr);
+}
+
+void LatencyProbe::quitLater()
+{
+    const int delay = qEnvironmentVariableIntValue("ORVANE_PROBE_QUIT_MS");
+    if (delay <= 0)
+        return;
+    QTimer::singleShot(delay, this, [] {
+        print("rss-mb", residentMegabytes());
+        QCoreApplication::quit();
+    });
 }
 
 void LatencyProbe::onFrameSwapped()
@@ -50,8 +73,9 @@ void LatencyProbe::onFrameSwapped()
     if (!m_firstFrameSeen) {
         m_firstFrameSeen = true;
         print("first-frame", msSinceProcessStart());
-        const QString text = qEnvironmentVariable("ORVANE_PROBE_SEND");
-        if (!text.isEmpty())
+        if (qEnvironmentVariableIsEmpty("ORVANE_PROBE_SEND"))
+            quitLater();
+        else
             QTimer::singleShot(1000, this, &LatencyProbe::sendProbeMessage);
         return;
     }
@@ -59,9 +83,7 @@ void LatencyProbe::onFrameSwapped()
         print("reply-first-frame", double(m_sincePress.nsecsElapsed()) / 1e6);
         m_sincePress.invalidate();
         m_replyVisible = false;
-        const int quitAfter = qEnvironmentVariableIntValue("ORVANE_PROBE_QUIT_MS");
-        if (quitAfter > 0)
-            QTimer::singleShot(quitAfter, qApp, &QCoreApplication::quit);
+        quitLater();
     }
 }
 
@@ -83,13 +105,11 @@ void LatencyProbe::watchReply()
     if (m_viewModel)
         return;
     m_viewModel = m_window->findChild<ChatViewModel *>();
-    if (!m_viewModel) {
-        print("no-view-model", 0);
+    if (!m_viewModel)
         return;
-    }
     MessageListModel *messages = m_viewModel->messageModel();
     connect(messages, &MessageListModel::lastContentLengthChanged, this, [this, messages] {
-        if (m_sincePress.isValid() && messages->lastContentLength() > 0 && m_viewModel->isStreaming())
+        if (m_sincePress.isValid() && m_viewModel->isStreaming() && messages->lastContentLength() > 0)
             m_replyVisible = true;
     });
 }
@@ -100,6 +120,10 @@ void LatencyProbe::sendProbeMessage()
         return;
     if (auto *viewModel = m_window->findChild<ChatViewModel *>())
         viewModel->setInput(qEnvironmentVariable("ORVANE_PROBE_SEND"));
+    // As a user clicking into the field would.
+    m_window->requestActivate();
+    if (auto *composer = m_window->findChild<QQuickItem *>(QStringLiteral("composerInput")))
+        composer->forceActiveFocus();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QCoreApplication::sendEvent(m_window, &press);

@@ -7,12 +7,14 @@
 class QQuickWindow;
 class ChatViewModel;
 
-// Measurement hooks for bench/, off unless ORVANE_PROBE=1. It prints to stderr, one
-// "probe <name> <milliseconds>" line each:
-//   first-frame: process start to the main window's first frame;
-//   reply-first-frame: a Return key press in the composer to the first frame that shows reply text
-//   (with ORVANE_PROBE_SEND=TEXT it types TEXT into the composer and presses Return itself, one
-//   second after the first frame, then quits ORVANE_PROBE_QUIT_MS after that frame if set).
+// Measurement hooks for bench/, off unless ORVANE_PROBE=1. Prints "probe <name> <value>" lines to
+// stderr:
+//   first-frame (ms): process start to the main window's first frame;
+//   reply-first-frame (ms): a Return key press to the first frame that shows reply text;
+//   rss-mb: resident memory when the probe ends the program.
+// ORVANE_PROBE_SEND=TEXT types TEXT into the composer and presses Return one second after the
+// first frame. ORVANE_PROBE_QUIT_MS=N ends the program N ms after the first frame (or after the
+// reply's first frame when sending).
 class LatencyProbe : public QObject
 {
     Q_OBJECT
@@ -27,8 +29,10 @@ private:
     void onFrameSwapped();
     void sendProbeMessage();
     void watchReply();
+    void quitLater();
     static double msSinceProcessStart();
-    static void print(const char *name, double milliseconds);
+    static double residentMegabytes();
+    static void print(const char *name, double value);
 
     QPointer<QQuickWindow> m_window;
     QPointer<ChatViewModel> m_viewModel;

@@ -1,3 +1,5 @@
+#include "commandline.h"
+#include "latencyprobe.h"
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
 #include "quickfilechooser.h"
@@ -28,11 +30,11 @@ void raise(QQmlApplicationEngine& engine)
 
 int main(int argc, char* argv[])
 {
+    CommandLine::answerInfoOptions(argc, argv);
     QGuiApplication app(argc, argv);
-    QGuiApplication::setOrganizationName(QStringLiteral("Orvane"));
-    QGuiApplication::setApplicationName(QStringLiteral("Orvane"));
+    CommandLine::setApplicationInfo();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvane"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("orvane"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.orvane.Orvane"));
 
     // Two processes would each hold the stores and overwrite each other's saves.
     SingleInstance instance;
@@ -66,5 +68,9 @@ int main(int argc, char* argv[])
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Orvane/Ui/Main.qml")));
+    if (LatencyProbe::enabled() && !engine.rootObjects().isEmpty()) {
+        if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first()))
+            new LatencyProbe(window);
+    }
     return app.exec();
 }
