@@ -124,7 +124,10 @@ void ContentController::send()
         m_chats->newChat(m_store ? m_store->selectedID() : std::nullopt);
         m_chat->activate(m_chats->selected());
     }
-    m_scroll->beginContentChange();
+    const qint64 token = m_scroll->beginContentChange();
     m_scroll->scrollToBottom(true);
     m_chat->send(m_store ? m_store->selected() : std::nullopt);
+    // Settles like every other content change: left open, it would keep the transcript from
+    // following the reply, and from noticing the user scroll away, for the whole turn.
+    m_scroll->endContentChangeSoon(token);
 }

@@ -1,63 +1,135 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Orvane.Ui
 
-// The open conversation's messages, plainly, with the last error below them.
-Pane {
-    id: pane
+// The open conversation's messages, oldest first, built lazily as they come into view, then the
+// last error in red and the bottom anchor (the list's footer) that every programmatic scroll
+// targets. The list reports its geometry to the scroll follower and tells it when a message
+// arrives or the last one grows; while the follower does not follow, a round button brings back
+// the end. A streaming reply does not pull the list back while the user scrolls it.
+Item {
+    id: transcript
     objectName: "transcriptView"
 
     required property ChatViewModel chat
     required property ScrollController scroll
 
-    padding: 0
-
     ListView {
         id: list
         objectName: "transcriptList"
+
+        // Bottom edge of the anchor, from the top of the visible viewport.
+        readonly property real bottomOffset: footerItem ? footerItem.y + footerItem.height - contentY : 0
+
         anchors.fill: parent
         clip: true
-        spacing: 8
+        spacing: 12
         topMargin: 12
         bottomMargin: 12
-        model: pane.chat.messages
-        ScrollBar.vertical: ScrollBar {}
+        boundsBehavior: Flickable.StopAtBounds
+        model: transcript.chat.messages
+        ScrollBar.vertical: ScrollBar {
+            id: scrollBar
+        }
 
-        delegate: ColumnLayout {
-            id: message
-            required property string roleLabel
-            required property string content
+        delegate: MessageBubble {
+            width: ListView.view.width
+        }
 
-            width: list.width
-            spacing: 2
+        footer: Column {
+            width: ListView.view.width
+            topPadding: ListView.view.count > 0 ? ListView.view.spacing : 0
+            spacing: 12
 
             Label {
-                Layout.leftMargin: 16
-                Layout.rightMargin: 16
-                text: message.roleLabel
-                font.bold: true
-            }
-            Label {
-                Layout.fillWidth: true
-                Layout.leftMargin: 16
-                Layout.rightMargin: 16
-                text: message.content.length > 0 ? message.content : "…"
+                objectName: "errorRow"
+                width: parent.width
+                leftPadding: 12
+                rightPadding: 12
+                visible: transcript.chat.errorText.length > 0
+                text: transcript.chat.errorText
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
+                font: TranscriptFonts.callout
+                color: TranscriptColors.error(palette.window)
+            }
+            Item {
+                objectName: "bottomAnchor"
+                width: parent.width
+                height: 1
             }
         }
 
-        footer: Label {
-            objectName: "errorRow"
-            width: list.width
-            leftPadding: 16
-            rightPadding: 16
-            topPadding: 8
-            visible: pane.chat.errorText.length > 0
-            text: pane.chat.errorText
-            color: "#d93025"
-            wrapMode: Text.Wrap
+        onBottomOffsetChanged: transcript.scroll.reportBottomOffset(bottomOffset, transcript.chat.isStreaming)
+        onHeightChanged: transcript.scroll.reportViewportHeight(height, transcript.chat.isStreaming)
+        Component.onCompleted: transcript.scroll.reportViewportHeight(height, transcript.chat.isStreaming)
+    }
+
+    ListScrollHandle {
+        view: list
+        controller: transcript.scroll
+    }
+
+    TranscriptFollow {
+        id: follow
+        controller: transcript.scroll
+        streaming: transcript.chat.isStreaming
+        userScrolling: list.moving || scrollBar.pressed
+    }
+
+    Connections {
+        target: transcript.chat.messages
+
+        function onCountChanged() {
+            follow.messageCountChanged()
         }
+        function onLastContentLengthChanged() {
+            follow.lastMessageGrew()
+        }
+    }
+
+    RoundButton {
+        id: jumpButton
+        objectName: "jumpButton"
+
+        readonly property bool shown: !transcript.scroll.autoScroll
+
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 12
+        padding: 10
+        display: AbstractButton.IconOnly
+        icon.source: "icons/arrow-down.svg"
+        icon.width: 14
+        icon.height: 14
+        icon.color: palette.buttonText
+        focusPolicy: Qt.NoFocus
+        Accessible.name: qsTr("Scroll to the end")
+
+        enabled: shown
+        visible: opacity > 0
+        opacity: shown ? 1 : 0
+        scale: shown ? 1 : 0.6
+        Behavior on opacity {
+            NumberAnimation {
+                duration: 180
+                easing.type: Easing.OutQuad
+            }
+        }
+        Behavior on scale {
+            NumberAnimation {
+                duration: 180
+                easing.type: Easing.OutQuad
+            }
+        }
+
+        background: Rectangle {
+            radius: width / 2
+            color: Qt.rgba(palette.window.r, palette.window.g, palette.window.b, 0.78)
+            border.width: 1
+            border.color: TranscriptColors.secondaryFill(palette.windowText, 0.3)
+        }
+
+        onClicked: transcript.scroll.jumpToBottom()
     }
 }

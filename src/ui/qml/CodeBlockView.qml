@@ -1,0 +1,108 @@
+import QtQuick
+import QtQuick.Controls
+import Orvane.Ui
+
+// A fenced code block: its language (or "code") and a copy button above the highlighted code,
+// which is selectable with the mouse and scrolls sideways instead of wrapping (Shift+wheel or a
+// sideways swipe; a selection drag follows the cursor). Copying takes exactly the code; the
+// confirmation lives in the block model, so it survives while the reply around it grows.
+Rectangle {
+    id: block
+
+    required property int index
+    required property string code
+    required property string languageLabel
+    required property string highlightedCode
+    required property bool copied
+
+    // The copy button was pressed: the owner puts `code` on the clipboard and marks it copied.
+    signal copyRequested()
+
+    readonly property color secondary: TranscriptColors.secondary(palette.windowText)
+
+    implicitWidth: Math.max(header.implicitWidth, codeText.implicitWidth + 16)
+    implicitHeight: header.height + scroller.height
+    radius: 6
+    color: TranscriptColors.secondaryFill(palette.windowText, 0.12)
+
+    Item {
+        id: header
+
+        width: parent.width
+        implicitWidth: label.implicitWidth + copyButton.implicitWidth + 32
+        height: Math.max(label.implicitHeight, copyButton.implicitHeight) + 8
+
+        Label {
+            id: label
+            objectName: "codeLanguage"
+            x: 8
+            anchors.verticalCenter: parent.verticalCenter
+            text: block.languageLabel
+            textFormat: Text.PlainText
+            font: TranscriptFonts.caption
+            color: block.secondary
+        }
+        CopyButton {
+            id: copyButton
+            objectName: "codeCopyButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            copied: block.copied
+            toolTipText: qsTr("Copy code")
+            onClicked: block.copyRequested()
+        }
+    }
+
+    Flickable {
+        id: scroller
+
+        function scrollSideways(delta) {
+            contentX = Math.max(0, Math.min(contentWidth - width, contentX + delta))
+        }
+
+        y: header.height
+        width: parent.width
+        height: codeText.implicitHeight + 16
+        contentWidth: codeText.implicitWidth + 16
+        contentHeight: height
+        clip: true
+        // A mouse drag selects text (the TextEdit keeps the grab), a touch drag scrolls.
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+
+        // A wheel without a sideways axis scrolls sideways with Shift, as elsewhere on the desktop.
+        WheelHandler {
+            acceptedModifiers: Qt.ShiftModifier
+            orientation: Qt.Vertical
+            onWheel: event => scroller.scrollSideways(-event.angleDelta.y)
+        }
+
+        TextEdit {
+            id: codeText
+            objectName: "codeText"
+            x: 8
+            y: 8
+            readOnly: true
+            selectByMouse: true
+            persistentSelection: false
+            wrapMode: TextEdit.NoWrap
+            textFormat: TextEdit.RichText
+            text: block.highlightedCode
+            font: TranscriptFonts.code
+            color: palette.text
+            selectionColor: palette.highlight
+            selectedTextColor: palette.highlightedText
+
+            // A selection dragged past an edge brings the hidden part into view.
+            onCursorRectangleChanged: {
+                const left = cursorRectangle.x + x - 8
+                const right = cursorRectangle.x + x + 8 - scroller.width
+                if (left < scroller.contentX)
+                    scroller.scrollSideways(left - scroller.contentX)
+                else if (right > scroller.contentX)
+                    scroller.scrollSideways(right - scroller.contentX)
+            }
+        }
+    }
+}

@@ -1,0 +1,90 @@
+import QtQuick
+import QtQuick.Controls
+import Qt.labs.qmlmodels
+import Orvane.Ui
+
+// A message's Markdown text, block by block, top to bottom, 3 points apart. Blocks keep their
+// position as the text grows, so while a reply streams only the last block (or a new one) is
+// drawn again and a code block keeps its copy feedback.
+Column {
+    id: root
+
+    property string text
+
+    spacing: 3
+
+    Repeater {
+        model: KindChangeProxy {
+            sourceModel: MarkdownBlockModel {
+                id: blocks
+                text: root.text
+                dark: TranscriptColors.isDark(palette.window)
+            }
+        }
+
+        delegate: DelegateChooser {
+            role: "kind"
+
+            DelegateChoice {
+                roleValue: "heading"
+                InlineText {
+                    objectName: "headingBlock"
+                    required property int headingSize
+                    width: root.width
+                    topPadding: 2
+                    font.pixelSize: headingSize
+                    font.bold: true
+                }
+            }
+            DelegateChoice {
+                roleValue: "paragraph"
+                InlineText {
+                    objectName: "paragraphBlock"
+                    width: root.width
+                }
+            }
+            DelegateChoice {
+                roleValue: "bullet"
+                ListItemBlock {
+                    objectName: "listItemBlock"
+                    width: root.width
+                    marker: "•"
+                }
+            }
+            DelegateChoice {
+                roleValue: "ordered"
+                ListItemBlock {
+                    objectName: "listItemBlock"
+                    required property string numberLabel
+                    width: root.width
+                    marker: numberLabel
+                }
+            }
+            DelegateChoice {
+                roleValue: "quote"
+                QuoteBlock {
+                    objectName: "quoteBlock"
+                    width: root.width
+                }
+            }
+            DelegateChoice {
+                roleValue: "code"
+                CodeBlockView {
+                    objectName: "codeBlock"
+                    width: root.width
+                    onCopyRequested: {
+                        Clipboard.putText(code)
+                        blocks.markCopied(index)
+                    }
+                }
+            }
+            DelegateChoice {
+                roleValue: "table"
+                TableBlockView {
+                    objectName: "tableBlock"
+                    maximumWidth: root.width
+                }
+            }
+        }
+    }
+}

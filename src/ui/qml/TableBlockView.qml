@@ -1,0 +1,68 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvane.Ui
+
+// A pipe table as a grid: bold headers, a divider, then the rows, each with exactly as many
+// cells as there are headers (short rows end with empty cells, extra cells are not shown).
+// Cells wrap when the table is wider than the bubble; there is no sideways scrolling.
+Rectangle {
+    id: block
+
+    // Rich text: one entry per header, and the body cells row by row, columnCount per row.
+    required property var headers
+    required property var cells
+    required property int columnCount
+
+    // Widest a cell may be before it wraps: an equal share of the width the table may take.
+    readonly property real cellLimit: Math.max(24, (maximumWidth - 16 - 14 * (Math.max(1, columnCount) - 1))
+                                                  / Math.max(1, columnCount))
+    property real maximumWidth: 1e6
+
+    implicitWidth: grid.implicitWidth + 16
+    implicitHeight: grid.implicitHeight + 16
+    radius: 6
+    color: TranscriptColors.secondaryFill(palette.windowText, 0.08)
+
+    GridLayout {
+        id: grid
+
+        x: 8
+        y: 8
+        columns: Math.max(1, block.columnCount)
+        columnSpacing: 14
+        rowSpacing: 6
+
+        Repeater {
+            model: block.headers
+
+            InlineText {
+                required property string modelData
+                objectName: "tableHeaderCell"
+                Layout.alignment: Qt.AlignLeft | Qt.AlignTop
+                Layout.maximumWidth: block.cellLimit
+                richText: modelData
+                font.bold: true
+            }
+        }
+
+        Rectangle {
+            Layout.columnSpan: Math.max(1, block.columnCount)
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: palette.mid
+        }
+
+        Repeater {
+            model: block.cells
+
+            InlineText {
+                required property string modelData
+                Layout.alignment: Qt.AlignLeft | Qt.AlignTop
+                objectName: "tableCell"
+                Layout.maximumWidth: block.cellLimit
+                richText: modelData
+            }
+        }
+    }
+}

@@ -1,0 +1,28 @@
+#include "transcriptcolors.h"
+
+QColor TranscriptColors::secondary(const QColor &text)
+{
+    return tint(text, secondaryOpacity);
+}
+
+QColor TranscriptColors::secondaryFill(const QColor &text, qreal opacity)
+{
+    return tint(text, secondaryOpacity * opacity);
+}
+
+QColor TranscriptColors::tint(const QColor &colour, qreal opacity)
+{
+    QColor tinted = colour;
+    tinted.setAlphaF(float(colour.alphaF() * opacity));
+    return tinted;
+}
+
+bool TranscriptColors::isDark(const QColor &background)
+{
+    return background.lightnessF() < 0.5;
+}
+
+QColor TranscriptColors::error(const QColor &background)
+{
+    return isDark(background) ? QColor(0xff, 0x69, 0x61) : QColor(0xd7, 0x00, 0x15);
+}

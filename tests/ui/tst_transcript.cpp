@@ -1,0 +1,350 @@
+#include "engine/chatviewmodel.h"
+#include "engine/messagelistmodel.h"
+#include "engine/scrollcontroller.h"
+#include "transcriptwindow.h"
+#include "wirelines.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QQuickStyle>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextDocument>
+
+
+namespace {
+
+// `text` cut into deltas of `size` characters, as a provider streams it.
+QStringList deltas(const QString &text, int size)
+{
+    QStringList pieces;
+    for (qsizetype at = 0; at < text.size(); at += size)
+        pieces.append(text.mid(at, size));
+    return pieces;
+}
+
+// A reply streamed one delta every `delayMs`.
+ServerReply streamed(const QString &text, int size, int delayMs)
+{
+    return ServerReply::sse(WireLines::openAI(deltas(text, size))).withDelay(delayMs);
+}
+
+ChatMessages longConversation(int turns)
+{
+    ChatMessages messages;
+    for (int i = 0; i < turns; ++i) {
+        messages.append(ChatMessage::make(ChatRole::user, QStringLiteral("Question %1").arg(i)));
+        messages.append(ChatMessage::make(ChatRole::assistant,
+                                          QStringLiteral("Answer %1, long enough to take a few lines of the "
+                                                         "transcript when it wraps inside its bubble.\n\n"
+                                                         "- a point\n- another point")
+                                              .arg(i)));
+    }
+    return messages;
+}
+
+// The text a rich-text item shows.
+QString plainText(QQuickItem *item)
+{
+    QTextDocument document;
+    document.setHtml(item->property("text").toString());
+    return document.toPlainText();
+}
+
+} // namespace
+
+// The transcript and the composer in a real window over a real view model streaming from the
+// local provider server.
+class TestTranscript : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void send(TranscriptWindow &w, const QString &text)
+    {
+        w.find(QStringLiteral("composerInput"))->forceActiveFocus();
+        w.type(text);
+        w.pressKey(Qt::Key_Return);
+    }
+
+    static QString contentOf(QQuickItem *bubble) { return bubble->property("content").toString(); }
+
+private slots:
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Fusion")); }
+
+    void blankInputDisablesSendButReturnStillOpensAConversation()
+    {
+        TranscriptWindow w;
+        QVERIFY(w.isReady());
+        QVERIFY(!w.chats().selected());
+
+        QQuickItem *input = w.find(QStringLiteral("composerInput"));
+        QCOMPARE(input->property("placeholderText").toString(), QStringLiteral("Message…"));
+        input->forceActiveFocus();
+        w.type(QStringLiteral("  "));
+        w.pressKey(Qt::Key_Return, Qt::ShiftModifier);
+        w.type(QStringLiteral(" "));
+        QCOMPARE(w.chat().input(), QStringLiteral("  \n "));
+        QVERIFY(!w.find(QStringLiteral("sendButton"))->isEnabled());
+
+        w.pressKey(Qt::Key_Return);
+        QVERIFY(w.chats().selected());
+        QCOMPARE(w.chats().conversations().size(), 1);
+        QVERIFY(w.chats().selected()->messages.isEmpty());
+        QCOMPARE(w.chat().input(), QStringLiteral("  \n "));
+        QCOMPARE(w.chat().messageModel()->rowCount(), 0);
+        QVERIFY(w.server().requests().isEmpty());
+
+        w.type(QStringLiteral("x"));
+        QVERIFY(w.find(QStringLiteral("sendButton"))->isEnabled());
+    }
+
+    // The reply grows in the same bubble, its first blocks keep their items, Stop replaces Send
+    // while it streams, and the view follows the end.
+    void streamedReplyGrowsInPlace()
+    {
+        TranscriptWindow w(ChatMessages {});
+        QVERIFY(w.isReady());
+        QString reply = QStringLiteral("# Plan\n\nFirst we look at the **data**.\n\n");
+        for (int i = 1; i <= 12; ++i)
+            reply += QStringLiteral("%1. step number %1 of the plan, described at some length\n").arg(i);
+        w.server().setChatReply(ProviderWire::openAI, streamed(reply, 6, 15));
+
+        send(w, QStringLiteral("Hello"));
+        QTRY_VERIFY(w.bubble(0));
+        QCOMPARE(contentOf(w.bubble(0)), QStringLiteral("Hello"));
+        QVERIFY(w.find(QStringLiteral("stopButton")));
+        QVERIFY(!w.find(QStringLiteral("sendButton")));
+
+        QTRY_VERIFY(w.bubble(1) && w.find(QStringLiteral("headingBlock")));
+        QPointer<QQuickItem> replyBubble = w.bubble(1);
+        QPointer<QQuickItem> heading = w.find(QStringLiteral("headingBlock"));
+        QSignalSpy growth(replyBubble.data(), SIGNAL(contentChanged()));
+        QVERIFY(w.chat().isStreaming());
+
+        QTRY_VERIFY_WITH_TIMEOUT(!w.chat().isStreaming(), 20000);
+        QVERIFY2(growth.count() >= 3, "the reply should arrive in several steps");
+        QCOMPARE(w.bubble(1), replyBubble.data());
+        QCOMPARE(w.find(QStringLiteral("headingBlock")), heading.data());
+        QCOMPARE(contentOf(replyBubble), reply);
+        QCOMPARE(w.findAll(QStringLiteral("listItemBlock")).size(), 12);
+        QVERIFY(w.find(QStringLiteral("sendButton")));
+        QVERIFY(!w.find(QStringLiteral("stopButton")));
+        QTRY_VERIFY(w.distanceFromEnd() <= 1);
+    }
+
+    void stopKeepsWhatArrived()
+    {
+        TranscriptWindow w(ChatMessages {});
+        QVERIFY(w.isReady());
+        const QString reply = QString(QStringLiteral("word ")).repeated(400);
+        w.server().setChatReply(ProviderWire::openAI, streamed(reply, 5, 20));
+
+        send(w, QStringLiteral("Talk"));
+        QTRY_VERIFY(w.bubble(1) && !contentOf(w.bubble(1)).isEmpty());
+        w.click(w.find(QStringLiteral("stopButton")));
+
+        QTRY_VERIFY(!w.chat().isStreaming());
+        QTRY_VERIFY(w.find(QStringLiteral("sendButton")));
+        const QString shown = contentOf(w.bubble(1));
+        QVERIFY(!shown.isEmpty());
+        QVERIFY(shown.size() < reply.size());
+        QCOMPARE(w.chats().selected()->messages.last().content, shown);
+    }
+
+    // Scrolling up during a stream turns following off: the reply grows below without moving
+    // the view, and the jump button brings back the end.
+    void jumpButtonWhileFollowingIsOff()
+    {
+        TranscriptWindow w(longConversation(12));
+        QVERIFY(w.isReady());
+        QTRY_VERIFY(w.distanceFromEnd() <= 1);
+        const QString reply = QString(QStringLiteral("line of the reply\n\n")).repeated(150);
+        w.server().setChatReply(ProviderWire::openAI, streamed(reply, 19, 25));
+
+        send(w, QStringLiteral("Go on"));
+        // The view follows the growing reply.
+        QTRY_VERIFY(w.chat().messageModel()->lastContentLength() > 0 && !w.scroll().contentChangeInProgress());
+        QTRY_VERIFY(w.chat().messageModel()->lastContentLength() > 200);
+        QTRY_VERIFY(w.distanceFromEnd() <= ScrollController::nearBottomThreshold);
+        QVERIFY(!w.find(QStringLiteral("jumpButton")));
+
+        // The user scrolls up with the wheel while the reply streams.
+        QQuickItem *list = w.transcriptList();
+        const QPoint inside = list->mapToScene(QPointF(list->width() / 2, list->height() / 2)).toPoint();
+        for (int i = 0; i < 10; ++i) {
+            QWheelEvent wheel(inside, w.window()->mapToGlobal(inside), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QGuiApplication::sendEvent(w.window(), &wheel);
+            QTest::qWait(20);
+        }
+        QTRY_VERIFY(!w.scroll().autoScroll());
+        QTRY_VERIFY(w.find(QStringLiteral("jumpButton")));
+        QVERIFY(w.chat().isStreaming());
+
+        const qreal position = list->property("contentY").toReal();
+        const int length = w.chat().messageModel()->lastContentLength();
+        QTRY_VERIFY(w.chat().messageModel()->lastContentLength() > length);
+        QCOMPARE(list->property("contentY").toReal(), position);
+        QVERIFY(w.distanceFromEnd() > ScrollController::nearBottomThreshold);
+
+        w.click(w.find(QStringLiteral("jumpButton")));
+        QVERIFY(w.scroll().autoScroll());
+        QTRY_VERIFY(w.distanceFromEnd() <= 1);
+        QTRY_VERIFY(!w.find(QStringLiteral("jumpButton")));
+        QVERIFY(w.chat().isStreaming());
+        w.chat().stop();
+    }
+
+    void failureShowsTheErrorRow()
+    {
+        TranscriptWindow w(ChatMessages {});
+        QVERIFY(w.isReady());
+        w.server().setChatReply(ProviderWire::openAI,
+                                ServerReply::status(401, R"({"error":{"message":"bad key"}})"));
+
+        send(w, QStringLiteral("Hello"));
+        QTRY_VERIFY(!w.chat().isStreaming());
+        QQuickItem *error = nullptr;
+        QTRY_VERIFY((error = w.find(QStringLiteral("errorRow"))));
+        QVERIFY(error->property("text").toString().startsWith(QStringLiteral("Provider returned HTTP ")));
+        const QColor colour = error->property("color").value<QColor>();
+        QVERIFY(colour.red() > 150 && colour.green() < 120 && colour.blue() < 120);
+        // The empty reply is gone; the user's message stays, above the error.
+        QCOMPARE(w.chat().messageModel()->rowCount(), 1);
+        QVERIFY(w.bubble(0)->y() + w.bubble(0)->height() <= error->mapToItem(w.bubble(0)->parentItem(), {}).y());
+    }
+
+    void copyButtonsPutTheMarkdownOnTheClipboard_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("header") << QStringLiteral("headerCopyButton");
+        QTest::newRow("footer") << QStringLiteral("footerCopyButton");
+    }
+
+    void copyButtonsPutTheMarkdownOnTheClipboard()
+    {
+        QFETCH(QString, button);
+        const QString markdown = QStringLiteral("Use **bold** and `code`:\n\n- one\n- two");
+        TranscriptWindow w(ChatMessages { ChatMessage::make(ChatRole::user, QStringLiteral("Show me")),
+                                          ChatMessage::make(ChatRole::assistant, markdown, TokenUsage { 12, 34, 46 }) });
+        QVERIFY(w.isReady());
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QQuickItem *bubble = nullptr;
+        QTRY_VERIFY((bubble = w.bubble(1)));
+
+        QQuickItem *header = TranscriptWindow::findIn(bubble, QStringLiteral("headerCopyButton"));
+        QQuickItem *footer = TranscriptWindow::findIn(bubble, QStringLiteral("footerCopyButton"));
+        QQuickItem *label = TranscriptWindow::findIn(bubble, QStringLiteral("copyLabel"));
+        QCOMPARE(label->property("text").toString(), QStringLiteral("Copy"));
+        QCOMPARE(TranscriptWindow::findIn(bubble, QStringLiteral("usageLabel"))->property("text").toString(),
+                 QStringLiteral("· 12↑ 34↓ · 46 tokens"));
+        w.click(TranscriptWindow::findIn(bubble, button));
+
+        QCOMPARE(QGuiApplication::clipboard()->text(), markdown);
+        QVERIFY(header->property("copied").toBool());
+        QVERIFY(footer->property("copied").toBool());
+        QCOMPARE(label->property("text").toString(), QStringLiteral("Copied"));
+        // The other bubble is untouched.
+        QVERIFY(!TranscriptWindow::findIn(w.bubble(0), QStringLiteral("headerCopyButton"))->property("copied").toBool());
+
+        QTRY_COMPARE_WITH_TIMEOUT(label->property("text").toString(), QStringLiteral("Copy"), 5000);
+        QVERIFY(!header->property("copied").toBool());
+        QVERIFY(!footer->property("copied").toBool());
+    }
+
+    void emptyReplyShowsOnlyItsPlaceholder()
+    {
+        TranscriptWindow w(ChatMessages { ChatMessage::make(ChatRole::user, QStringLiteral("Hi")),
+                                          ChatMessage::make(ChatRole::assistant, QString()) });
+        QVERIFY(w.isReady());
+        QQuickItem *bubble = nullptr;
+        QTRY_VERIFY((bubble = w.bubble(1)));
+        QVERIFY(TranscriptWindow::findIn(bubble, QStringLiteral("placeholder")));
+        QVERIFY(!TranscriptWindow::findIn(bubble, QStringLiteral("headerCopyButton")));
+        QVERIFY(!TranscriptWindow::findIn(bubble, QStringLiteral("footer")));
+        QVERIFY(!TranscriptWindow::findIn(bubble, QStringLiteral("usageLabel")));
+        // The user's bubble sits at the right, the reply at the left.
+        QVERIFY(w.bubble(0)->childItems().last()->x() > w.bubble(1)->childItems().last()->x());
+    }
+
+    // A header of three cells: the short row ends with an empty cell, the long row loses its
+    // fourth, and every cell sits in its header's column.
+    void raggedTableRowsFollowTheHeader()
+    {
+        TranscriptWindow w(ChatMessages { ChatMessage::make(
+            ChatRole::assistant,
+            QStringLiteral("| Name | Kind | **Size** |\n|---|---|---|\n| a.txt | text |\n| b.png | image | 4 KB | extra |")) });
+        QVERIFY(w.isReady());
+        QQuickItem *table = nullptr;
+        QTRY_VERIFY((table = w.find(QStringLiteral("tableBlock"))));
+        const auto headers = TranscriptWindow::findAllIn(table, QStringLiteral("tableHeaderCell"));
+        const auto cells = TranscriptWindow::findAllIn(table, QStringLiteral("tableCell"));
+        QCOMPARE(headers.size(), 3);
+        QCOMPARE(cells.size(), 6);
+
+        QStringList texts;
+        for (QQuickItem *cell : cells)
+            texts.append(plainText(cell));
+        QCOMPARE(texts, QStringList({ "a.txt", "text", "", "b.png", "image", "4 KB" }));
+        QCOMPARE(plainText(headers[2]), QStringLiteral("Size"));
+        QVERIFY(headers[0]->property("font").value<QFont>().bold());
+        for (int i = 0; i < cells.size(); ++i)
+            QCOMPARE(cells[i]->x(), headers[i % 3]->x());
+        QVERIFY(cells[3]->y() > cells[0]->y());
+    }
+
+    void codeBlockCopiesExactlyItsCode()
+    {
+        const QString code = QStringLiteral("def greet(name):\n\treturn f\"<b>{name}</b>\"  # done");
+        TranscriptWindow w(ChatMessages { ChatMessage::make(
+            ChatRole::assistant,
+            QStringLiteral("Here:\n\n```Python\n") + code + QStringLiteral("\n```\n\n```\nplain\n```")) });
+        QVERIFY(w.isReady());
+        QList<QQuickItem *> blocks;
+        QTRY_COMPARE((blocks = w.findAll(QStringLiteral("codeBlock"))).size(), 2);
+        QCOMPARE(TranscriptWindow::findIn(blocks[0], QStringLiteral("codeLanguage"))->property("text").toString(),
+                 QStringLiteral("Python"));
+        QCOMPARE(TranscriptWindow::findIn(blocks[1], QStringLiteral("codeLanguage"))->property("text").toString(),
+                 QStringLiteral("code"));
+        QString shown;
+        QQuickItem *codeText = TranscriptWindow::findIn(blocks[0], QStringLiteral("codeText"));
+        QMetaObject::invokeMethod(codeText, "getText", Q_RETURN_ARG(QString, shown), Q_ARG(int, 0),
+                                  Q_ARG(int, codeText->property("length").toInt()));
+        QCOMPARE(shown.replace(QChar::ParagraphSeparator, QLatin1Char('\n')), code);
+
+        QQuickItem *copy = TranscriptWindow::findIn(blocks[0], QStringLiteral("codeCopyButton"));
+        w.click(copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), code);
+        QVERIFY(copy->property("copied").toBool());
+        QVERIFY(!TranscriptWindow::findIn(blocks[1], QStringLiteral("codeCopyButton"))->property("copied").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!copy->property("copied").toBool(), 5000);
+    }
+
+    // A mouse drag over the code selects it; the code does not wrap.
+    void codeIsSelectableWithTheMouse()
+    {
+        const QString line = QStringLiteral("let total = values.reduce((sum, value) => sum + value, 0); ").repeated(4);
+        TranscriptWindow w(ChatMessages {
+            ChatMessage::make(ChatRole::assistant, QStringLiteral("```js\n") + line + QStringLiteral("\n```")) });
+        QVERIFY(w.isReady());
+        QQuickItem *codeText = nullptr;
+        QTRY_VERIFY((codeText = w.find(QStringLiteral("codeText"))));
+        QQuickItem *block = w.find(QStringLiteral("codeBlock"));
+        QVERIFY(codeText->width() > block->width());
+        QCOMPARE(codeText->property("lineCount").toInt(), 1);
+
+        const QPoint from = codeText->mapToScene(QPointF(2, codeText->height() / 2)).toPoint();
+        const QPoint to = codeText->mapToScene(QPointF(160, codeText->height() / 2)).toPoint();
+        QTest::mousePress(w.window(), Qt::LeftButton, Qt::NoModifier, from);
+        for (int x = from.x(); x <= to.x(); x += 8)
+            QTest::mouseMove(w.window(), QPoint(x, from.y()));
+        QTest::mouseRelease(w.window(), Qt::LeftButton, Qt::NoModifier, to);
+        const QString selected = codeText->property("selectedText").toString();
+        QVERIFY2(selected.size() > 8, qPrintable(selected));
+        QVERIFY(line.startsWith(selected));
+    }
+};
+
+QTEST_MAIN(TestTranscript)
+#include "tst_transcript.moc"
