@@ -2,6 +2,7 @@
 // characters. Prints the load time, the time of one updateMessages save, the bytes written, and
 // how a save compares with a plain QSaveFile write of the same bytes.
 #include "model/conversationstore.h"
+#include "largehistory.h"
 #include "testhome.h"
 
 #include <QCoreApplication>
@@ -20,38 +21,6 @@ namespace {
 constexpr int conversationCount = 1000;
 constexpr int messagesPerConversation = 20;
 constexpr int runs = 21;
-
-// About 1,500 characters of reply-like text: prose, a code block, quotes and a little non-ASCII.
-QString replyText(int seed)
-{
-    QString text = QStringLiteral("Here is what I found for case %1. ").arg(seed);
-    const QString sentence = QStringLiteral("The \"cache\" keeps each conversation's encoded form until it changes — "
-                                            "so a save only re-encodes what moved. ");
-    while (text.size() < 1200)
-        text += sentence;
-    text += QStringLiteral("\n\n```cpp\nint main() {\n    return std::printf(\"%d\\n\", 42);\n}\n```\n");
-    while (text.size() < 1500)
-        text += u'x';
-    return text;
-}
-
-Conversations history()
-{
-    Conversations conversations;
-    conversations.reserve(conversationCount);
-    for (int c = 0; c < conversationCount; ++c) {
-        Conversation conversation = Conversation::make(QUuid::createUuid(), Timestamp{double(c) * 60.5});
-        conversation.title = QStringLiteral("Conversation %1").arg(c);
-        for (int m = 0; m < messagesPerConversation; ++m) {
-            const bool user = m % 2 == 0;
-            conversation.messages.append(ChatMessage::make(
-                user ? ChatRole::user : ChatRole::assistant, replyText(c * 100 + m),
-                user ? std::nullopt : std::optional(TokenUsage{1200, 400, 1600})));
-        }
-        conversations.append(conversation);
-    }
-    return conversations;
-}
 
 double medianMs(QList<qint64> nanos)
 {
@@ -81,7 +50,7 @@ int main(int argc, char *argv[])
     const QString path = home.dataDir() + QStringLiteral("/Orvane/conversations.json");
     {
         ConversationStore seed(path);
-        seed.merge(history());
+        seed.merge(LargeHistory::make(conversationCount, messagesPerConversation));
     }
     const qint64 fileBytes = QFileInfo(path).size();
 
@@ -115,7 +84,7 @@ int main(int argc, char *argv[])
         // A conversation from the middle of the list gets a new reply, as at the end of a turn.
         const Conversation target = store.conversations().at(store.conversations().size() / 2);
         ChatMessages messages = target.messages;
-        messages.append(ChatMessage::make(ChatRole::assistant, replyText(i)));
+        messages.append(ChatMessage::make(ChatRole::assistant, LargeHistory::replyText(i)));
         saves.append(timeNs([&] { store.updateMessages(target.id, messages); }));
         plainWrites.append(timeNs([&] {
             QSaveFile file(path + QStringLiteral(".plain"));

@@ -95,6 +95,8 @@ bool LatencyProbe::eventFilter(QObject *watched, QEvent *event)
             m_sincePress.start();
             m_replyVisible = false;
             watchReply();
+            if (m_viewModel)
+                m_countAtPress = m_viewModel->messageModel()->count();
         }
     }
     return QObject::eventFilter(watched, event);
@@ -109,7 +111,9 @@ void LatencyProbe::watchReply()
         return;
     MessageListModel *messages = m_viewModel->messageModel();
     connect(messages, &MessageListModel::lastContentLengthChanged, this, [this, messages] {
-        if (m_sincePress.isValid() && m_viewModel->isStreaming() && messages->lastContentLength() > 0)
+        // The reply is the second row after the press (the user message comes first).
+        const bool replyHasText = messages->count() >= m_countAtPress + 2 && messages->lastContentLength() > 0;
+        if (m_sincePress.isValid() && replyHasText)
             m_replyVisible = true;
     });
 }

@@ -37,6 +37,7 @@ private:
     QPointer<QQuickWindow> m_window;
     QPointer<ChatViewModel> m_viewModel;
     QElapsedTimer m_sincePress;
+    int m_countAtPress = 0;
     bool m_firstFrameSeen = false;
     bool m_replyVisible = false; // the reply has text; the next frame shows it
 };

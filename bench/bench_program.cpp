@@ -1,0 +1,170 @@
+// Whole-program figures for the real orvane binary, offscreen: start-up to the first frame and
+// resident memory, with an empty profile and with a 1,000-conversation history, memory with the
+// largest conversation open, and the time from pressing Return to the first reply text drawn
+// against the local demo provider, beside curl -N on the same endpoint. Run it through
+// bench/program_figures.sh, which gives it a private Secret Service for the demo provider's key.
+#include "largehistory.h"
+#include "model/conversationstore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int runs = 5;
+const QString appPath = QStringLiteral(ORVANE_BINARY_DIR "/src/app/orvane");
+const QString demoPath = QStringLiteral(ORVANE_BINARY_DIR "/tests/support/demo/orvane-demo-provider");
+
+// A throwaway home for one scenario.
+struct Profile
+{
+    QTemporaryDir dir;
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *sub : {"data", "config", "cache", "runtime"})
+            QDir(dir.path()).mkpath(QString::fromLatin1(sub));
+        QFile::setPermissions(dir.path() + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        env.insert(QStringLiteral("HOME"), dir.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.path() + QStringLiteral("/data"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path() + QStringLiteral("/config"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), dir.path() + QStringLiteral("/cache"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path() + QStringLiteral("/runtime"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("ORVANE_PROBE"), QStringLiteral("1"));
+        return env;
+    }
+
+    QString conversationsPath() const { return dir.path() + QStringLiteral("/data/Orvane/conversations.json"); }
+
+    void writeHistory(const Conversations &conversations) const
+    {
+        ConversationStore store(conversationsPath());
+        store.merge(conversations);
+    }
+};
+
+// Runs the program once and returns its probe figures by name.
+QHash<QString, double> runProgram(const QProcessEnvironment &env)
+{
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(appPath, {});
+    program.waitForFinished(60000);
+    QHash<QString, double> figures;
+    static const QRegularExpression line(QStringLiteral("^probe (\\S+) ([0-9.]+)$"), QRegularExpression::MultilineOption);
+    for (auto it = line.globalMatch(QString::fromUtf8(program.readAllStandardError())); it.hasNext();) {
+        const auto match = it.next();
+        figures.insert(match.captured(1), match.captured(2).toDouble());
+    }
+    return figures;
+}
+
+double median(QList<double> values)
+{
+    if (values.isEmpty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+// Median of each figure over several runs.
+QHash<QString, double> measure(const QProcessEnvironment &env)
+{
+    QHash<QString, QList<double>> all;
+    for (int i = 0; i < runs; ++i) {
+        const auto figures = runProgram(env);
+        for (auto it = figures.begin(); it != figures.end(); ++it)
+            all[it.key()].append(it.value());
+    }
+    QHash<QString, double> medians;
+    for (auto it = all.begin(); it != all.end(); ++it)
+        medians.insert(it.key(), median(it.value()));
+    return medians;
+}
+
+void startUpScenario(const char *name, const Conversations &history)
+{
+    Profile profile;
+    QProcessEnvironment env = profile.environment();
+    if (!history.isEmpty())
+        profile.writeHistory(history);
+    env.insert(QStringLiteral("ORVANE_PROBE_QUIT_MS"), QStringLiteral("2000"));
+    const auto figures = measure(env);
+    std::printf("%-44s first frame %7.1f ms   idle RSS %6.1f MB\n", name, figures.value("first-frame", -1),
+                figures.value("rss-mb", -1));
+}
+
+// Time from starting curl -N to its first line that carries reply text.
+double curlFirstTextMs(const QString &baseUrl)
+{
+    QProcess curl;
+    QElapsedTimer timer;
+    timer.start();
+    curl.start(QStringLiteral("curl"), {"-N", "-s", "-X", "POST", baseUrl + "/chat/completions", "-H",
+                                        "Authorization: Bearer demo-key", "-H", "Content-Type: application/json",
+                                        "-d", R"({"model":"demo-markdown","stream":true,"messages":[{"role":"user","content":"hello"}]})"});
+    QByteArray seen;
+    while (curl.waitForReadyRead(10000)) {
+        seen += curl.readAllStandardOutput();
+        if (seen.contains("\"content\":\"") && QRegularExpression(QStringLiteral("\"content\":\"[^\"]")).match(QString::fromUtf8(seen)).hasMatch())
+            break;
+    }
+    const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+    curl.kill();
+    curl.waitForFinished();
+    return elapsed;
+}
+
+void latencyScenario()
+{
+    Profile profile;
+    const QProcessEnvironment env = profile.environment();
+    QProcess demo;
+    demo.setProcessEnvironment(env);
+    demo.start(demoPath, {QStringLiteral("--seed-profile")});
+    if (!demo.waitForReadyRead(20000)) {
+        std::printf("demo provider did not start\n");
+        return;
+    }
+    const QString baseUrl = QString::fromUtf8(demo.readLine()).trimmed();
+
+    QProcessEnvironment sending = env;
+    sending.insert(QStringLiteral("ORVANE_PROBE_SEND"), QStringLiteral("hello"));
+    sending.insert(QStringLiteral("ORVANE_PROBE_QUIT_MS"), QStringLiteral("300"));
+    const double ours = measure(sending).value("reply-first-frame", -1);
+
+    QList<double> curlTimes;
+    for (int i = 0; i < runs; ++i)
+        curlTimes.append(curlFirstTextMs(baseUrl));
+    const double theirs = median(curlTimes);
+    std::printf("Return to first reply text drawn: %.1f ms; curl -N to the same first text line: %.1f ms; "
+                "difference %.1f ms (replies are batched every 50 ms)\n",
+                ours, theirs, ours - theirs);
+    demo.closeWriteChannel();
+    demo.waitForFinished(5000);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    std::printf("orvane whole-program figures (offscreen, median of %d runs)\n", runs);
+    startUpScenario("empty profile", {});
+    const Conversations history = LargeHistory::make(1000, 20);
+    startUpScenario("1,000 conversations x 20 messages", history);
+    Conversations withLargest = history;
+    withLargest.append(LargeHistory::conversation(1000, 400)); // newest, so it opens at start
+    startUpScenario("same, largest conversation (400 messages) open", withLargest);
+    latencyScenario();
+    return 0;
+}
