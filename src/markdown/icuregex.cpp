@@ -5,7 +5,8 @@
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
-struct IcuRegex::Engine {
+struct IcuRegex::Engine
+{
     std::unique_ptr<icu::RegexPattern> pattern;
     std::unique_ptr<icu::RegexMatcher> matcher;
     // The matcher keeps a reference to its input: park it here between calls.
@@ -16,11 +17,11 @@ namespace {
 // A read-only alias of the caller's UTF-16 buffer; ICU does not copy it.
 icu::UnicodeString alias(QStringView text)
 {
-    return icu::UnicodeString(false, reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
+    return icu::UnicodeString(false, reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
 }
 } // namespace
 
-IcuRegex::IcuRegex(const QString& pattern)
+IcuRegex::IcuRegex(const QString &pattern)
 {
     UErrorCode status = U_ZERO_ERROR;
     UParseError parseError;
@@ -37,7 +38,7 @@ IcuRegex::IcuRegex(const QString& pattern)
 
 IcuRegex::~IcuRegex() = default;
 
-const IcuRegex& IcuRegex::cached(const QString& pattern)
+const IcuRegex &IcuRegex::cached(const QString &pattern)
 {
     static QHash<QString, std::shared_ptr<IcuRegex>> patterns;
     auto found = patterns.find(pattern);
@@ -56,7 +57,7 @@ qsizetype IcuRegex::prefixLength(QStringView text) const
     if (!m_engine)
         return -1;
     const icu::UnicodeString input = alias(text);
-    icu::RegexMatcher& matcher = *m_engine->matcher;
+    icu::RegexMatcher &matcher = *m_engine->matcher;
     matcher.reset(input);
     UErrorCode status = U_ZERO_ERROR;
     const bool found = matcher.lookingAt(status);
@@ -67,26 +68,22 @@ qsizetype IcuRegex::prefixLength(QStringView text) const
     return U_SUCCESS(status) ? length : -1;
 }
 
-QList<IcuRegex::Match> IcuRegex::matches(QStringView text, qsizetype from, bool* tailHitEnd) const
+QList<IcuRegex::Match> IcuRegex::matches(QStringView text, qsizetype from) const
 {
     QList<Match> found;
-    if (tailHitEnd)
-        *tailHitEnd = false;
     if (!m_engine || from > text.size())
         return found;
     const icu::UnicodeString input = alias(text);
-    icu::RegexMatcher& matcher = *m_engine->matcher;
+    icu::RegexMatcher &matcher = *m_engine->matcher;
     matcher.reset(input);
     UErrorCode status = U_ZERO_ERROR;
     bool more = matcher.find(from, status);
     while (U_SUCCESS(status) && more) {
         const qsizetype start = matcher.start(status);
         const qsizetype end = matcher.end(status);
-        found.append({ start, end - start, bool(matcher.hitEnd()) });
+        found.append({ start, end - start });
         more = matcher.find();
     }
-    if (tailHitEnd)
-        *tailHitEnd = matcher.hitEnd();
     matcher.reset(m_engine->idle);
     return found;
 }

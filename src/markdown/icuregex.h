@@ -10,30 +10,29 @@
 // U+180E) and its \b skips combining marks and format characters. Offsets are UTF-16 units.
 // A pattern that fails to compile is invalid and matches nothing. Not thread-safe: the matcher
 // is reused between calls.
-class IcuRegex {
+class IcuRegex
+{
 public:
-    struct Match {
+    struct Match
+    {
         qsizetype start = 0;
         qsizetype length = 0;
-        // The search that found this match read up to the end of the text, so more text after
-        // it could have changed this match or an earlier failed attempt.
-        bool hitEnd = false;
     };
 
-    explicit IcuRegex(const QString& pattern);
+    explicit IcuRegex(const QString &pattern);
     ~IcuRegex();
-    IcuRegex(const IcuRegex&) = delete;
-    IcuRegex& operator=(const IcuRegex&) = delete;
+    IcuRegex(const IcuRegex &) = delete;
+    IcuRegex &operator=(const IcuRegex &) = delete;
 
     // A compiled pattern kept for the life of the process: for the few fixed patterns in use.
-    static const IcuRegex& cached(const QString& pattern);
+    static const IcuRegex &cached(const QString &pattern);
 
     bool isValid() const;
     // Length of the match anchored at the start of text, or -1 when there is none.
     qsizetype prefixLength(QStringView text) const;
     // All non-overlapping matches, left to right, searching from offset from (earlier text still
-    // counts for \b). tailHitEnd is set when the search after the last match read to the end.
-    QList<Match> matches(QStringView text, qsizetype from = 0, bool* tailHitEnd = nullptr) const;
+    // counts for \b).
+    QList<Match> matches(QStringView text, qsizetype from = 0) const;
 
 private:
     struct Engine;
