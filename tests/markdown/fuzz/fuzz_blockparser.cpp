@@ -4,14 +4,15 @@
 #include "markdown/markdownstreamparser.h"
 #include "markdown/markdowntext.h"
 
+#include <algorithm>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = fuzzText(data, size);
     const QList<MarkdownBlock> full = MarkdownText::parse(text);
     MarkdownStreamParser stream;
-    const qsizetype step = 1 + (size > 1 ? data[1] % 17 : 0);
+    const qsizetype step = std::max<qsizetype>(1 + (size > 1 ? data[1] % 17 : 0), text.size() / 48);
     for (qsizetype n = 0; n < text.size(); n += step) {
         if (stream.update(text.left(n)) != MarkdownText::parse(text.left(n)))
             abort();

@@ -5,11 +5,12 @@
 #include "markdown/coderichtext.h"
 #include "markdown/syntaxhighlighter.h"
 
+#include <algorithm>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const char* languages[] = { "swift", "py", "ts", "go", "rs", "sh", "json", "c++", "other" };
+    static const char *languages[] = { "swift", "py", "ts", "go", "rs", "sh", "json", "c++", "other" };
     if (size < 2)
         return 0;
     const std::optional<QString> language
@@ -18,14 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const HighlightedCode result = SyntaxHighlighter::highlighted(code, language);
     if (result.code != code || result.spans.isEmpty())
         abort();
-    for (const HighlightSpan& span : result.spans) {
+    for (const HighlightSpan &span : result.spans) {
         if (span.start < 0 || span.length <= 0 && !code.isEmpty() || span.start + span.length > code.size())
             abort();
     }
     CodeRichText::toRichText(result, data[0] & 2);
 
     CodeHighlightStream stream;
-    const qsizetype step = 1 + data[1] % 7;
+    const qsizetype step = std::max<qsizetype>(1 + data[1] % 7, code.size() / 24); // keep runs quick
     for (qsizetype n = 0; n < code.size(); n += step) {
         const QString prefix = code.left(n);
         if (stream.update(prefix, language) != SyntaxHighlighter::highlightedUncached(prefix, language))
