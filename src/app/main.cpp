@@ -15,12 +15,12 @@
 Q_IMPORT_QML_PLUGIN(Orvane_UiPlugin)
 
 namespace {
-void raise(QQmlApplicationEngine& engine)
+void raise(QQmlApplicationEngine &engine)
 {
     const auto roots = engine.rootObjects();
     if (roots.isEmpty())
         return;
-    if (auto* window = qobject_cast<QQuickWindow*>(roots.first())) {
+    if (auto *window = qobject_cast<QQuickWindow *>(roots.first())) {
         window->show();
         window->raise();
         window->requestActivate();
@@ -28,7 +28,7 @@ void raise(QQmlApplicationEngine& engine)
 }
 } // namespace
 
-int main(int argc, char* argv[])
+int main(int argc, char *argv[])
 {
     CommandLine::answerInfoOptions(argc, argv);
     QGuiApplication app(argc, argv);
@@ -61,7 +61,7 @@ int main(int argc, char* argv[])
     engine.setInitialProperties({
         { QStringLiteral("providerStore"), QVariant::fromValue(&providers) },
         { QStringLiteral("conversationStore"), QVariant::fromValue(&conversations) },
-        { QStringLiteral("fileChooser"), QVariant::fromValue(static_cast<FileChooser*>(&fileChooser)) },
+        { QStringLiteral("fileChooser"), QVariant::fromValue(static_cast<FileChooser *>(&fileChooser)) },
     });
     QObject::connect(&instance, &SingleInstance::activationRequested, &engine, [&engine] { raise(engine); });
     QObject::connect(

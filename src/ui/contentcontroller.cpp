@@ -11,17 +11,16 @@
 
 #include <QNetworkAccessManager>
 
-ContentController::ContentController(QObject* parent)
+ContentController::ContentController(QObject *parent)
     : ContentController(nullptr, MainLoopTiming::system(), parent)
-{
-}
+{ }
 
-ContentController::ContentController(QNetworkAccessManager* network, MainLoopTiming timing, QObject* parent)
+ContentController::ContentController(QNetworkAccessManager *network, MainLoopTiming timing, QObject *parent)
     : QObject(parent)
     , m_ownNetwork(network ? nullptr : std::make_unique<QNetworkAccessManager>())
     , m_timing(timing)
 {
-    QNetworkAccessManager* manager = network ? network : m_ownNetwork.get();
+    QNetworkAccessManager *manager = network ? network : m_ownNetwork.get();
     m_chat = new ChatViewModel(manager, timing, this);
     m_scroll = new ScrollController(timing, this);
     m_header = new HeaderController(m_chat, manager, this);
@@ -36,7 +35,7 @@ ContentController::~ContentController()
     delete m_chat;
 }
 
-void ContentController::setStore(ProviderStore* store)
+void ContentController::setStore(ProviderStore *store)
 {
     if (store == m_store)
         return;
@@ -50,7 +49,7 @@ void ContentController::setStore(ProviderStore* store)
     emit hasProvidersChanged();
 }
 
-void ContentController::setChats(ConversationStore* chats)
+void ContentController::setChats(ConversationStore *chats)
 {
     if (chats == m_chats)
         return;
@@ -60,7 +59,7 @@ void ContentController::setChats(ConversationStore* chats)
     emit chatsChanged();
 }
 
-void ContentController::setFileChooser(FileChooser* chooser)
+void ContentController::setFileChooser(FileChooser *chooser)
 {
     if (chooser == m_fileChooser)
         return;

@@ -26,16 +26,17 @@ Q_MOC_INCLUDE("sidebarcontroller.h")
 // the selected conversation and lets the follower settle at the end of each turn; from then on a
 // change of the selected conversation opens it, scrolls its end into view and, 0.1 s later, asks
 // for the composer's focus (isInputFocused). Set the stores before appear(). Main thread only.
-class ContentController : public QObject {
+class ContentController : public QObject
+{
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(ProviderStore* store READ store WRITE setStore NOTIFY storeChanged)
-    Q_PROPERTY(ConversationStore* chats READ chats WRITE setChats NOTIFY chatsChanged)
-    Q_PROPERTY(FileChooser* fileChooser READ fileChooser WRITE setFileChooser NOTIFY fileChooserChanged)
-    Q_PROPERTY(ChatViewModel* chat READ chat CONSTANT)
-    Q_PROPERTY(ScrollController* scroll READ scroll CONSTANT)
-    Q_PROPERTY(HeaderController* header READ header CONSTANT)
-    Q_PROPERTY(SidebarController* sidebar READ sidebar CONSTANT)
+    Q_PROPERTY(ProviderStore *store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(ConversationStore *chats READ chats WRITE setChats NOTIFY chatsChanged)
+    Q_PROPERTY(FileChooser *fileChooser READ fileChooser WRITE setFileChooser NOTIFY fileChooserChanged)
+    Q_PROPERTY(ChatViewModel *chat READ chat CONSTANT)
+    Q_PROPERTY(ScrollController *scroll READ scroll CONSTANT)
+    Q_PROPERTY(HeaderController *header READ header CONSTANT)
+    Q_PROPERTY(SidebarController *sidebar READ sidebar CONSTANT)
     // Whether any provider is configured: without one the window invites the user to add one.
     Q_PROPERTY(bool hasProviders READ hasProviders NOTIFY hasProvidersChanged)
     // Whether the composer's text input has (or is asked to take) keyboard focus.
@@ -46,21 +47,21 @@ class ContentController : public QObject {
 public:
     static constexpr std::chrono::milliseconds focusDelay { 100 };
 
-    explicit ContentController(QObject* parent = nullptr);
-    ContentController(QNetworkAccessManager* network, MainLoopTiming timing, QObject* parent = nullptr);
+    explicit ContentController(QObject *parent = nullptr);
+    ContentController(QNetworkAccessManager *network, MainLoopTiming timing, QObject *parent = nullptr);
     ~ContentController() override;
 
-    ProviderStore* store() const { return m_store; }
-    void setStore(ProviderStore* store);
-    ConversationStore* chats() const { return m_chats; }
-    void setChats(ConversationStore* chats);
-    FileChooser* fileChooser() const { return m_fileChooser; }
-    void setFileChooser(FileChooser* chooser);
+    ProviderStore *store() const { return m_store; }
+    void setStore(ProviderStore *store);
+    ConversationStore *chats() const { return m_chats; }
+    void setChats(ConversationStore *chats);
+    FileChooser *fileChooser() const { return m_fileChooser; }
+    void setFileChooser(FileChooser *chooser);
 
-    ChatViewModel* chat() const { return m_chat; }
-    ScrollController* scroll() const { return m_scroll; }
-    HeaderController* header() const { return m_header; }
-    SidebarController* sidebar() const { return m_sidebar; }
+    ChatViewModel *chat() const { return m_chat; }
+    ScrollController *scroll() const { return m_scroll; }
+    HeaderController *header() const { return m_header; }
+    SidebarController *sidebar() const { return m_sidebar; }
 
     bool hasProviders() const;
     bool isInputFocused() const { return m_isInputFocused; }
@@ -88,10 +89,10 @@ private:
 
     std::unique_ptr<QNetworkAccessManager> m_ownNetwork;
     MainLoopTiming m_timing;
-    ChatViewModel* m_chat;
-    ScrollController* m_scroll;
-    HeaderController* m_header;
-    SidebarController* m_sidebar;
+    ChatViewModel *m_chat;
+    ScrollController *m_scroll;
+    HeaderController *m_header;
+    SidebarController *m_sidebar;
     QPointer<ProviderStore> m_store;
     QPointer<ConversationStore> m_chats;
     QPointer<FileChooser> m_fileChooser;

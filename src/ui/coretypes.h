@@ -14,49 +14,56 @@
 // the view model and scroll follower by each window's ContentController); QML only reads their
 // properties and calls their invokable methods.
 
-struct ProviderStoreForeign {
+struct ProviderStoreForeign
+{
     Q_GADGET
     QML_FOREIGN(ProviderStore)
     QML_NAMED_ELEMENT(ProviderStore)
     QML_UNCREATABLE("made once per process by the program")
 };
 
-struct ConversationStoreForeign {
+struct ConversationStoreForeign
+{
     Q_GADGET
     QML_FOREIGN(ConversationStore)
     QML_NAMED_ELEMENT(ConversationStore)
     QML_UNCREATABLE("made once per process by the program")
 };
 
-struct ProviderListModelForeign {
+struct ProviderListModelForeign
+{
     Q_GADGET
     QML_FOREIGN(ProviderListModel)
     QML_NAMED_ELEMENT(ProviderListModel)
     QML_UNCREATABLE("owned by the provider store")
 };
 
-struct ConversationListModelForeign {
+struct ConversationListModelForeign
+{
     Q_GADGET
     QML_FOREIGN(ConversationListModel)
     QML_NAMED_ELEMENT(ConversationListModel)
     QML_UNCREATABLE("owned by the conversation store")
 };
 
-struct ChatViewModelForeign {
+struct ChatViewModelForeign
+{
     Q_GADGET
     QML_FOREIGN(ChatViewModel)
     QML_NAMED_ELEMENT(ChatViewModel)
     QML_UNCREATABLE("owned by a window's ContentController")
 };
 
-struct MessageListModelForeign {
+struct MessageListModelForeign
+{
     Q_GADGET
     QML_FOREIGN(MessageListModel)
     QML_NAMED_ELEMENT(MessageListModel)
     QML_UNCREATABLE("owned by a ChatViewModel")
 };
 
-struct ScrollControllerForeign {
+struct ScrollControllerForeign
+{
     Q_GADGET
     QML_FOREIGN(ScrollController)
     QML_NAMED_ELEMENT(ScrollController)

@@ -7,7 +7,7 @@
 #include "model/providerstore.h"
 #include "services/modelsservice.h"
 
-HeaderController::HeaderController(ChatViewModel* chat, QNetworkAccessManager* network, QObject* parent)
+HeaderController::HeaderController(ChatViewModel *chat, QNetworkAccessManager *network, QObject *parent)
     : QObject(parent)
     , m_chat(chat)
     , m_network(network)
@@ -16,14 +16,14 @@ HeaderController::HeaderController(ChatViewModel* chat, QNetworkAccessManager* n
         emit tokenTotalChanged();
         emit canExportChanged();
     };
-    MessageListModel* messages = chat->messageModel();
+    MessageListModel *messages = chat->messageModel();
     connect(messages, &QAbstractItemModel::modelReset, this, messagesChanged);
     connect(messages, &QAbstractItemModel::rowsInserted, this, messagesChanged);
     connect(messages, &QAbstractItemModel::rowsRemoved, this, messagesChanged);
     connect(messages, &QAbstractItemModel::dataChanged, this, &HeaderController::tokenTotalChanged);
 }
 
-void HeaderController::setStore(ProviderStore* store)
+void HeaderController::setStore(ProviderStore *store)
 {
     if (m_store)
         disconnect(m_store, nullptr, this, nullptr);
@@ -40,12 +40,12 @@ void HeaderController::setStore(ProviderStore* store)
     emit modelListChanged();
 }
 
-void HeaderController::setChats(ConversationStore* chats)
+void HeaderController::setChats(ConversationStore *chats)
 {
     m_chats = chats;
 }
 
-void HeaderController::setFileChooser(FileChooser* chooser)
+void HeaderController::setFileChooser(FileChooser *chooser)
 {
     m_fileChooser = chooser;
 }
@@ -89,13 +89,13 @@ QStringList HeaderController::modelList() const
     return fetched != m_fetchedModels.cend() ? *fetched : provider->cachedModels;
 }
 
-std::optional<qint64> HeaderController::conversationTokenTotal(const ChatMessages& messages)
+std::optional<qint64> HeaderController::conversationTokenTotal(const ChatMessages &messages)
 {
     std::optional<qint64> total;
-    for (const ChatMessage& message : messages) {
+    for (const ChatMessage &message : messages) {
         if (!message.usage)
             continue;
-        const TokenUsage& usage = *message.usage;
+        const TokenUsage &usage = *message.usage;
         if (usage.totalTokens) {
             total = total.value_or(0) + *usage.totalTokens;
             continue;
@@ -132,7 +132,7 @@ void HeaderController::selectProviderAt(int row)
     m_store->setSelectedID(m_store->providers().at(row).id);
 }
 
-void HeaderController::selectModel(const QString& name)
+void HeaderController::selectModel(const QString &name)
 {
     auto provider = selectedProvider();
     if (!provider)
@@ -157,21 +157,21 @@ void HeaderController::fetchModels()
     setFetchingModels(true);
     m_chat->clearErrorText();
 
-    ModelsFetch* fetch = ModelsService(m_network).fetchModels(*provider, this);
+    ModelsFetch *fetch = ModelsService(m_network).fetchModels(*provider, this);
     const QUuid id = provider->id;
-    connect(fetch, &ModelsFetch::finished, this, [this, fetch, id](const QStringList& models) {
+    connect(fetch, &ModelsFetch::finished, this, [this, fetch, id](const QStringList &models) {
         fileFetchedModels(id, models);
         setFetchingModels(false);
         fetch->deleteLater();
     });
-    connect(fetch, &ModelsFetch::failed, this, [this, fetch](const ChatServiceError& error) {
+    connect(fetch, &ModelsFetch::failed, this, [this, fetch](const ChatServiceError &error) {
         m_chat->setErrorText(error.description());
         setFetchingModels(false);
         fetch->deleteLater();
     });
 }
 
-void HeaderController::fileFetchedModels(const QUuid& providerID, const QStringList& models)
+void HeaderController::fileFetchedModels(const QUuid &providerID, const QStringList &models)
 {
     m_fetchedModels.insert(providerID, models);
     emit modelListChanged();

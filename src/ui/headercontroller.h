@@ -22,7 +22,8 @@ class QNetworkAccessManager;
 // per provider for the window's life (fetchedModels) and saved as the provider's cachedModels;
 // a fetch's result is filed under the provider it was started for, whatever is selected when it
 // ends. Fetch and export failures go to the chat's errorText. Main thread only.
-class HeaderController : public QObject {
+class HeaderController : public QObject
+{
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("part of a ContentController")
@@ -42,11 +43,11 @@ class HeaderController : public QObject {
     Q_PROPERTY(bool canExport READ canExport NOTIFY canExportChanged)
 
 public:
-    HeaderController(ChatViewModel* chat, QNetworkAccessManager* network, QObject* parent = nullptr);
+    HeaderController(ChatViewModel *chat, QNetworkAccessManager *network, QObject *parent = nullptr);
 
-    void setStore(ProviderStore* store);
-    void setChats(ConversationStore* chats);
-    void setFileChooser(FileChooser* chooser);
+    void setStore(ProviderStore *store);
+    void setChats(ConversationStore *chats);
+    void setFileChooser(FileChooser *chooser);
 
     int selectedProviderIndex() const;
     bool hasSelectedProvider() const;
@@ -54,18 +55,18 @@ public:
     QString selectedModel() const;
     QStringList modelList() const;
     bool fetchingModels() const { return m_fetchingModels; }
-    const QHash<QUuid, QStringList>& fetchedModels() const { return m_fetchedModels; }
+    const QHash<QUuid, QStringList> &fetchedModels() const { return m_fetchedModels; }
     std::optional<qint64> conversationTokenTotal() const;
     QString tokenTotalText() const;
     bool canExport() const;
 
     // Sum over the messages' usage: totalTokens as reported, else prompt plus completion when
     // that is positive; none when nothing counted or the sum is not positive.
-    static std::optional<qint64> conversationTokenTotal(const ChatMessages& messages);
+    static std::optional<qint64> conversationTokenTotal(const ChatMessages &messages);
 
     Q_INVOKABLE void selectProviderAt(int row);
     // Writes the name as the selected provider's model; nothing without a selection.
-    Q_INVOKABLE void selectModel(const QString& name);
+    Q_INVOKABLE void selectModel(const QString &name);
     // Fetches the selected provider's model list; the caller does not wait.
     Q_INVOKABLE void fetchModels();
     // Asks where to save the open conversation as Markdown, as the transcript shows it now.
@@ -81,10 +82,10 @@ signals:
 private:
     std::optional<Provider> selectedProvider() const;
     void setFetchingModels(bool fetching);
-    void fileFetchedModels(const QUuid& providerID, const QStringList& models);
+    void fileFetchedModels(const QUuid &providerID, const QStringList &models);
 
-    ChatViewModel* m_chat;
-    QNetworkAccessManager* m_network;
+    ChatViewModel *m_chat;
+    QNetworkAccessManager *m_network;
     QPointer<ProviderStore> m_store;
     QPointer<ConversationStore> m_chats;
     QPointer<FileChooser> m_fileChooser;

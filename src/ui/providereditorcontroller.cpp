@@ -6,7 +6,7 @@
 #include "services/modelsservice.h"
 
 namespace {
-std::optional<Provider> storedProvider(const ProviderStore* store, const QUuid& id)
+std::optional<Provider> storedProvider(const ProviderStore *store, const QUuid &id)
 {
     if (!store)
         return std::nullopt;
@@ -18,7 +18,7 @@ std::optional<Provider> storedProvider(const ProviderStore* store, const QUuid& 
 } // namespace
 
 ProviderEditorController::ProviderEditorController(
-    ProviderStore* store, const QUuid& providerID, QNetworkAccessManager* network, QObject* parent)
+    ProviderStore *store, const QUuid &providerID, QNetworkAccessManager *network, QObject *parent)
     : QObject(parent)
     , m_store(store)
     , m_providerID(providerID)
@@ -33,7 +33,7 @@ QString ProviderEditorController::providerIDText() const
     return JsonRead::uuidString(m_providerID);
 }
 
-void ProviderEditorController::setName(const QString& name)
+void ProviderEditorController::setName(const QString &name)
 {
     if (name == m_name)
         return;
@@ -63,7 +63,7 @@ QStringList ProviderEditorController::wireLabels() const
     return labels;
 }
 
-void ProviderEditorController::setBaseURL(const QString& baseURL)
+void ProviderEditorController::setBaseURL(const QString &baseURL)
 {
     if (baseURL == m_baseURL)
         return;
@@ -71,7 +71,7 @@ void ProviderEditorController::setBaseURL(const QString& baseURL)
     emit baseURLChanged();
 }
 
-void ProviderEditorController::setModel(const QString& model)
+void ProviderEditorController::setModel(const QString &model)
 {
     if (model == m_model)
         return;
@@ -79,13 +79,13 @@ void ProviderEditorController::setModel(const QString& model)
     emit modelChanged();
 }
 
-void ProviderEditorController::setApiKey(const QString& apiKey)
+void ProviderEditorController::setApiKey(const QString &apiKey)
 {
     m_apiKeyEdited = true;
     setKeyField(apiKey);
 }
 
-void ProviderEditorController::setKeyField(const QString& apiKey)
+void ProviderEditorController::setKeyField(const QString &apiKey)
 {
     if (apiKey == m_apiKey)
         return;
@@ -106,7 +106,7 @@ void ProviderEditorController::setSavedNote(bool saved)
     emit savedNoteChanged();
 }
 
-void ProviderEditorController::setFetchedModels(const QStringList& models)
+void ProviderEditorController::setFetchedModels(const QStringList &models)
 {
     if (models == m_fetchedModels)
         return;
@@ -122,7 +122,7 @@ void ProviderEditorController::setIsFetching(bool fetching)
     emit isFetchingChanged();
 }
 
-void ProviderEditorController::setFetchError(const QString& error)
+void ProviderEditorController::setFetchError(const QString &error)
 {
     if (error == m_fetchError)
         return;
@@ -130,7 +130,7 @@ void ProviderEditorController::setFetchError(const QString& error)
     emit fetchErrorChanged();
 }
 
-void ProviderEditorController::takeArrivedKey(const QUuid& id)
+void ProviderEditorController::takeArrivedKey(const QUuid &id)
 {
     if (id != m_providerID || m_apiKeyEdited)
         return;
@@ -172,7 +172,7 @@ void ProviderEditorController::save()
     setSavedNote(true);
 }
 
-void ProviderEditorController::chooseModel(const QString& name)
+void ProviderEditorController::chooseModel(const QString &name)
 {
     setModel(name);
 }
@@ -194,20 +194,20 @@ void ProviderEditorController::fetchModels()
     setIsFetching(true);
 
     // Not parented to the editor: the stored provider gets the list even if the editor goes first.
-    ModelsFetch* fetch = ModelsService(m_network).fetchModels(draft);
-    connect(fetch, &ModelsFetch::finished, this, [this](const QStringList& models) {
+    ModelsFetch *fetch = ModelsService(m_network).fetchModels(draft);
+    connect(fetch, &ModelsFetch::finished, this, [this](const QStringList &models) {
         setFetchedModels(models);
         if (models.isEmpty())
             setFetchError(tr("No models returned."));
         setIsFetching(false);
     });
-    connect(fetch, &ModelsFetch::failed, this, [this](const ChatServiceError& error) {
+    connect(fetch, &ModelsFetch::failed, this, [this](const ChatServiceError &error) {
         setFetchError(error.description());
         setIsFetching(false);
     });
     if (m_store) {
         connect(
-            fetch, &ModelsFetch::finished, m_store, [store = m_store, id = m_providerID](const QStringList& models) {
+            fetch, &ModelsFetch::finished, m_store, [store = m_store, id = m_providerID](const QStringList &models) {
                 auto provider = storedProvider(store, id);
                 if (!provider)
                     return;

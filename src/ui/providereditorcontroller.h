@@ -19,7 +19,8 @@ class QNetworkAccessManager;
 // The provider's API key may still be on its way from the Secret Service when the editor loads:
 // until the user edits the key field, the editor shows the key as it arrives and save() keeps the
 // stored key, so that a save never removes a key that had not been read yet. Main thread only.
-class ProviderEditorController : public QObject {
+class ProviderEditorController : public QObject
+{
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the settings window for its selected provider")
@@ -42,23 +43,23 @@ class ProviderEditorController : public QObject {
 
 public:
     ProviderEditorController(
-        ProviderStore* store, const QUuid& providerID, QNetworkAccessManager* network, QObject* parent = nullptr);
+        ProviderStore *store, const QUuid &providerID, QNetworkAccessManager *network, QObject *parent = nullptr);
 
     QUuid providerID() const { return m_providerID; }
     QString providerIDText() const;
     QString name() const { return m_name; }
-    void setName(const QString& name);
+    void setName(const QString &name);
     ProviderWire wire() const { return m_wire; }
     int wireIndex() const;
     void setWireIndex(int index);
     QStringList wireLabels() const;
     QString baseURL() const { return m_baseURL; }
-    void setBaseURL(const QString& baseURL);
+    void setBaseURL(const QString &baseURL);
     QString model() const { return m_model; }
-    void setModel(const QString& model);
+    void setModel(const QString &model);
     QString apiKey() const { return m_apiKey; }
     // The user's edit of the key field.
-    void setApiKey(const QString& apiKey);
+    void setApiKey(const QString &apiKey);
     bool savedNote() const { return m_savedNote; }
     QStringList fetchedModels() const { return m_fetchedModels; }
     QString chooseLabel() const;
@@ -72,7 +73,7 @@ public:
     // Fetches the model list with the fields as they are, saved or not.
     Q_INVOKABLE void fetchModels();
     // A "Choose" menu entry: fills the Model field (saved only with save()).
-    Q_INVOKABLE void chooseModel(const QString& name);
+    Q_INVOKABLE void chooseModel(const QString &name);
 
 signals:
     void nameChanged();
@@ -86,16 +87,16 @@ signals:
     void fetchErrorChanged();
 
 private:
-    void setKeyField(const QString& apiKey);
+    void setKeyField(const QString &apiKey);
     void setSavedNote(bool saved);
-    void setFetchedModels(const QStringList& models);
+    void setFetchedModels(const QStringList &models);
     void setIsFetching(bool fetching);
-    void setFetchError(const QString& error);
-    void takeArrivedKey(const QUuid& id);
+    void setFetchError(const QString &error);
+    void takeArrivedKey(const QUuid &id);
 
     QPointer<ProviderStore> m_store;
     QUuid m_providerID;
-    QNetworkAccessManager* m_network;
+    QNetworkAccessManager *m_network;
     QString m_name;
     ProviderWire m_wire = ProviderWire::openAI;
     QString m_baseURL;

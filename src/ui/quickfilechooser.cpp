@@ -8,13 +8,13 @@
 #include <QStandardPaths>
 
 namespace {
-QWindow* activeWindow()
+QWindow *activeWindow()
 {
-    if (QWindow* focused = QGuiApplication::focusWindow())
+    if (QWindow *focused = QGuiApplication::focusWindow())
         return focused;
     const auto windows = QGuiApplication::topLevelWindows();
-    for (QWindow* window : windows) {
-        if (window->isVisible() && qobject_cast<QQuickWindow*>(window))
+    for (QWindow *window : windows) {
+        if (window->isVisible() && qobject_cast<QQuickWindow *>(window))
             return window;
     }
     return nullptr;
@@ -27,25 +27,24 @@ QString startFolder()
 }
 } // namespace
 
-QuickFileChooser::QuickFileChooser(QQmlEngine* engine, QObject* parent)
+QuickFileChooser::QuickFileChooser(QQmlEngine *engine, QObject *parent)
     : FileChooser(parent)
     , m_engine(engine)
-{
-}
+{ }
 
-void QuickFileChooser::chooseSaveFile(const Request& request, Done done)
+void QuickFileChooser::chooseSaveFile(const Request &request, Done done)
 {
     open(true, request, std::move(done));
 }
 
-void QuickFileChooser::chooseOpenFile(const Request& request, Done done)
+void QuickFileChooser::chooseOpenFile(const Request &request, Done done)
 {
     open(false, request, std::move(done));
 }
 
-void QuickFileChooser::open(bool save, const Request& request, Done done)
+void QuickFileChooser::open(bool save, const Request &request, Done done)
 {
-    QWindow* window = activeWindow();
+    QWindow *window = activeWindow();
     if (window) {
         window->raise();
         window->requestActivate();
@@ -54,18 +53,19 @@ void QuickFileChooser::open(bool save, const Request& request, Done done)
     const int id = m_nextId++;
     const QString folder = startFolder();
     QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/Orvane/Ui/FileChooserDialog.qml")));
-    QObject* dialog = component.createWithInitialProperties({
+    QObject *dialog = component.createWithInitialProperties({
         { QStringLiteral("chooser"), QVariant::fromValue(this) },
         { QStringLiteral("requestId"), id },
         { QStringLiteral("saving"), save },
-        { QStringLiteral("title"), request.title },
+        { QStringLiteral("heading"), request.title },
+        { QStringLiteral("message"), request.message },
         { QStringLiteral("startFolder"), QUrl::fromLocalFile(folder) },
         { QStringLiteral("proposedFile"),
             save ? QUrl::fromLocalFile(folder + QLatin1Char('/') + request.proposedName) : QUrl() },
         { QStringLiteral("suffix"), request.type.suffix },
         { QStringLiteral("filterText"),
             request.type.label + QStringLiteral(" (*.") + request.type.suffix + QLatin1Char(')') },
-        { QStringLiteral("parentWindow"), QVariant::fromValue(window) },
+        { QStringLiteral("transientParent"), QVariant::fromValue(window) },
     });
     if (!dialog) {
         qWarning("File dialog failed: %s", qPrintable(component.errorString()));
@@ -74,10 +74,10 @@ void QuickFileChooser::open(bool save, const Request& request, Done done)
     }
     dialog->setParent(this);
     m_pending.insert(id, { std::move(done), dialog });
-    QMetaObject::invokeMethod(dialog, "open");
+    QMetaObject::invokeMethod(dialog, "begin");
 }
 
-void QuickFileChooser::complete(int requestId, const QUrl& file)
+void QuickFileChooser::complete(int requestId, const QUrl &file)
 {
     const auto found = m_pending.constFind(requestId);
     if (found == m_pending.cend())
@@ -86,7 +86,7 @@ void QuickFileChooser::complete(int requestId, const QUrl& file)
     m_pending.erase(found);
     if (pending.dialog)
         pending.dialog->deleteLater();
-    const Done& done = pending.done;
+    const Done &done = pending.done;
     if (file.isEmpty() || !file.isLocalFile())
         done(std::nullopt);
     else

@@ -9,17 +9,15 @@
 
 #include <QNetworkAccessManager>
 
-SettingsController::SettingsController(QObject* parent)
+SettingsController::SettingsController(QObject *parent)
     : SettingsController(nullptr, parent)
-{
-}
+{ }
 
-SettingsController::SettingsController(QNetworkAccessManager* network, QObject* parent)
+SettingsController::SettingsController(QNetworkAccessManager *network, QObject *parent)
     : QObject(parent)
     , m_ownNetwork(network ? nullptr : std::make_unique<QNetworkAccessManager>())
     , m_network(network ? network : m_ownNetwork.get())
-{
-}
+{ }
 
 // The editor uses the network manager: it goes first.
 SettingsController::~SettingsController()
@@ -27,7 +25,7 @@ SettingsController::~SettingsController()
     delete m_editor;
 }
 
-void SettingsController::setStore(ProviderStore* store)
+void SettingsController::setStore(ProviderStore *store)
 {
     if (store == m_store)
         return;
@@ -46,7 +44,7 @@ void SettingsController::setStore(ProviderStore* store)
     emit selectedRowChanged();
 }
 
-void SettingsController::setChats(ConversationStore* chats)
+void SettingsController::setChats(ConversationStore *chats)
 {
     if (chats == m_chats)
         return;
@@ -55,7 +53,7 @@ void SettingsController::setChats(ConversationStore* chats)
     emit chatsChanged();
 }
 
-void SettingsController::setFileChooser(FileChooser* chooser)
+void SettingsController::setFileChooser(FileChooser *chooser)
 {
     if (chooser == m_fileChooser)
         return;
@@ -72,7 +70,7 @@ void SettingsController::makeBackup()
         m_backup = new BackupController(m_store, m_chats, m_fileChooser, this);
         connect(m_backup, &BackupController::noteChanged, this, &SettingsController::backupNoteChanged);
         connect(m_backup, &BackupController::importEnded, this,
-            [this](const QString& providerID) { setSelection(JsonRead::parseUuid(providerID)); });
+            [this](const QString &providerID) { setSelection(JsonRead::parseUuid(providerID)); });
     }
     emit backupNoteChanged();
 }
@@ -90,7 +88,7 @@ int SettingsController::selectedRow() const
 QStringList SettingsController::presetNames() const
 {
     QStringList names;
-    for (const Provider& preset : Provider::presets())
+    for (const Provider &preset : Provider::presets())
         names.append(preset.name);
     return names;
 }
@@ -117,7 +115,7 @@ void SettingsController::syncEditor()
         return;
     if (!stored && !m_editor)
         return;
-    ProviderEditorController* previous = m_editor;
+    ProviderEditorController *previous = m_editor;
     m_editor = stored ? new ProviderEditorController(m_store, *m_selection, m_network, this) : nullptr;
     if (m_editor)
         m_editor->load();
@@ -161,10 +159,10 @@ void SettingsController::selectAdjacent(int step)
 
 void SettingsController::addPreset(int index)
 {
-    const auto& presets = Provider::presets();
+    const auto &presets = Provider::presets();
     if (!m_store || index < 0 || index >= presets.size())
         return;
-    const Provider& preset = presets.at(index);
+    const Provider &preset = presets.at(index);
     Provider provider { QUuid::createUuid(), preset.name, preset.wire, preset.baseURL, preset.model, {}, {} };
     m_store->add(provider);
     setSelection(provider.id);

@@ -22,41 +22,42 @@ Q_MOC_INCLUDE("providereditorcontroller.h")
 // selected provider, and the backup bar. A new editor is made whenever the selection names
 // another provider, so its fields start fresh; none exists while the selection names no stored
 // provider. Set the stores and the file chooser first. Main thread only.
-class SettingsController : public QObject {
+class SettingsController : public QObject
+{
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(ProviderStore* store READ store WRITE setStore NOTIFY storeChanged)
-    Q_PROPERTY(ConversationStore* chats READ chats WRITE setChats NOTIFY chatsChanged)
-    Q_PROPERTY(FileChooser* fileChooser READ fileChooser WRITE setFileChooser NOTIFY fileChooserChanged)
+    Q_PROPERTY(ProviderStore *store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(ConversationStore *chats READ chats WRITE setChats NOTIFY chatsChanged)
+    Q_PROPERTY(FileChooser *fileChooser READ fileChooser WRITE setFileChooser NOTIFY fileChooserChanged)
     // Upper-case UUID text of the selected provider; empty when none.
     Q_PROPERTY(QString selection READ selectionText NOTIFY selectionChanged)
     // Row of the selection in the store's list model; -1 when none.
     Q_PROPERTY(int selectedRow READ selectedRow NOTIFY selectedRowChanged)
     Q_PROPERTY(bool canRemove READ canRemove NOTIFY selectionChanged)
-    Q_PROPERTY(ProviderEditorController* editor READ editor NOTIFY editorChanged)
+    Q_PROPERTY(ProviderEditorController *editor READ editor NOTIFY editorChanged)
     // The preset names, in the order addPreset() takes them.
     Q_PROPERTY(QStringList presetNames READ presetNames CONSTANT)
     // The backup bar's note; empty when there is none.
     Q_PROPERTY(QString backupNote READ backupNote NOTIFY backupNoteChanged)
 
 public:
-    explicit SettingsController(QObject* parent = nullptr);
-    explicit SettingsController(QNetworkAccessManager* network, QObject* parent = nullptr);
+    explicit SettingsController(QObject *parent = nullptr);
+    explicit SettingsController(QNetworkAccessManager *network, QObject *parent = nullptr);
     ~SettingsController() override;
 
-    ProviderStore* store() const { return m_store; }
-    void setStore(ProviderStore* store);
-    ConversationStore* chats() const { return m_chats; }
-    void setChats(ConversationStore* chats);
-    FileChooser* fileChooser() const { return m_fileChooser; }
-    void setFileChooser(FileChooser* chooser);
+    ProviderStore *store() const { return m_store; }
+    void setStore(ProviderStore *store);
+    ConversationStore *chats() const { return m_chats; }
+    void setChats(ConversationStore *chats);
+    FileChooser *fileChooser() const { return m_fileChooser; }
+    void setFileChooser(FileChooser *chooser);
 
     std::optional<QUuid> selection() const { return m_selection; }
     void setSelection(std::optional<QUuid> selection);
     QString selectionText() const;
     int selectedRow() const;
     bool canRemove() const { return m_selection.has_value(); }
-    ProviderEditorController* editor() const { return m_editor; }
+    ProviderEditorController *editor() const { return m_editor; }
     QStringList presetNames() const;
     QString backupNote() const;
 
@@ -87,11 +88,11 @@ private:
     void makeBackup();
 
     std::unique_ptr<QNetworkAccessManager> m_ownNetwork;
-    QNetworkAccessManager* m_network;
+    QNetworkAccessManager *m_network;
     QPointer<ProviderStore> m_store;
     QPointer<ConversationStore> m_chats;
     QPointer<FileChooser> m_fileChooser;
     std::optional<QUuid> m_selection;
-    ProviderEditorController* m_editor = nullptr;
-    BackupController* m_backup = nullptr;
+    ProviderEditorController *m_editor = nullptr;
+    BackupController *m_backup = nullptr;
 };

@@ -2,12 +2,11 @@
 
 #include "model/conversationstore.h"
 
-SidebarController::SidebarController(QObject* parent)
+SidebarController::SidebarController(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
-void SidebarController::setChats(ConversationStore* chats)
+void SidebarController::setChats(ConversationStore *chats)
 {
     if (m_chats)
         disconnect(m_chats, nullptr, this, nullptr);
@@ -77,7 +76,7 @@ void SidebarController::cancelRename()
     setRenameTarget(std::nullopt);
 }
 
-void SidebarController::setRenameText(const QString& text)
+void SidebarController::setRenameText(const QString &text)
 {
     if (text == m_renameText)
         return;

@@ -12,7 +12,8 @@
 // and the rename prompt. Rows are the store's list model rows; each call maps its row to the
 // conversation's id at once, so a later reorder cannot redirect it. The rename prompt keeps the
 // id it was opened for, whatever the selection does meanwhile. Main thread only.
-class SidebarController : public QObject {
+class SidebarController : public QObject
+{
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("part of a ContentController")
@@ -23,15 +24,15 @@ class SidebarController : public QObject {
     Q_PROPERTY(QString renameText READ renameText WRITE setRenameText NOTIFY renameTextChanged)
 
 public:
-    explicit SidebarController(QObject* parent = nullptr);
+    explicit SidebarController(QObject *parent = nullptr);
 
-    void setChats(ConversationStore* chats);
+    void setChats(ConversationStore *chats);
 
     int selectedRow() const;
     bool renaming() const { return m_renameTarget.has_value(); }
     std::optional<QUuid> renameTarget() const { return m_renameTarget; }
     QString renameText() const { return m_renameText; }
-    void setRenameText(const QString& text);
+    void setRenameText(const QString &text);
 
     Q_INVOKABLE void select(int row);
     // Moves the selection one row up (-1) or down (1), staying inside the list.

@@ -13,7 +13,7 @@ QString defaultFolder()
 }
 } // namespace
 
-SingleInstance::SingleInstance(const QString& folder, QObject* parent)
+SingleInstance::SingleInstance(const QString &folder, QObject *parent)
     : QObject(parent)
     , m_folder(folder.isEmpty() ? defaultFolder() : folder)
     , m_lock(m_folder + QStringLiteral("/orvane.lock"))
@@ -22,7 +22,7 @@ SingleInstance::SingleInstance(const QString& folder, QObject* parent)
     // is still taken over, since QLockFile checks whether its process lives.
     m_lock.setStaleLockTime(0);
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+        while (QLocalSocket *socket = m_server.nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             socket->disconnectFromServer();
             emit activationRequested();

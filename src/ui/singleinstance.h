@@ -9,7 +9,8 @@
 // files. The first launch takes a lock file and listens on a local socket beside it; a later
 // launch finds the lock taken, connects to the socket to ask the running program to show itself,
 // and is told to leave. Both files live in the user's runtime folder (private to the user).
-class SingleInstance : public QObject {
+class SingleInstance : public QObject
+{
     Q_OBJECT
 
 public:
@@ -20,7 +21,7 @@ public:
     };
 
     // `folder` defaults to the user's runtime location.
-    explicit SingleInstance(const QString& folder = {}, QObject* parent = nullptr);
+    explicit SingleInstance(const QString &folder = {}, QObject *parent = nullptr);
 
     // Decides who runs the program. Blocks for at most a few seconds while a starting primary
     // is not listening yet; call before the event loop runs.

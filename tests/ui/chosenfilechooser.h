@@ -6,7 +6,8 @@
 
 // Answers every file dialog at once with the path the test set (none: the user cancels) and
 // keeps the requests, so window tests choose files without a dialog.
-class ChosenFileChooser : public FileChooser {
+class ChosenFileChooser : public FileChooser
+{
     Q_OBJECT
 
 public:
@@ -16,13 +17,13 @@ public:
     QList<Request> saveRequests;
     QList<Request> openRequests;
 
-    void chooseSaveFile(const Request& request, Done done) override
+    void chooseSaveFile(const Request &request, Done done) override
     {
         saveRequests.append(request);
         done(answer);
     }
 
-    void chooseOpenFile(const Request& request, Done done) override
+    void chooseOpenFile(const Request &request, Done done) override
     {
         openRequests.append(request);
         done(answer);

@@ -18,7 +18,7 @@
 using namespace std::chrono_literals;
 
 namespace {
-Conversation conversation(const QString& title, double updatedAt, const ChatMessages& messages = {})
+Conversation conversation(const QString &title, double updatedAt, const ChatMessages &messages = {})
 {
     Conversation c = Conversation::make(std::nullopt, Timestamp { updatedAt });
     c.title = title;
@@ -31,7 +31,7 @@ ChatMessage reply(std::optional<qint64> prompt, std::optional<qint64> completion
     return ChatMessage::make(ChatRole::assistant, QStringLiteral("answer"), TokenUsage { prompt, completion, total });
 }
 
-Provider provider(const QString& name, const QString& model = {}, const QStringList& cached = {})
+Provider provider(const QString &name, const QString &model = {}, const QStringList &cached = {})
 {
     return { QUuid::createUuid(), name, ProviderWire::openAI, QStringLiteral("http://127.0.0.1:9/v1"), model, cached,
         QStringLiteral("key") };
@@ -39,15 +39,17 @@ Provider provider(const QString& name, const QString& model = {}, const QStringL
 } // namespace
 
 // The main window's behaviour without a window: the stores are real, time is stepped.
-class TestContentController : public QObject {
+class TestContentController : public QObject
+{
     Q_OBJECT
 
-    struct Window {
+    struct Window
+    {
         WindowHarness harness;
         SteppedTiming time;
         QNetworkAccessManager network;
         std::unique_ptr<ContentController> controller;
-        RecordingScrollHandle* handle = nullptr;
+        RecordingScrollHandle *handle = nullptr;
 
         void open()
         {
@@ -60,8 +62,8 @@ class TestContentController : public QObject {
             controller->scroll()->setProxy(handle);
             controller->appear();
         }
-        ChatViewModel& chat() { return *controller->chat(); }
-        HeaderController& header() { return *controller->header(); }
+        ChatViewModel &chat() { return *controller->chat(); }
+        HeaderController &header() { return *controller->header(); }
     };
 
 private slots:
@@ -179,7 +181,7 @@ private slots:
         const Conversation b = conversation(QStringLiteral("b"), 10);
         window.harness.seedConversations({ a, b });
         window.open();
-        SidebarController& sidebar = *window.controller->sidebar();
+        SidebarController &sidebar = *window.controller->sidebar();
 
         sidebar.beginRename(1);
         QVERIFY(sidebar.renaming());

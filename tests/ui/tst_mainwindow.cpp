@@ -1,14 +1,14 @@
 #include "contentcontroller.h"
-#include "sidebarcontroller.h"
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
+#include "sidebarcontroller.h"
 #include "windowharness.h"
 
 #include <QFile>
 #include <QtTest>
 
 namespace {
-Conversation conversation(const QString& title, double updatedAt, const ChatMessages& messages = {})
+Conversation conversation(const QString &title, double updatedAt, const ChatMessages &messages = {})
 {
     Conversation c = Conversation::make(std::nullopt, Timestamp { updatedAt });
     c.title = title;
@@ -16,31 +16,32 @@ Conversation conversation(const QString& title, double updatedAt, const ChatMess
     return c;
 }
 
-Provider provider(const QString& name, const QString& model, const QStringList& cached)
+Provider provider(const QString &name, const QString &model, const QStringList &cached)
 {
     return { QUuid::createUuid(), name, ProviderWire::openAI, QStringLiteral("http://127.0.0.1:9/v1"), model, cached,
         QStringLiteral("key") };
 }
 
-bool shown(QQuickItem* item)
+bool shown(QQuickItem *item)
 {
     return item && item->isVisible();
 }
 
 // Opens a popup menu by clicking `opener` and waits until it is open.
 bool openMenu(
-    WindowHarness& harness, const QString& opener, const QString& menu, Qt::MouseButton button = Qt::LeftButton)
+    WindowHarness &harness, const QString &opener, const QString &menu, Qt::MouseButton button = Qt::LeftButton)
 {
     WindowHarness::click(harness.item(opener), button);
     return QTest::qWaitFor([&] {
-        QObject* popup = harness.find(menu);
+        QObject *popup = harness.find(menu);
         return popup && popup->property("opened").toBool();
     });
 }
 } // namespace
 
 // The main window as the user meets it: real QML, real stores, clicks and keys.
-class TestMainWindow : public QObject {
+class TestMainWindow : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -59,7 +60,7 @@ private slots:
         QCOMPARE(harness.item(QStringLiteral("conversationList"))->property("count").toInt(), 1);
 
         WindowHarness::click(harness.item(QStringLiteral("openSettingsButton")));
-        QQuickWindow* settings = harness.settingsWindow();
+        QQuickWindow *settings = harness.settingsWindow();
         QVERIFY(settings);
         QTRY_VERIFY(settings->isVisible());
         QCOMPARE(settings->size(), QSize(580, 520));
@@ -79,7 +80,7 @@ private slots:
         QCOMPARE(created->title, QStringLiteral("New Chat"));
         QCOMPARE(created->providerID, std::nullopt);
 
-        QQuickItem* button = harness.item(QStringLiteral("newChatButton"));
+        QQuickItem *button = harness.item(QStringLiteral("newChatButton"));
         QCOMPARE(button->property("text").toString(), QStringLiteral("New chat (Ctrl+N)"));
         WindowHarness::click(button);
         QCOMPARE(harness.conversations().conversations().size(), 2);
@@ -97,7 +98,7 @@ private slots:
         QVERIFY(
             openMenu(harness, QStringLiteral("conversationRow1"), QStringLiteral("conversationMenu"), Qt::RightButton));
         WindowHarness::click(harness.item(QStringLiteral("renameItem")));
-        QQuickItem* dialog = harness.item(QStringLiteral("renameField"));
+        QQuickItem *dialog = harness.item(QStringLiteral("renameField"));
         QTRY_VERIFY(shown(dialog));
         QCOMPARE(dialog->property("text").toString(), QStringLiteral("second"));
         QTRY_VERIFY(dialog->hasActiveFocus());
@@ -108,8 +109,8 @@ private slots:
         QCOMPARE(harness.conversations().conversations().at(1).title, QStringLiteral("plans"));
 
         // Escape dismisses the prompt without renaming, and it opens again afterwards.
-        QVERIFY(openMenu(harness, QStringLiteral("conversationRow0"), QStringLiteral("conversationMenu"),
-                         Qt::RightButton));
+        QVERIFY(
+            openMenu(harness, QStringLiteral("conversationRow0"), QStringLiteral("conversationMenu"), Qt::RightButton));
         WindowHarness::click(harness.item(QStringLiteral("renameItem")));
         QTRY_VERIFY(shown(dialog));
         QCOMPARE(dialog->property("text").toString(), QStringLiteral("first"));
@@ -119,8 +120,8 @@ private slots:
         QTRY_VERIFY(!shown(dialog));
         QCOMPARE(harness.conversations().conversations().at(0).title, QStringLiteral("first"));
         QVERIFY(!harness.controller<ContentController>(QStringLiteral("contentController"))->sidebar()->renaming());
-        QVERIFY(openMenu(harness, QStringLiteral("conversationRow0"), QStringLiteral("conversationMenu"),
-                         Qt::RightButton));
+        QVERIFY(
+            openMenu(harness, QStringLiteral("conversationRow0"), QStringLiteral("conversationMenu"), Qt::RightButton));
         WindowHarness::click(harness.item(QStringLiteral("renameItem")));
         QTRY_VERIFY(shown(dialog));
         QTest::keyClick(harness.mainWindow(), Qt::Key_Escape);
@@ -156,7 +157,7 @@ private slots:
         QCOMPARE(
             harness.item(QStringLiteral("modelLabel"))->property("text").toString(), QStringLiteral("Choose model"));
         QVERIFY(openMenu(harness, QStringLiteral("modelMenuButton"), QStringLiteral("modelMenu")));
-        QQuickItem* placeholder = harness.item(QStringLiteral("noModelsItem"));
+        QQuickItem *placeholder = harness.item(QStringLiteral("noModelsItem"));
         QVERIFY(shown(placeholder));
         QCOMPARE(placeholder->property("text").toString(), QStringLiteral("No models loaded — tap the refresh button"));
         QVERIFY(harness.waitForKeychain());
@@ -173,7 +174,7 @@ private slots:
         harness.seedProviders({ provider(QStringLiteral("p"), QStringLiteral("m"), {}) });
         QVERIFY(harness.start());
 
-        QQuickItem* exportButton = harness.item(QStringLiteral("exportButton"));
+        QQuickItem *exportButton = harness.item(QStringLiteral("exportButton"));
         QVERIFY(!exportButton->isEnabled());
         QVERIFY(!shown(harness.item(QStringLiteral("tokenTotal"))));
 

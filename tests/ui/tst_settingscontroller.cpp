@@ -9,7 +9,7 @@
 #include <QtTest>
 
 namespace {
-Provider provider(const QString& name, const QString& key = QStringLiteral("key"))
+Provider provider(const QString &name, const QString &key = QStringLiteral("key"))
 {
     return { QUuid::createUuid(), name, ProviderWire::openAI, QStringLiteral("http://127.0.0.1:9/v1"),
         QStringLiteral("m"), {}, key };
@@ -25,10 +25,12 @@ QStringList twelveModels()
 } // namespace
 
 // The settings window's behaviour without a window, over the real provider store and keyring.
-class TestSettingsController : public QObject {
+class TestSettingsController : public QObject
+{
     Q_OBJECT
 
-    struct Settings {
+    struct Settings
+    {
         WindowHarness harness;
         QNetworkAccessManager network;
         std::unique_ptr<SettingsController> controller;
@@ -42,8 +44,8 @@ class TestSettingsController : public QObject {
             controller->setFileChooser(&harness.fileChooser());
             controller->appear();
         }
-        ProviderStore& store() { return harness.providers(); }
-        ProviderEditorController& editor() { return *controller->editor(); }
+        ProviderStore &store() { return harness.providers(); }
+        ProviderEditorController &editor() { return *controller->editor(); }
         ~Settings()
         {
             controller.reset();
@@ -90,7 +92,7 @@ private slots:
         settings.controller->addPreset(0);
         settings.controller->addPreset(0);
 
-        const Providers& providers = settings.store().providers();
+        const Providers &providers = settings.store().providers();
         QCOMPARE(providers.size(), 2);
         QCOMPARE(providers.at(0).name, QStringLiteral("Groq"));
         QCOMPARE(providers.at(1).name, QStringLiteral("Groq"));
@@ -129,7 +131,7 @@ private slots:
         const Provider b = provider(QStringLiteral("b"));
         settings.harness.seedProviders({ a, b });
         settings.open();
-        ProviderEditorController* editor = settings.controller->editor();
+        ProviderEditorController *editor = settings.controller->editor();
         QCOMPARE(editor->providerID(), a.id);
 
         editor->setName(QStringLiteral(" renamed "));
@@ -166,7 +168,7 @@ private slots:
 
         // A later run: the list comes from the preferences at once, the key from the keyring later.
         settings.open();
-        ProviderEditorController& editor = settings.editor();
+        ProviderEditorController &editor = settings.editor();
         editor.setName(QStringLiteral("renamed"));
         editor.save();
         QTRY_COMPARE(editor.apiKey(), QStringLiteral("sk-stored"));
@@ -212,7 +214,7 @@ private slots:
         Settings settings;
         settings.harness.seedProviders({ server.provider(ProviderWire::openAI) });
         settings.open();
-        ProviderEditorController& editor = settings.editor();
+        ProviderEditorController &editor = settings.editor();
         editor.setName(QStringLiteral("unsaved name"));
 
         editor.fetchModels();

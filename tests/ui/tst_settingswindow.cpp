@@ -7,7 +7,7 @@
 #include <QtTest>
 
 namespace {
-bool shown(QQuickItem* item)
+bool shown(QQuickItem *item)
 {
     return item && item->isVisible();
 }
@@ -15,12 +15,13 @@ bool shown(QQuickItem* item)
 
 // The settings window as the user meets it: opened with Ctrl+, from the main window, over the
 // real provider store, the keyring and a local provider for the model fetch.
-class TestSettingsWindow : public QObject {
+class TestSettingsWindow : public QObject
+{
     Q_OBJECT
 
-    QQuickWindow* m_window = nullptr;
+    QQuickWindow *m_window = nullptr;
 
-    bool openSettings(WindowHarness& harness)
+    bool openSettings(WindowHarness &harness)
     {
         if (!harness.start())
             return false;
@@ -29,17 +30,17 @@ class TestSettingsWindow : public QObject {
         return m_window && QTest::qWaitForWindowExposed(m_window) && QTest::qWaitForWindowActive(m_window);
     }
 
-    QQuickItem* item(WindowHarness& harness, const QString& name) { return harness.item(name, m_window); }
+    QQuickItem *item(WindowHarness &harness, const QString &name) { return harness.item(name, m_window); }
 
-    bool clickMenuItem(WindowHarness& harness, const QString& opener, const QString& menu, const QString& entry)
+    bool clickMenuItem(WindowHarness &harness, const QString &opener, const QString &menu, const QString &entry)
     {
         WindowHarness::click(item(harness, opener));
         if (!QTest::qWaitFor([&] {
-                QObject* popup = harness.find(menu, m_window);
+                QObject *popup = harness.find(menu, m_window);
                 return popup && popup->property("opened").toBool();
             }))
             return false;
-        QQuickItem* target = item(harness, entry);
+        QQuickItem *target = item(harness, entry);
         if (!target)
             return false;
         WindowHarness::click(target);
@@ -47,9 +48,9 @@ class TestSettingsWindow : public QObject {
     }
 
     // Replaces the text of a field as the user would: focus, select all, type.
-    void retype(WindowHarness& harness, const QString& field, const QString& text)
+    void retype(WindowHarness &harness, const QString &field, const QString &text)
     {
-        QQuickItem* input = item(harness, field);
+        QQuickItem *input = item(harness, field);
         WindowHarness::click(input);
         QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
         if (text.isEmpty())
@@ -58,7 +59,7 @@ class TestSettingsWindow : public QObject {
             WindowHarness::type(input, text);
     }
 
-    SettingsController* settings(WindowHarness& harness)
+    SettingsController *settings(WindowHarness &harness)
     {
         return harness.controller<SettingsController>(QStringLiteral("settingsController"), m_window);
     }
@@ -85,10 +86,10 @@ private slots:
         QVERIFY(!shown(harness.item(QStringLiteral("emptyProvidersView"))));
 
         // The second Groq has no key: its row carries the mark until a key is saved.
-        QQuickItem* row = item(harness, QStringLiteral("providerRow1"));
-        QQuickItem* mark = row->findChild<QQuickItem*>(QStringLiteral("noKeyMark"));
+        QQuickItem *row = item(harness, QStringLiteral("providerRow1"));
+        QQuickItem *mark = row->findChild<QQuickItem *>(QStringLiteral("noKeyMark"));
         QVERIFY(shown(mark));
-        QQuickItem* keyField = item(harness, QStringLiteral("apiKeyField"));
+        QQuickItem *keyField = item(harness, QStringLiteral("apiKeyField"));
         QCOMPARE(keyField->property("placeholderText").toString(), QStringLiteral("Paste API key"));
         retype(harness, QStringLiteral("apiKeyField"), QStringLiteral("gsk-secret"));
         QCOMPARE(keyField->property("text").toString(), QStringLiteral("gsk-secret"));
@@ -115,7 +116,7 @@ private slots:
         QVERIFY(clickMenuItem(harness, QStringLiteral("addProviderButton"), QStringLiteral("presetMenu"),
             QStringLiteral("preset:Custom (OpenAI-compatible)")));
 
-        QQuickItem* error = item(harness, QStringLiteral("fetchError"));
+        QQuickItem *error = item(harness, QStringLiteral("fetchError"));
         WindowHarness::click(item(harness, QStringLiteral("fetchModelsButton")));
         QVERIFY(shown(error));
         QCOMPARE(error->property("text").toString(), QStringLiteral("Paste your API key first."));
@@ -168,7 +169,7 @@ private slots:
             { { QUuid::createUuid(), QStringLiteral("a"), ProviderWire::openAI, {}, {}, {}, QStringLiteral("sk-a") } });
         QVERIFY(openSettings(harness));
         QVERIFY(harness.waitForKeychain());
-        QQuickItem* note = item(harness, QStringLiteral("backupNote"));
+        QQuickItem *note = item(harness, QStringLiteral("backupNote"));
         QVERIFY(!shown(note));
 
         const QString path = WindowHarness::home().path() + QStringLiteral("/orvane-config.json");

@@ -6,7 +6,8 @@
 
 // One program per user: a later launch hands over to the running one instead of opening the
 // stores a second time.
-class TestSingleInstance : public QObject {
+class TestSingleInstance : public QObject
+{
     Q_OBJECT
 
 private slots:

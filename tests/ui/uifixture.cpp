@@ -11,12 +11,12 @@
 #include <cstdio>
 
 namespace {
-ChatMessage said(ChatRole role, const QString& text, std::optional<TokenUsage> usage = {})
+ChatMessage said(ChatRole role, const QString &text, std::optional<TokenUsage> usage = {})
 {
     return ChatMessage::make(role, text, usage);
 }
 
-Conversation conversation(const QString& title, double hoursAgo, const ChatMessages& messages)
+Conversation conversation(const QString &title, double hoursAgo, const ChatMessages &messages)
 {
     const Timestamp at = Timestamp::fromDateTime(QDateTime::currentDateTime().addSecs(qint64(-hoursAgo * 3600)));
     Conversation c = Conversation::make(std::nullopt, at);
@@ -60,11 +60,11 @@ int seed()
     return QCoreApplication::exec();
 }
 
-int grab(const QString& window, const QString& file)
+int grab(const QString &window, const QString &file)
 {
     bool ok = false;
     const WId id = window.toULongLong(&ok, 0);
-    QScreen* screen = QGuiApplication::primaryScreen();
+    QScreen *screen = QGuiApplication::primaryScreen();
     if (!ok || !screen)
         return 2;
     const QPixmap shot = screen->grabWindow(id);
@@ -72,7 +72,7 @@ int grab(const QString& window, const QString& file)
 }
 } // namespace
 
-int main(int argc, char* argv[])
+int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Orvane"));

@@ -15,30 +15,30 @@
 Q_IMPORT_QML_PLUGIN(Orvane_UiPlugin)
 
 namespace {
-QObject* findIn(QObject* root, const QString& name)
+QObject *findIn(QObject *root, const QString &name)
 {
     if (!root)
         return nullptr;
     if (root->objectName() == name)
         return root;
     // Visual children first: popups and delegates are not always object children.
-    if (auto* item = qobject_cast<QQuickItem*>(root)) {
+    if (auto *item = qobject_cast<QQuickItem *>(root)) {
         const auto children = item->childItems();
-        for (QQuickItem* child : children) {
-            if (QObject* found = findIn(child, name))
+        for (QQuickItem *child : children) {
+            if (QObject *found = findIn(child, name))
                 return found;
         }
     }
     const auto children = root->children();
-    for (QObject* child : children) {
-        if (QObject* found = findIn(child, name))
+    for (QObject *child : children) {
+        if (QObject *found = findIn(child, name))
             return found;
     }
     return nullptr;
 }
 } // namespace
 
-TestHome& WindowHarness::home()
+TestHome &WindowHarness::home()
 {
     static TestHome home;
     return home;
@@ -58,10 +58,10 @@ WindowHarness::~WindowHarness()
     waitForKeychain();
 }
 
-void WindowHarness::seedConversations(const Conversations& conversations)
+void WindowHarness::seedConversations(const Conversations &conversations)
 {
     QJsonArray array;
-    for (const Conversation& conversation : conversations)
+    for (const Conversation &conversation : conversations)
         array.append(conversation.toJson());
     const QString folder = home().dataDir() + QStringLiteral("/Orvane");
     QDir().mkpath(folder);
@@ -70,11 +70,11 @@ void WindowHarness::seedConversations(const Conversations& conversations)
         file.write(QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
-void WindowHarness::seedProviders(const Providers& providers)
+void WindowHarness::seedProviders(const Providers &providers)
 {
     // The older form with the keys inline: the store moves them into the keyring at start.
     QJsonArray array;
-    for (const Provider& provider : providers)
+    for (const Provider &provider : providers)
         array.append(provider.toJson());
     QSettings settings(QStringLiteral("Orvane"), QStringLiteral("Orvane"));
     settings.setValue(QStringLiteral("providers.v1"), QJsonDocument(array).toJson(QJsonDocument::Compact));
@@ -96,12 +96,12 @@ bool WindowHarness::start()
     m_engine->setInitialProperties({
         { QStringLiteral("providerStore"), QVariant::fromValue(m_providers.get()) },
         { QStringLiteral("conversationStore"), QVariant::fromValue(m_conversations.get()) },
-        { QStringLiteral("fileChooser"), QVariant::fromValue(static_cast<FileChooser*>(&m_fileChooser)) },
+        { QStringLiteral("fileChooser"), QVariant::fromValue(static_cast<FileChooser *>(&m_fileChooser)) },
     });
     m_engine->load(QUrl(QStringLiteral("qrc:/Orvane/Ui/Main.qml")));
     if (m_engine->rootObjects().isEmpty())
         return false;
-    m_mainWindow = qobject_cast<QQuickWindow*>(m_engine->rootObjects().first());
+    m_mainWindow = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
     if (!m_mainWindow || !QTest::qWaitForWindowExposed(m_mainWindow))
         return false;
     // Shortcuts reach the active window only.
@@ -109,28 +109,29 @@ bool WindowHarness::start()
     return QTest::qWaitForWindowActive(m_mainWindow);
 }
 
-QQuickWindow* WindowHarness::settingsWindow() const
+QQuickWindow *WindowHarness::settingsWindow() const
 {
-    return m_mainWindow ? m_mainWindow->findChild<QQuickWindow*>(QStringLiteral("settingsWindow")) : nullptr;
+    return m_mainWindow ? m_mainWindow->findChild<QQuickWindow *>(QStringLiteral("settingsWindow")) : nullptr;
 }
 
-QObject* WindowHarness::find(const QString& name, QQuickWindow* window) const
+QObject *WindowHarness::find(const QString &name, QQuickWindow *window) const
 {
-    QQuickWindow* in = window ? window : m_mainWindow;
+    QQuickWindow *in = window ? window : m_mainWindow;
     if (!in)
         return nullptr;
     // The root item holds the content and the overlay with the open popups.
-    if (QObject* found = findIn(in->contentItem()->parentItem(), name))
+    QQuickItem *root = in->contentItem()->parentItem() ? in->contentItem()->parentItem() : in->contentItem();
+    if (QObject *found = findIn(root, name))
         return found;
     return findIn(in, name);
 }
 
-QQuickItem* WindowHarness::item(const QString& name, QQuickWindow* window) const
+QQuickItem *WindowHarness::item(const QString &name, QQuickWindow *window) const
 {
-    return qobject_cast<QQuickItem*>(find(name, window));
+    return qobject_cast<QQuickItem *>(find(name, window));
 }
 
-void WindowHarness::click(QQuickItem* item, Qt::MouseButton button)
+void WindowHarness::click(QQuickItem *item, Qt::MouseButton button)
 {
     // A popup that just opened may not have placed its items yet.
     QQuickTest::qWaitForPolish(item->window());
@@ -138,7 +139,7 @@ void WindowHarness::click(QQuickItem* item, Qt::MouseButton button)
     QTest::mouseClick(item->window(), button, Qt::NoModifier, centre.toPoint());
 }
 
-void WindowHarness::type(QQuickItem* item, const QString& text)
+void WindowHarness::type(QQuickItem *item, const QString &text)
 {
     for (const QChar c : text)
         QTest::keyClick(item->window(), c.toLatin1());

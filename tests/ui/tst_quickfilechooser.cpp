@@ -1,0 +1,100 @@
+#include "quickfilechooser.h"
+#include "windowharness.h"
+
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+FileDialogs::Request request()
+{
+    return { QStringLiteral("Import Config"), QString(), QString(),
+        { QStringLiteral("JSON"), QStringLiteral("json") } };
+}
+
+// The first visible item of the window whose text is `text`.
+QQuickItem *itemWithText(QQuickItem *root, const QString &text)
+{
+    if (root->isVisible() && root->property("text").toString() == text)
+        return root;
+    const auto children = root->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = itemWithText(child, text))
+            return found;
+    }
+    return nullptr;
+}
+
+QQuickWindow *openDialogWindow(QuickFileChooser &chooser)
+{
+    QQuickWindow *found = nullptr;
+    QTest::qWaitFor([&] {
+        found = chooser.findChild<QQuickWindow *>();
+        return found && found->isVisible();
+    });
+    return found;
+}
+} // namespace
+
+// The program's file dialogs: one modal window per request, reporting exactly once.
+class TestQuickFileChooser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { WindowHarness::home(); }
+
+    void cancellingReportsNoFileOnce()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QuickFileChooser chooser(&engine);
+        QList<std::optional<QString>> answers;
+        chooser.chooseOpenFile(request(), [&](const std::optional<QString> &path) { answers.append(path); });
+
+        QQuickWindow *window = openDialogWindow(chooser);
+        QVERIFY(window);
+        QCOMPARE(window->title(), QStringLiteral("Import Config"));
+        QVERIFY(window->modality() == Qt::ApplicationModal);
+        window->close();
+        QCOMPARE(answers, (QList<std::optional<QString>> { std::nullopt }));
+        QTRY_VERIFY(!chooser.findChild<QQuickWindow *>());
+    }
+
+    void acceptingReportsTheChosenPath()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QuickFileChooser chooser(&engine);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("backup.json"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        QList<std::optional<QString>> answers;
+        chooser.chooseOpenFile(request(), [&](const std::optional<QString> &chosen) { answers.append(chosen); });
+        QQuickWindow *window = openDialogWindow(chooser);
+        QVERIFY(window);
+        QObject *dialog = window->findChild<QObject *>(QStringLiteral("fileDialog"));
+        QVERIFY(dialog);
+        dialog->setProperty("currentFolder", QUrl::fromLocalFile(folder.path()));
+
+        // As the user does: pick the file in the list, then Open.
+        QQuickItem *entry = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [&] { return (entry = itemWithText(window->contentItem(), QStringLiteral("backup.json"))); }));
+        WindowHarness::click(entry);
+        QQuickItem *open = itemWithText(window->contentItem(), QStringLiteral("Open"));
+        QVERIFY(open);
+        QTRY_VERIFY(open->isEnabled());
+        WindowHarness::click(open);
+        QCOMPARE(answers, (QList<std::optional<QString>> { path }));
+        window->close();
+        QCOMPARE(answers.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestQuickFileChooser)
+#include "tst_quickfilechooser.moc"
