@@ -19,8 +19,7 @@ bool LatencyProbe::enabled()
 }
 
 LatencyProbe::LatencyProbe(QQuickWindow *window)
-    : QObject(window)
-    , m_window(window)
+    : QObject(window), m_window(window)
 {
     connect(window, &QQuickWindow::frameSwapped, this, &LatencyProbe::onFrameSwapped, Qt::DirectConnection);
     window->installEventFilter(this);
@@ -35,7 +34,7 @@ double LatencyProbe::msSinceProcessStart()
     const QByteArray text = stat.readAll();
     const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
     const double startSeconds = fields.value(19).toDouble() / double(sysconf(_SC_CLK_TCK));
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_BOOTTIME, &now);
     return (double(now.tv_sec) + double(now.tv_nsec) / 1e9 - startSeconds) * 1000.0;
 }
