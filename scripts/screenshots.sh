@@ -29,29 +29,28 @@ fixture=$build/tests/ui/orvane-ui-fixture
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
 
-# A dark palette the way a desktop would hand one to Qt Quick Controls.
-cat > "$work/dark.conf" <<'CONF'
-[Fusion]
-Palette\Window=#2b2b2e
-Palette\WindowText=#e8e8ea
-Palette\Base=#1f1f22
-Palette\AlternateBase=#2f2f33
-Palette\Text=#e8e8ea
-Palette\PlaceholderText=#9a9aa0
-Palette\Button=#3a3a3e
-Palette\ButtonText=#e8e8ea
-Palette\BrightText=#ffffff
-Palette\Light=#505055
-Palette\Midlight=#404044
-Palette\Mid=#4a4a4f
-Palette\Dark=#18181a
-Palette\Shadow=#000000
-Palette\Highlight=#3d6fd6
-Palette\HighlightedText=#ffffff
-Palette\ToolTipBase=#3a3a3e
-Palette\ToolTipText=#e8e8ea
-Palette\Link=#7aa7ff
-CONF
+# Dark is a desktop's dark colour scheme, handed to Qt the way a KDE session does (Qt reads it
+# itself), so that the whole palette turns dark, not only the controls.
+cat > "$work/kdeglobals" <<'SCHEME'
+[Colors:Window]
+BackgroundNormal=43,43,46
+ForegroundNormal=232,232,234
+ForegroundInactive=154,154,160
+[Colors:View]
+BackgroundNormal=31,31,34
+BackgroundAlternate=47,47,51
+ForegroundNormal=232,232,234
+ForegroundInactive=154,154,160
+[Colors:Button]
+BackgroundNormal=58,58,62
+ForegroundNormal=232,232,234
+[Colors:Selection]
+BackgroundNormal=61,111,214
+ForegroundNormal=255,255,255
+[Colors:Tooltip]
+BackgroundNormal=58,58,62
+ForegroundNormal=232,232,234
+SCHEME
 
 
 # One run of the program in a fresh home: $1 scheme, $2 seeded or empty.
@@ -62,7 +61,10 @@ shoot() {
   (
     export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
            XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime"
-    if [ "$scheme" = dark ]; then export QT_QUICK_CONTROLS_CONF="$work/dark.conf"; fi
+    if [ "$scheme" = dark ]; then
+      cp "$work/kdeglobals" "$home/config/kdeglobals"
+      export QT_QPA_PLATFORMTHEME=kde KDE_SESSION_VERSION=5
+    fi
     dbus-run-session -- bash -c '
       set -euo pipefail
       printf %s orvane-shots | gnome-keyring-daemon --unlock --components=secrets >/dev/null
@@ -71,14 +73,21 @@ shoot() {
       app=$!
       trap "kill $app 2>/dev/null || true" EXIT
       main=$(xdotool search --sync --onlyvisible --name "^Orvane\$" | head -n1)
-      xdotool windowmove "$main" 0 0
+      xdotool windowmove "$main" 0 0 || true
       sleep 1.5
       if [ "$2" = seeded ]; then
         "$FIXTURE" grab "$main" "$OUT/main-$1.png"
-        xdotool windowfocus --sync "$main"
-        xdotool key ctrl+comma
-        settings=$(xdotool search --sync --onlyvisible --name "^Settings\$" | head -n1)
-        xdotool windowmove "$settings" 1000 0
+        # Ctrl+, as a person presses it; retried while the window is still taking focus.
+        settings=
+        for _ in 1 2 3 4 5; do
+          xdotool windowfocus "$main" 2>/dev/null || true
+          xdotool key ctrl+comma
+          sleep 1
+          settings=$(xdotool search --onlyvisible --name "^Settings\$" | head -n1 || true)
+          [ -n "$settings" ] && break
+        done
+        [ -n "$settings" ] || { echo "The settings window did not open" >&2; exit 1; }
+        xdotool windowmove "$settings" 1000 0 || true
         sleep 1.5
         "$FIXTURE" grab "$settings" "$OUT/settings-$1.png"
       else

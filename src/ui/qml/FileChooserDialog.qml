@@ -5,7 +5,7 @@ import Orvane.Ui
 // One file dialog for QuickFileChooser, in a modal window of its own over the window that asked
 // (the settings window is too small to hold the dialog). QuickFileChooser deletes it once it has
 // reported back.
-Window {
+PlatformWindow {
     id: host
 
     required property QuickFileChooser chooser
@@ -34,7 +34,6 @@ Window {
     y: transientParent ? transientParent.y + Math.max(0, (transientParent.height - height) / 2) : 0
     modality: Qt.ApplicationModal
     title: heading
-    color: palette.window
 
     FileDialog {
         id: dialog

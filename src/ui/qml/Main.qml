@@ -1,15 +1,20 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Orvane.Ui
 
 // The main window. The two stores and the file chooser are made once per process and handed in.
-ApplicationWindow {
+PlatformWindow {
     id: root
     objectName: "mainWindow"
 
     required property ProviderStore providerStore
     required property ConversationStore conversationStore
     required property FileChooser fileChooser
+
+    function showSettings() {
+        settingsWindow.present()
+    }
 
     width: 960
     height: 640
@@ -18,48 +23,53 @@ ApplicationWindow {
     visible: true
     title: qsTr("Orvane")
 
-    function showSettings() {
-        settingsWindow.present()
-    }
-
-    menuBar: MenuBar {
-        Menu {
-            title: qsTr("&File")
-            Action {
-                objectName: "newChatAction"
-                text: qsTr("New Chat")
-                shortcut: StandardKey.New
-                onTriggered: content.newChat()
-            }
-            MenuSeparator {}
-            Action {
-                objectName: "settingsAction"
-                text: qsTr("Settings…")
-                shortcut: "Ctrl+,"
-                onTriggered: root.showSettings()
-            }
-            MenuSeparator {}
-            Action {
-                text: qsTr("Quit")
-                shortcut: StandardKey.Quit
-                onTriggered: Qt.quit()
-            }
-        }
-    }
-
     // Desktops that bind a preferences key of their own get it as well.
     Shortcut {
         sequence: StandardKey.Preferences
         onActivated: root.showSettings()
     }
 
-    ContentView {
-        id: content
+    ColumnLayout {
         anchors.fill: parent
-        store: root.providerStore
-        chats: root.conversationStore
-        fileChooser: root.fileChooser
-        onOpenSettings: root.showSettings()
+        spacing: 0
+
+        MenuBar {
+            Layout.fillWidth: true
+
+            Menu {
+                title: qsTr("&File")
+
+                Action {
+                    objectName: "newChatAction"
+                    text: qsTr("New Chat")
+                    shortcut: StandardKey.New
+                    onTriggered: content.newChat()
+                }
+                MenuSeparator {}
+                Action {
+                    objectName: "settingsAction"
+                    text: qsTr("Settings…")
+                    shortcut: "Ctrl+,"
+                    onTriggered: root.showSettings()
+                }
+                MenuSeparator {}
+                Action {
+                    text: qsTr("Quit")
+                    shortcut: StandardKey.Quit
+                    onTriggered: Qt.quit()
+                }
+            }
+        }
+
+        ContentView {
+            id: content
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            store: root.providerStore
+            chats: root.conversationStore
+            fileChooser: root.fileChooser
+            onOpenSettings: root.showSettings()
+        }
     }
 
     SettingsWindow {

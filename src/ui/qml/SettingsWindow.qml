@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Orvane.Ui
 
 // The one settings window of the program, fixed at 580 by 520.
-Window {
+PlatformWindow {
     id: window
     objectName: "settingsWindow"
 
@@ -19,7 +19,6 @@ Window {
     maximumHeight: 520
     title: qsTr("Settings")
     transientParent: null
-    color: palette.window
 
     // Opens the window, or brings it to the front when it is open already.
     function present() {
