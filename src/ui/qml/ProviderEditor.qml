@@ -146,7 +146,7 @@ ScrollView {
                     visible: view.editor !== null && view.editor.fetchError.length > 0
                     text: view.editor ? view.editor.fetchError : ""
                     font.pixelSize: Math.round(view.font.pixelSize * 0.85)
-                    color: "#d93025"
+                    color: TranscriptColors.error(view.palette.window)
                     wrapMode: Text.Wrap
                 }
             }
