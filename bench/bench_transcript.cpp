@@ -1,0 +1,277 @@
+// The real main window, offscreen, in two runs: a 100,000-character reply with headings, lists,
+// code blocks and tables streamed from the local provider server at about 2,000 deltas per
+// second, then a conversation of 500 messages scrolled from top to bottom. For each run it prints
+// the median and 99th-percentile frame time (the main thread's time for one frame: polish,
+// sync and render, software rasterisation included under offscreen) and the main thread's
+// busiest 50 ms (time spent handling events within the worst 50 ms window).
+// ORVANE_BENCH_STREAM_ONLY=1 runs the first part only.
+
+#include "contentcontroller.h"
+#include "engine/chatviewmodel.h"
+#include "engine/messagelistmodel.h"
+#include "model/conversation.h"
+#include "model/conversationstore.h"
+#include "providerserver.h"
+#include "windowharness.h"
+#include "wirelines.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTest>
+#include <QThread>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int replyChars = 100000;
+constexpr int deltaChars = 5;
+constexpr int deltasPerPiece = 2; // two deltas every millisecond: 2,000 per second
+constexpr int pieceDelayMs = 1;
+constexpr qint64 bucketNs = 50'000'000;
+
+QString section(int n)
+{
+    return QStringLiteral("## Part %1\n\nThis part explains **step %1** with `inline code` and a "
+                          "[link](https://example.com/%1), long enough to wrap over a few lines of the bubble.\n\n"
+                          "- first point of part %1\n- second point, a little longer than the first\n"
+                          "1. ordered item\n2. another item\n\n> a quoted remark about part %1\n\n"
+                          "```cpp\nint part%1(int x) {\n    // doubles x and adds the part\n"
+                          "    return x * 2 + %1;\n}\n```\n\n"
+                          "| Name | Value | Note |\n|---|---|---|\n| alpha | %1 | first |\n| beta | 42 | second |\n"
+                          "| gamma | 7 |\n\n")
+        .arg(n);
+}
+
+QString longReply()
+{
+    QString text = QStringLiteral("# A long reply\n\n");
+    for (int n = 1; text.size() < replyChars; ++n)
+        text += section(n);
+    text.truncate(replyChars);
+    return text;
+}
+
+QString quantiles(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const auto at = [&](double q) { return values.isEmpty() ? 0.0 : values[qsizetype(q * double(values.size() - 1))]; };
+    return QString::asprintf("median %.2f ms, p99 %.2f ms, max %.2f ms", at(0.5), at(0.99), at(1.0));
+}
+
+// The main thread's time: each event it handles at top level (summed per 50 ms window) and each
+// frame of the window, split at the scene graph's synchronisation into polish (layout) and
+// sync + render.
+class TimedApplication : public QGuiApplication
+{
+public:
+    using QGuiApplication::QGuiApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        // Events of other threads (the server's, the network's) are not the window's work.
+        if (!m_recording || QThread::currentThread() != thread())
+            return QGuiApplication::notify(receiver, event);
+        // A frame is often sent from inside another event (the platform's update timer).
+        const bool topLevel = m_depth++ == 0;
+        const bool frame = event->type() == QEvent::UpdateRequest && qobject_cast<QQuickWindow *>(receiver);
+        const qint64 start = m_clock.nsecsElapsed();
+        const bool handled = QGuiApplication::notify(receiver, event);
+        const qint64 end = m_clock.nsecsElapsed();
+        --m_depth;
+        if (topLevel)
+            addBusy(start, end);
+        if (frame) {
+            m_frames.append(double(end - start) / 1e6);
+            if (m_syncAt > start) {
+                m_polish.append(double(m_syncAt - start) / 1e6);
+                m_render.append(double(end - m_syncAt) / 1e6);
+            }
+        }
+        return handled;
+    }
+
+    void watch(QQuickWindow *window)
+    {
+        QObject::connect(
+            window, &QQuickWindow::beforeSynchronizing, window, [this] { m_syncAt = m_clock.nsecsElapsed(); },
+            Qt::DirectConnection);
+    }
+
+    void startRecording()
+    {
+        m_frames.clear();
+        m_polish.clear();
+        m_render.clear();
+        m_buckets.clear();
+        m_clock.start();
+        m_recording = true;
+    }
+    void stopRecording() { m_recording = false; }
+
+    void print(const char *run, double seconds) const
+    {
+        const qint64 busiest = m_buckets.isEmpty() ? 0 : *std::max_element(m_buckets.begin(), m_buckets.end());
+        const auto over = std::count_if(m_frames.begin(), m_frames.end(), [](double ms) { return ms > 16.0; });
+        std::printf("%s: %lld frames in %.1f s, %lld over 16 ms\n", run, qlonglong(m_frames.size()), seconds,
+                    qlonglong(over));
+        std::printf("  frame time: %s\n", qPrintable(quantiles(m_frames)));
+        std::printf("    polish: %s\n", qPrintable(quantiles(m_polish)));
+        std::printf("    sync + render: %s\n", qPrintable(quantiles(m_render)));
+        std::printf("  main thread's busiest 50 ms: %.1f ms busy\n", double(busiest) / 1e6);
+    }
+
+private:
+    void addBusy(qint64 start, qint64 end)
+    {
+        while (start < end) {
+            const qsizetype bucket = qsizetype(start / bucketNs);
+            const qint64 until = std::min(end, (bucket + 1) * bucketNs);
+            if (m_buckets.size() <= bucket)
+                m_buckets.resize(bucket + 1, 0);
+            m_buckets[bucket] += until - start;
+            start = until;
+        }
+    }
+
+    QElapsedTimer m_clock;
+    bool m_recording = false;
+    int m_depth = 0;
+    qint64 m_syncAt = 0;
+    QList<double> m_frames;
+    QList<double> m_polish;
+    QList<double> m_render;
+    QList<qint64> m_buckets;
+};
+
+// The local provider server on a thread of its own, so its pace does not depend on the window's
+// frames on the main thread.
+class ServerThread
+{
+public:
+    explicit ServerThread(const ServerReply &reply)
+    {
+        m_thread.start();
+        m_anchor.moveToThread(&m_thread);
+        QMetaObject::invokeMethod(&m_anchor, [&] {
+            m_server = new ProviderServer;
+            m_server->setChatReply(ProviderWire::openAI, reply);
+        }, Qt::BlockingQueuedConnection);
+    }
+    ~ServerThread()
+    {
+        QMetaObject::invokeMethod(&m_anchor, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    Provider provider() const { return m_server->provider(ProviderWire::openAI); }
+
+private:
+    QThread m_thread;
+    QObject m_anchor;
+    ProviderServer *m_server = nullptr;
+};
+
+ServerReply streamedReply(const QString &reply, int deltaCount)
+{
+    return ServerReply::generated([reply, deltaCount](qsizetype piece) -> std::optional<QByteArray> {
+        const int first = int(piece) * deltasPerPiece;
+        if (first > deltaCount)
+            return std::nullopt;
+        if (first >= deltaCount)
+            return QByteArray("data: [DONE]\n");
+        QByteArray lines;
+        for (int i = first; i < std::min(first + deltasPerPiece, deltaCount); ++i)
+            lines += WireLines::openAIDelta(reply.mid(qsizetype(i) * deltaChars, deltaChars)) + '\n';
+        return lines;
+    }).withDelay(pieceDelayMs);
+}
+
+void streamRun(TimedApplication &app)
+{
+    const QString reply = longReply();
+    const int deltaCount = int((reply.size() + deltaChars - 1) / deltaChars);
+    ServerThread server(streamedReply(reply, deltaCount));
+
+    WindowHarness harness;
+    harness.seedProviders({ server.provider() });
+    harness.seedConversations({ Conversation::make(std::nullopt) });
+    if (!harness.start()) {
+        std::fputs("the main window did not start\n", stderr);
+        return;
+    }
+    auto *controller = harness.controller<ContentController>(QStringLiteral("contentController"));
+    ChatViewModel *chat = controller->chat();
+    app.watch(harness.mainWindow());
+
+    QElapsedTimer elapsed;
+    app.startRecording();
+    elapsed.start();
+    chat->setInput(QStringLiteral("Write a long answer"));
+    controller->send();
+    QTest::qWaitFor([&] { return !chat->isStreaming(); }, 120000);
+    QTest::qWait(200);
+    app.stopRecording();
+    const bool complete = chat->messages().last().content == reply;
+    app.print("streaming", double(elapsed.elapsed()) / 1000);
+    std::printf("  reply of %lld characters in %d deltas%s\n", qlonglong(reply.size()), deltaCount,
+                complete ? "" : " (incomplete!)");
+}
+
+void scrollRun(TimedApplication &app)
+{
+    ChatMessages messages;
+    for (int i = 0; i < 250; ++i) {
+        messages.append(ChatMessage::make(ChatRole::user, QStringLiteral("Question %1: how does **this** work?").arg(i)));
+        messages.append(ChatMessage::make(ChatRole::assistant, section(i).left(200 + (i % 5) * 150),
+                                          TokenUsage { 12, 34, 46 }));
+    }
+    Conversation conversation = Conversation::make(std::nullopt);
+    conversation.messages = messages;
+
+    ProviderServer server;
+    WindowHarness harness;
+    harness.seedConversations({ conversation });
+    harness.seedProviders({ server.provider(ProviderWire::openAI) });
+    if (!harness.start()) {
+        std::fputs("the main window did not start\n", stderr);
+        return;
+    }
+    QQuickItem *list = harness.item(QStringLiteral("transcriptList"));
+    app.watch(harness.mainWindow());
+    QTest::qWait(500);
+    QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+    QTest::qWait(300);
+
+    // About a wheel notch per frame, as a user flinging through the whole conversation.
+    QElapsedTimer elapsed;
+    app.startRecording();
+    elapsed.start();
+    int steps = 0;
+    while (!list->property("atYEnd").toBool() && steps < 20000) {
+        list->setProperty("contentY", list->property("contentY").toReal() + 60);
+        QTest::qWait(16);
+        ++steps;
+    }
+    app.stopRecording();
+    app.print("scrolling 500 messages", double(elapsed.elapsed()) / 1000);
+    std::printf("  %d steps of 60 px\n", steps);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TimedApplication app(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("Orvane"));
+    QGuiApplication::setApplicationName(QStringLiteral("Orvane"));
+    QQuickStyle::setStyle(QStringLiteral("Fusion"));
+    streamRun(app);
+    if (!qEnvironmentVariableIsSet("ORVANE_BENCH_STREAM_ONLY"))
+        scrollRun(app);
+    return 0;
+}
