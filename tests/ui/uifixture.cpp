@@ -39,6 +39,26 @@ int seed()
 
     ConversationStore conversations;
     conversations.merge({
+        conversation(QStringLiteral("Sum a CSV column in Python and Rust"), 0.5,
+            { said(ChatRole::user, QStringLiteral("How do I sum a column of a CSV file? Show **Python** and Rust.")),
+                said(ChatRole::assistant, QStringLiteral(
+                    "# Summing a CSV column\n\n"
+                    "Both languages read the file row by row; the `csv` readers handle quoting for you.\n\n"
+                    "## Python\n\n"
+                    "```python\nimport csv\n\ndef total(path, column):\n"
+                    "    with open(path, newline=\"\") as f:\n"
+                    "        return sum(float(row[column]) for row in csv.DictReader(f))\n```\n\n"
+                    "## Rust\n\n"
+                    "```rust\nfn total(path: &str) -> Result<f64, Box<dyn Error>> {\n"
+                    "    let mut sum = 0.0;\n    for record in csv::Reader::from_path(path)?.records() {\n"
+                    "        sum += record?[1].parse::<f64>()?;\n    }\n    Ok(sum)\n}\n```\n\n"
+                    "### Things to check\n\n"
+                    "1. The file has a header row.\n2. Empty cells are skipped or counted as zero.\n\n"
+                    "- Python: no extra package\n- Rust: add the `csv` crate\n\n"
+                    "> Very large files are better read in chunks.\n\n"
+                    "| Language | Library | Speed |\n|---|---|---|\n| Python | csv | good |\n"
+                    "| Rust | csv crate | fast |\n| Go | encoding/csv |\n"),
+                    TokenUsage { 24, 312, 336 }) }),
         conversation(QStringLiteral("Packing list for a week in Lisbon"), 1,
             { said(ChatRole::user, QStringLiteral("What should I pack for a week in Lisbon in May?")),
                 said(ChatRole::assistant,
