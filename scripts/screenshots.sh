@@ -2,7 +2,7 @@
 # Screenshots of the real program as a person sees it: the orvane binary under Xvfb, in throwaway
 # homes with their own Secret Service, light and dark. Writes PNGs to the folder given (default
 # build/screenshots): main-<scheme>.png (two providers, three conversations), empty-<scheme>.png
-# (no provider yet) and settings-<scheme>.png.
+# (no provider yet), settings-<scheme>.png, and demo-light.png (the --demo run with a streamed reply).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ORVANE_BUILD_DIR:-$root/build}
@@ -97,7 +97,24 @@ shoot() {
   )
 }
 
+# What ./scripts/run.sh --demo shows a newcomer: the demo profile and provider, one message sent
+# (typed and sent by the program's probe), the streamed reply in the window.
+shoot_demo() {
+  local log="$work/demo.log" main
+  ORVANE_PROBE=1 ORVANE_PROBE_SEND="Show me what you can do" ORVANE_PROBE_QUIT_MS=8000 \
+    ORVANE_BUILD_DIR="$build" "$root/scripts/demo.sh" >/dev/null 2>"$log" &
+  local demo=$!
+  main=$(xdotool search --sync --onlyvisible --name "^Orvane\$" | head -n1)
+  xdotool windowmove "$main" 0 0
+  for _ in $(seq 150); do grep -q "probe reply-first-frame" "$log" && break; sleep 0.1; done
+  grep -q "probe reply-first-frame" "$log" || { echo "The demo reply did not arrive" >&2; kill "$demo"; exit 1; }
+  sleep 5 # the rest of the reply streams in
+  "$fixture" grab "$main" "$out/demo-light.png"
+  wait "$demo" || true
+}
+
 export APP="$app" FIXTURE="$fixture" OUT="$out"
+shoot_demo
 for scheme in light dark; do
   shoot "$scheme" seeded
   shoot "$scheme" empty
