@@ -1,5 +1,14 @@
 #include "chatserviceerror.h"
 
+ChatServiceError ChatServiceError::transport(const QNetworkReply &reply)
+{
+    // Callers abort only after they stopped listening, so a cancelled reply that still reports
+    // was ended by the transfer timeout; Qt's own text would say "Operation canceled".
+    if (reply.error() == QNetworkReply::OperationCanceledError)
+        return transport(QNetworkReply::TimeoutError, QStringLiteral("The request timed out."));
+    return transport(reply.error(), reply.errorString());
+}
+
 QString ChatServiceError::description() const
 {
     switch (kind) {

@@ -29,6 +29,8 @@ struct ChatServiceError
     {
         return {Kind::transport, 0, text, code};
     }
+    // The failure of a reply we did not abort ourselves, in words a user can act on.
+    static ChatServiceError transport(const QNetworkReply &reply);
 
     QString description() const;
 

@@ -58,7 +58,7 @@ void ModelsFetch::onFinished()
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError networkError = m_reply->error();
     if (isTransportError(networkError)) {
-        fail(ChatServiceError::transport(networkError, m_reply->errorString()));
+        fail(ChatServiceError::transport(*m_reply));
         return;
     }
     if (!status.isValid()) {

@@ -19,7 +19,7 @@ bool isTransportError(QNetworkReply::NetworkError error)
 
 ChatServiceError transportError(const QNetworkReply *reply)
 {
-    return ChatServiceError::transport(reply->error(), reply->errorString());
+    return ChatServiceError::transport(*reply);
 }
 
 // The longest prefix of at most `limit` bytes that does not split a UTF-8 sequence.
