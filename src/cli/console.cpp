@@ -53,3 +53,21 @@ int Console::usageError(const QString &program, const QString &problem)
     err(QStringLiteral("%1: %2\nTry '%1 --help'.\n").arg(program, problem));
     return ExitStatus::usage;
 }
+
+std::optional<int> Console::parseListing(QCommandLineParser &parser, const QStringList &arguments,
+                                         const QCommandLineOption &json)
+{
+    const QString program = arguments.constFirst();
+    const QCommandLineOption help = parser.addHelpOption();
+    parser.addOption(json);
+    if (!parser.parse(arguments))
+        return usageError(program, parser.errorText());
+    if (helpRequested(parser, help)) {
+        out(Console::help(parser, program + QStringLiteral(" [--json]")));
+        return ExitStatus::ok;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return usageError(program,
+                          QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst()));
+    return std::nullopt;
+}

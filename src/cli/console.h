@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <optional>
 
 class QCommandLineOption;
 class QCommandLineParser;
@@ -23,4 +24,9 @@ public:
     static QString help(const QCommandLineParser &parser, const QString &usage);
     // "<program>: <problem>" and a pointer to --help on stderr; returns ExitStatus::usage.
     static int usageError(const QString &program, const QString &problem);
+
+    // For a listing command whose only option is --json (given as `json`): adds it and --help,
+    // parses, and answers help and usage mistakes. None when the command should run.
+    static std::optional<int> parseListing(QCommandLineParser &parser, const QStringList &arguments,
+                                           const QCommandLineOption &json);
 };

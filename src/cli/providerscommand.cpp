@@ -59,18 +59,9 @@ int ProvidersCommand::run(const QStringList &arguments)
     const QString program = arguments.constFirst();
     QCommandLineParser parser;
     parser.setApplicationDescription(command().summary + QStringLiteral(" Keys are never shown."));
-    const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print one JSON array."));
-    parser.addOption(json);
-    if (!parser.parse(arguments))
-        return Console::usageError(program, parser.errorText());
-    if (Console::helpRequested(parser, help)) {
-        Console::out(Console::help(parser, program + QStringLiteral(" [--json]")));
-        return ExitStatus::ok;
-    }
-    if (!parser.positionalArguments().isEmpty())
-        return Console::usageError(program,
-                                   QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst()));
+    if (const auto exit = Console::parseListing(parser, arguments, json))
+        return *exit;
 
     StoredProviders stored;
     if (!stored.problem().isEmpty()) {

@@ -1,6 +1,7 @@
 #include "modelsfetch.h"
 
 #include "modelsservice.h"
+#include "providerendpoint.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -8,12 +9,6 @@
 #include <QTimer>
 
 namespace {
-
-// Qt's connection and proxy failures, as opposed to the codes it derives from an HTTP status.
-bool isTransportError(QNetworkReply::NetworkError error)
-{
-    return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
-}
 
 // A body that is not valid UTF-8 gives no text at all.
 QString utf8OrEmpty(const QByteArray &bytes)
@@ -57,7 +52,7 @@ void ModelsFetch::onFinished()
 {
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError networkError = m_reply->error();
-    if (isTransportError(networkError)) {
+    if (ProviderEndpoint::isTransportError(networkError)) {
         fail(ChatServiceError::transport(*m_reply));
         return;
     }
@@ -96,7 +91,5 @@ void ModelsFetch::stopReading()
         return;
     QNetworkReply *reply = m_reply;
     m_reply = nullptr;
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
+    ProviderEndpoint::discard(reply, this);
 }

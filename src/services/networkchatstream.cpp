@@ -1,5 +1,7 @@
 #include "networkchatstream.h"
 
+#include "providerendpoint.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
@@ -9,17 +11,6 @@ namespace {
 bool isSuccess(int status)
 {
     return status >= 200 && status <= 299;
-}
-
-// Qt's connection and proxy failures, as opposed to the codes it derives from an HTTP status.
-bool isTransportError(QNetworkReply::NetworkError error)
-{
-    return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
-}
-
-ChatServiceError transportError(const QNetworkReply *reply)
-{
-    return ChatServiceError::transport(*reply);
 }
 
 // The longest prefix of at most `limit` bytes that does not split a UTF-8 sequence.
@@ -89,23 +80,23 @@ void NetworkChatStream::onFinished()
     const std::optional<int> code = status();
     if (!code) {
         // A failed connection is the transport's error; an answer without a status is not HTTP.
-        failWith(isTransportError(m_reply->error()) ? transportError(m_reply)
+        failWith(ProviderEndpoint::isTransportError(m_reply->error()) ? ChatServiceError::transport(*m_reply)
                                                     : ChatServiceError::http(-1, QStringLiteral("No HTTP response")));
         return;
     }
     if (!isSuccess(*code)) {
         if (!collectErrorBody(m_reply->readAll()))
             return;
-        if (isTransportError(m_reply->error()))
-            failWith(transportError(m_reply));
+        if (ProviderEndpoint::isTransportError(m_reply->error()))
+            failWith(ChatServiceError::transport(*m_reply));
         else
             failWithErrorBody(*code);
         return;
     }
     if (!readStreamLines(m_reply->readAll()))
         return;
-    if (isTransportError(m_reply->error())) {
-        failWith(transportError(m_reply));
+    if (ProviderEndpoint::isTransportError(m_reply->error())) {
+        failWith(ChatServiceError::transport(*m_reply));
         return;
     }
     const QByteArray rest = m_lines.takeRest();
@@ -188,7 +179,5 @@ void NetworkChatStream::stopReading()
         return;
     QNetworkReply *reply = m_reply;
     m_reply = nullptr;
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
+    ProviderEndpoint::discard(reply, this);
 }
