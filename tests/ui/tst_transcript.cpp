@@ -9,6 +9,7 @@
 #include <QQuickStyle>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 #include <QTextDocument>
 
 
@@ -97,6 +98,30 @@ private slots:
 
         w.type(QStringLiteral("x"));
         QVERIFY(w.find(QStringLiteral("sendButton"))->isEnabled());
+    }
+
+    // One line high when empty, growing line by line up to six; beyond that the text scrolls.
+    void inputGrowsUpToSixLines()
+    {
+        TranscriptWindow w(ChatMessages {});
+        QVERIFY(w.isReady());
+        QQuickItem *frame = w.find(QStringLiteral("composerFrame"));
+        QQuickItem *input = w.find(QStringLiteral("composerInput"));
+        input->forceActiveFocus();
+        QList<qreal> heights { frame->height() };
+        for (int line = 2; line <= 9; ++line) {
+            w.pressKey(Qt::Key_Return, Qt::ShiftModifier);
+            w.type(QStringLiteral("line"));
+            QQuickTest::qWaitForPolish(w.window());
+            heights.append(frame->height());
+        }
+        QCOMPARE(w.chat().input().count(QLatin1Char('\n')), 8);
+        for (int line = 2; line <= 6; ++line)
+            QVERIFY2(heights[line - 1] > heights[line - 2], qPrintable(QString::number(line)));
+        for (int line = 7; line <= 9; ++line)
+            QCOMPARE(heights[line - 1], heights[5]);
+        QVERIFY(input->height() > frame->height());
+        QVERIFY(w.chat().messageModel()->rowCount() == 0);
     }
 
     // The reply grows in the same bubble, its first blocks keep their items, Stop replaces Send

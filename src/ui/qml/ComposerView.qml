@@ -36,6 +36,7 @@ Pane {
 
         ScrollView {
             id: frame
+            objectName: "composerFrame"
 
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignBottom

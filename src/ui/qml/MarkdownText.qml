@@ -18,7 +18,7 @@ Column {
             sourceModel: MarkdownBlockModel {
                 id: blocks
                 text: root.text
-                dark: TranscriptColors.isDark(palette.window)
+                dark: TranscriptColors.isDark(root.palette.window)
             }
         }
 
@@ -70,11 +70,12 @@ Column {
             DelegateChoice {
                 roleValue: "code"
                 CodeBlockView {
+                    id: codeBlock
                     objectName: "codeBlock"
                     width: root.width
                     onCopyRequested: {
-                        Clipboard.putText(code)
-                        blocks.markCopied(index)
+                        Clipboard.putText(codeBlock.code)
+                        blocks.markCopied(codeBlock.index)
                     }
                 }
             }

@@ -37,11 +37,12 @@ Rectangle {
             model: block.headers
 
             InlineText {
+                id: header
                 required property string modelData
                 objectName: "tableHeaderCell"
                 Layout.alignment: Qt.AlignLeft | Qt.AlignTop
                 Layout.maximumWidth: block.cellLimit
-                richText: modelData
+                richText: header.modelData
                 font.bold: true
             }
         }
@@ -57,11 +58,12 @@ Rectangle {
             model: block.cells
 
             InlineText {
+                id: cell
                 required property string modelData
-                Layout.alignment: Qt.AlignLeft | Qt.AlignTop
                 objectName: "tableCell"
+                Layout.alignment: Qt.AlignLeft | Qt.AlignTop
                 Layout.maximumWidth: block.cellLimit
-                richText: modelData
+                richText: cell.modelData
             }
         }
     }

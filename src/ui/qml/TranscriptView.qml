@@ -38,7 +38,7 @@ Item {
 
         footer: Column {
             width: ListView.view.width
-            topPadding: ListView.view.count > 0 ? ListView.view.spacing : 0
+            topPadding: ListView.view.count > 0 ? 12 : 0
             spacing: 12
 
             Label {
