@@ -7,11 +7,10 @@ import Orvane.Ui
 Label {
     id: label
 
-    // The block's rich text; links take the palette's link colour (linkColor does not reach
-    // rich text).
+    // The block's rich text; RichTextStyle gives links and inline code their look.
     required property string richText
 
-    text: "<style>a { color: " + palette.link + "; }</style>" + richText
+    text: RichTextStyle.sheet(palette.link, font) + label.richText
     textFormat: Text.RichText
     wrapMode: Text.Wrap
     onLinkActivated: link => LinkOpener.open(link)

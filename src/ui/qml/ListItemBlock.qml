@@ -2,21 +2,25 @@ import QtQuick
 import QtQuick.Controls
 
 // A list item: its marker ("•", or the number and a full stop) and beside it the item's text.
-Row {
+// The marker sits on the first line's baseline, which inline code can lower.
+Item {
     id: item
 
     required property string richText
     property string marker
 
-    spacing: 6
+    implicitHeight: Math.max(markerLabel.implicitHeight, itemText.implicitHeight)
 
     Label {
         id: markerLabel
+        anchors.baseline: itemText.baseline
         text: item.marker
         textFormat: Text.PlainText
     }
     InlineText {
-        width: item.width - markerLabel.width - item.spacing
+        id: itemText
+        x: markerLabel.implicitWidth + 6
+        width: item.width - x
         richText: item.richText
     }
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// The style sheet put in front of a block's rich text: links in the palette's link colour (a
+// Text's linkColor does not reach rich text) and inline code in a monospaced font (the body
+// family's own when it has one) at a size that rises no higher above the baseline than the
+// body's, so code in a list item does not push the line's baseline below its marker's.
+class RichTextStyle : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    // "<style>…</style>" for text in `body` with links in `link`.
+    Q_INVOKABLE static QString sheet(const QColor &link, const QFont &body);
+    // The largest pixel size up to the body's at which `code`'s ascent is at most `body`'s, and no
+    // smaller than 85 % of the body's.
+    static int inlineCodePixelSize(const QFont &code, const QFont &body);
+};
