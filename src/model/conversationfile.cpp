@@ -6,10 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
 
 #include <algorithm>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 ConversationFile::ConversationFile(QString path)
     : m_path(std::move(path))
@@ -20,51 +22,56 @@ Conversations ConversationFile::load()
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QString problem;
-    auto conversations = read(&problem);
-    if (!conversations) {
+    auto decoded = readDecoded(ConversationCodec::Encoding::none, &problem);
+    if (!decoded) {
         moveAside();
         return {};
     }
-    return *conversations;
+    Conversations conversations;
+    conversations.reserve(decoded->size());
+    for (ConversationCodec::Decoded &item : *decoded) {
+        if (!item.encoded.isEmpty())
+            m_encoded.insert(item.conversation.id, {item.conversation, std::move(item.encoded)});
+        conversations.append(std::move(item.conversation));
+    }
+    decoded.reset();
+    sortNewestFirst(conversations);
+    releaseFreedMemory();
+    return conversations;
 }
 
 std::optional<Conversations> ConversationFile::read(QString *problem) const
 {
+    auto decoded = readDecoded(ConversationCodec::Encoding::none, problem);
+    if (!decoded)
+        return std::nullopt;
+    Conversations conversations;
+    conversations.reserve(decoded->size());
+    for (ConversationCodec::Decoded &item : *decoded)
+        conversations.append(std::move(item.conversation));
+    sortNewestFirst(conversations);
+    return conversations;
+}
+
+std::optional<QList<ConversationCodec::Decoded>> ConversationFile::readDecoded(ConversationCodec::Encoding encoding,
+                                                                               QString *problem) const
+{
     QFile file(m_path);
     if (!file.exists())
-        return Conversations();
+        return QList<ConversationCodec::Decoded>();
     if (!file.open(QIODevice::ReadOnly)) {
         *problem = QStringLiteral("cannot be read: ") + file.errorString();
         return std::nullopt;
     }
-    auto conversations = decode(file.readAll(), problem);
-    if (conversations)
-        sortNewestFirst(*conversations);
-    return conversations;
+    return ConversationCodec::decodeArray(file.readAll(), encoding, problem);
 }
 
-std::optional<Conversations> ConversationFile::decode(const QByteArray &bytes, QString *problem)
+void ConversationFile::releaseFreedMemory()
 {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        *problem = QStringLiteral("not JSON: %1 at byte %2").arg(parseError.errorString()).arg(parseError.offset);
-        return std::nullopt;
-    }
-    if (!document.isArray()) {
-        *problem = QStringLiteral("not a JSON array");
-        return std::nullopt;
-    }
-    const QJsonArray items = document.array();
-    Conversations conversations;
-    conversations.reserve(items.size());
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        auto conversation = Conversation::fromJson(items.at(i), QStringLiteral("[%1]").arg(i), problem);
-        if (!conversation)
-            return std::nullopt;
-        conversations.append(std::move(*conversation));
-    }
-    return conversations;
+#ifdef __GLIBC__
+    // Parsing a large file frees far more than it keeps; glibc would hold on to all of it.
+    malloc_trim(0);
+#endif
 }
 
 void ConversationFile::moveAside()
@@ -98,14 +105,9 @@ QByteArray ConversationFile::encoded(const Conversation &conversation, QHash<QUu
         next.insert(conversation.id, known);
         return known.bytes;
     }
-    QByteArray bytes = encode(conversation);
+    QByteArray bytes = ConversationCodec::encode(conversation);
     next.insert(conversation.id, {conversation, bytes});
     return bytes;
-}
-
-QByteArray ConversationFile::encode(const Conversation &conversation)
-{
-    return QJsonDocument(conversation.toJson()).toJson(QJsonDocument::Compact);
 }
 
 bool ConversationFile::encodeAhead(const Conversations &conversations, int budget)
@@ -115,8 +117,10 @@ bool ConversationFile::encodeAhead(const Conversations &conversations, int budge
             continue;
         if (budget-- == 0)
             return true;
-        m_encoded.insert(conversation.id, {conversation, encode(conversation)});
+        m_encoded.insert(conversation.id, {conversation, ConversationCodec::encode(conversation)});
     }
+    // Encoding freed many temporaries between the kept pieces.
+    releaseFreedMemory();
     return false;
 }
 

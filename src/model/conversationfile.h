@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conversation.h"
+#include "conversationcodec.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -43,13 +44,14 @@ private:
         QByteArray bytes;
     };
 
-    static std::optional<Conversations> decode(const QByteArray &bytes, QString *problem);
+    std::optional<QList<ConversationCodec::Decoded>> readDecoded(ConversationCodec::Encoding encoding,
+                                                                 QString *problem) const;
+    static void releaseFreedMemory();
     void moveAside();
     // The whole file's content; keeps the encoded form of exactly these conversations.
     QByteArray arrayOf(const Conversations &conversations);
     bool isEncoded(const Conversation &conversation) const;
     QByteArray encoded(const Conversation &conversation, QHash<QUuid, Encoded> &next) const;
-    static QByteArray encode(const Conversation &conversation);
 
     QString m_path;
     QString m_movedAsidePath;

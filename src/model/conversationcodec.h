@@ -1,0 +1,32 @@
+#pragma once
+
+#include "conversation.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// The conversations file's bytes to records and back. Decoding is strict and spread over the
+// machine's cores: the top-level array is split into one slice per conversation, the slices are
+// decoded in parallel, and all threads are joined before decodeArray() returns. One bad
+// conversation fails the whole file, with the problem of the first bad one in file order.
+namespace ConversationCodec {
+
+struct Decoded
+{
+    Conversation conversation;
+    // encode() of the conversation when asked for, so a save need not encode it; else empty.
+    QByteArray encoded;
+};
+
+enum class Encoding { alongside, none };
+
+// The conversations in file order; none (with the reason in problem) when the bytes are not a
+// JSON array or any element is not a conversation.
+std::optional<QList<Decoded>> decodeArray(const QByteArray &bytes, Encoding encoding, QString *problem);
+
+// One conversation as compact JSON, the form each element of the file has.
+QByteArray encode(const Conversation &conversation);
+
+} // namespace ConversationCodec
