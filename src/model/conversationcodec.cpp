@@ -15,24 +15,18 @@ namespace ConversationCodec {
 namespace {
 
 // One element as a conversation; none when it is not one.
-std::optional<Decoded> decodeElement(QByteArrayView bytes, Encoding encoding)
+std::optional<Conversation> decodeElement(QByteArrayView bytes)
 {
     QJsonParseError parseError;
     const QJsonDocument document =
         QJsonDocument::fromJson(QByteArray::fromRawData(bytes.data(), bytes.size()), &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
-    auto conversation = Conversation::fromJson(document.object(), QString(), nullptr);
-    if (!conversation)
-        return std::nullopt;
-    Decoded decoded{std::move(*conversation), {}};
-    if (encoding == Encoding::alongside)
-        decoded.encoded = encode(decoded.conversation);
-    return decoded;
+    return Conversation::fromJson(document.object(), QString(), nullptr);
 }
 
 // The whole text through one parse and in order, which names the first problem exactly.
-std::optional<QList<Decoded>> decodeWhole(const QByteArray &bytes, QString *problem)
+std::optional<Conversations> decodeWhole(const QByteArray &bytes, QString *problem)
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
@@ -45,19 +39,19 @@ std::optional<QList<Decoded>> decodeWhole(const QByteArray &bytes, QString *prob
         return std::nullopt;
     }
     const QJsonArray items = document.array();
-    QList<Decoded> decoded;
+    Conversations conversations;
     for (qsizetype i = 0; i < items.size(); ++i) {
         auto conversation = Conversation::fromJson(items.at(i), QStringLiteral("[%1]").arg(i), problem);
         if (!conversation)
             return std::nullopt;
-        decoded.append({std::move(*conversation), {}});
+        conversations.append(std::move(*conversation));
     }
-    return decoded;
+    return conversations;
 }
 
 } // namespace
 
-std::optional<QList<Decoded>> decodeArray(const QByteArray &bytes, Encoding encoding, QString *problem)
+std::optional<Conversations> decodeArray(const QByteArray &bytes, QString *problem)
 {
     // A file that fails is rare and is read once more in one piece, so the problem reported is
     // the one a single parse finds; the parallel pass only has to notice that something failed.
@@ -65,12 +59,12 @@ std::optional<QList<Decoded>> decodeArray(const QByteArray &bytes, Encoding enco
     if (!elements)
         return decodeWhole(bytes, problem);
 
-    std::vector<std::optional<Decoded>> outcomes(elements->size());
+    std::vector<std::optional<Conversation>> outcomes(elements->size());
     std::atomic<qsizetype> next = 0;
     std::atomic<bool> failed = false;
     const auto work = [&] {
         for (qsizetype i = 0; !failed && (i = next++) < qsizetype(outcomes.size());) {
-            outcomes[i] = decodeElement(elements->at(i), encoding);
+            outcomes[i] = decodeElement(elements->at(i));
             if (!outcomes[i])
                 failed = true;
         }
@@ -84,16 +78,19 @@ std::optional<QList<Decoded>> decodeArray(const QByteArray &bytes, Encoding enco
     if (failed)
         return decodeWhole(bytes, problem);
 
-    QList<Decoded> decoded;
-    decoded.reserve(outcomes.size());
-    for (std::optional<Decoded> &outcome : outcomes)
-        decoded.append(std::move(*outcome));
-    return decoded;
+    Conversations conversations;
+    conversations.reserve(outcomes.size());
+    for (std::optional<Conversation> &outcome : outcomes)
+        conversations.append(std::move(*outcome));
+    return conversations;
 }
 
 QByteArray encode(const Conversation &conversation)
 {
-    return QJsonDocument(conversation.toJson()).toJson(QJsonDocument::Compact);
+    QByteArray bytes = QJsonDocument(conversation.toJson()).toJson(QJsonDocument::Compact);
+    // The writer grows its buffer as it goes; kept pieces should not carry the slack.
+    bytes.squeeze();
+    return bytes;
 }
 
 } // namespace ConversationCodec

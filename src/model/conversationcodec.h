@@ -13,18 +13,9 @@
 // conversation fails the whole file, with the problem of the first bad one in file order.
 namespace ConversationCodec {
 
-struct Decoded
-{
-    Conversation conversation;
-    // encode() of the conversation when asked for, so a save need not encode it; else empty.
-    QByteArray encoded;
-};
-
-enum class Encoding { alongside, none };
-
 // The conversations in file order; none (with the reason in problem) when the bytes are not a
 // JSON array or any element is not a conversation.
-std::optional<QList<Decoded>> decodeArray(const QByteArray &bytes, Encoding encoding, QString *problem);
+std::optional<Conversations> decodeArray(const QByteArray &bytes, QString *problem);
 
 // One conversation as compact JSON, the form each element of the file has.
 QByteArray encode(const Conversation &conversation);

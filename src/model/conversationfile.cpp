@@ -1,6 +1,7 @@
 #include "conversationfile.h"
 
 #include "atomicwrite.h"
+#include "conversationcodec.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -22,48 +23,28 @@ Conversations ConversationFile::load()
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QString problem;
-    auto decoded = readDecoded(ConversationCodec::Encoding::none, &problem);
-    if (!decoded) {
+    auto conversations = read(&problem);
+    if (!conversations) {
         moveAside();
         return {};
     }
-    Conversations conversations;
-    conversations.reserve(decoded->size());
-    for (ConversationCodec::Decoded &item : *decoded) {
-        if (!item.encoded.isEmpty())
-            m_encoded.insert(item.conversation.id, {item.conversation, std::move(item.encoded)});
-        conversations.append(std::move(item.conversation));
-    }
-    decoded.reset();
-    sortNewestFirst(conversations);
     releaseFreedMemory();
-    return conversations;
+    return *conversations;
 }
 
 std::optional<Conversations> ConversationFile::read(QString *problem) const
 {
-    auto decoded = readDecoded(ConversationCodec::Encoding::none, problem);
-    if (!decoded)
-        return std::nullopt;
-    Conversations conversations;
-    conversations.reserve(decoded->size());
-    for (ConversationCodec::Decoded &item : *decoded)
-        conversations.append(std::move(item.conversation));
-    sortNewestFirst(conversations);
-    return conversations;
-}
-
-std::optional<QList<ConversationCodec::Decoded>> ConversationFile::readDecoded(ConversationCodec::Encoding encoding,
-                                                                               QString *problem) const
-{
     QFile file(m_path);
     if (!file.exists())
-        return QList<ConversationCodec::Decoded>();
+        return Conversations();
     if (!file.open(QIODevice::ReadOnly)) {
         *problem = QStringLiteral("cannot be read: ") + file.errorString();
         return std::nullopt;
     }
-    return ConversationCodec::decodeArray(file.readAll(), encoding, problem);
+    auto conversations = ConversationCodec::decodeArray(file.readAll(), problem);
+    if (conversations)
+        sortNewestFirst(*conversations);
+    return conversations;
 }
 
 void ConversationFile::releaseFreedMemory()

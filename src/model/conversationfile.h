@@ -1,7 +1,6 @@
 #pragma once
 
 #include "conversation.h"
-#include "conversationcodec.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -44,8 +43,6 @@ private:
         QByteArray bytes;
     };
 
-    std::optional<QList<ConversationCodec::Decoded>> readDecoded(ConversationCodec::Encoding encoding,
-                                                                 QString *problem) const;
     static void releaseFreedMemory();
     void moveAside();
     // The whole file's content; keeps the encoded form of exactly these conversations.
