@@ -158,13 +158,19 @@ void latencyScenario()
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as soon as it is measured
+    // "startup" or "latency" runs only that part.
+    const QString only = app.arguments().value(1);
     std::printf("orvane whole-program figures (offscreen, median of %d runs)\n", runs);
-    startUpScenario("empty profile", {});
-    const Conversations history = LargeHistory::make(1000, 20);
-    startUpScenario("1,000 conversations x 20 messages", history);
-    Conversations withLargest = history;
-    withLargest.append(LargeHistory::conversation(1000, 400)); // newest, so it opens at start
-    startUpScenario("same, largest conversation (400 messages) open", withLargest);
-    latencyScenario();
+    if (only != QLatin1String("latency")) {
+        startUpScenario("empty profile", {});
+        const Conversations history = LargeHistory::make(1000, 20);
+        startUpScenario("1,000 conversations x 20 messages", history);
+        Conversations withLargest = history;
+        withLargest.append(LargeHistory::conversation(1000, 400)); // newest, so it opens at start
+        startUpScenario("same, largest conversation (400 messages) open", withLargest);
+    }
+    if (only != QLatin1String("startup"))
+        latencyScenario();
     return 0;
 }
