@@ -54,8 +54,12 @@ QString plainText(QQuickItem *item)
 
 } // namespace
 
+// Generous: a loaded machine (tests run in parallel) can be slow to stream and lay out.
+constexpr int waitLimit = 20000;
+
 // The transcript and the composer in a real window over a real view model streaming from the
 // local provider server.
+
 class TestTranscript : public QObject
 {
     Q_OBJECT
@@ -136,12 +140,12 @@ private slots:
         w.server().setChatReply(ProviderWire::openAI, streamed(reply, 6, 15));
 
         send(w, QStringLiteral("Hello"));
-        QTRY_VERIFY(w.bubble(0));
+        QTRY_VERIFY_WITH_TIMEOUT(w.bubble(0), waitLimit);
         QCOMPARE(contentOf(w.bubble(0)), QStringLiteral("Hello"));
         QVERIFY(w.find(QStringLiteral("stopButton")));
         QVERIFY(!w.find(QStringLiteral("sendButton")));
 
-        QTRY_VERIFY(w.bubble(1) && w.find(QStringLiteral("headingBlock")));
+        QTRY_VERIFY_WITH_TIMEOUT(w.bubble(1) && w.find(QStringLiteral("headingBlock")), waitLimit);
         QPointer<QQuickItem> replyBubble = w.bubble(1);
         QPointer<QQuickItem> heading = w.find(QStringLiteral("headingBlock"));
         QSignalSpy growth(replyBubble.data(), SIGNAL(contentChanged()));
@@ -155,7 +159,7 @@ private slots:
         QCOMPARE(w.findAll(QStringLiteral("listItemBlock")).size(), 12);
         QVERIFY(w.find(QStringLiteral("sendButton")));
         QVERIFY(!w.find(QStringLiteral("stopButton")));
-        QTRY_VERIFY(w.distanceFromEnd() <= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(w.distanceFromEnd() <= 1, waitLimit);
     }
 
     void stopKeepsWhatArrived()
@@ -166,11 +170,11 @@ private slots:
         w.server().setChatReply(ProviderWire::openAI, streamed(reply, 5, 20));
 
         send(w, QStringLiteral("Talk"));
-        QTRY_VERIFY(w.bubble(1) && !contentOf(w.bubble(1)).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(w.bubble(1) && !contentOf(w.bubble(1)).isEmpty(), waitLimit);
         w.click(w.find(QStringLiteral("stopButton")));
 
-        QTRY_VERIFY(!w.chat().isStreaming());
-        QTRY_VERIFY(w.find(QStringLiteral("sendButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.chat().isStreaming(), waitLimit);
+        QTRY_VERIFY_WITH_TIMEOUT(w.find(QStringLiteral("sendButton")), waitLimit);
         const QString shown = contentOf(w.bubble(1));
         QVERIFY(!shown.isEmpty());
         QVERIFY(shown.size() < reply.size());
@@ -183,15 +187,15 @@ private slots:
     {
         TranscriptWindow w(longConversation(12));
         QVERIFY(w.isReady());
-        QTRY_VERIFY(w.distanceFromEnd() <= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(w.distanceFromEnd() <= 1, waitLimit);
         const QString reply = QString(QStringLiteral("line of the reply\n\n")).repeated(150);
         w.server().setChatReply(ProviderWire::openAI, streamed(reply, 19, 25));
 
         send(w, QStringLiteral("Go on"));
         // The view follows the growing reply.
-        QTRY_VERIFY(w.chat().messageModel()->lastContentLength() > 0 && !w.scroll().contentChangeInProgress());
-        QTRY_VERIFY(w.chat().messageModel()->lastContentLength() > 200);
-        QTRY_VERIFY(w.distanceFromEnd() <= ScrollController::nearBottomThreshold);
+        QTRY_VERIFY_WITH_TIMEOUT(w.chat().messageModel()->lastContentLength() > 0 && !w.scroll().contentChangeInProgress(), waitLimit);
+        QTRY_VERIFY_WITH_TIMEOUT(w.chat().messageModel()->lastContentLength() > 200, waitLimit);
+        QTRY_VERIFY_WITH_TIMEOUT(w.distanceFromEnd() <= ScrollController::nearBottomThreshold, waitLimit);
         QVERIFY(!w.find(QStringLiteral("jumpButton")));
 
         // The user scrolls up with the wheel while the reply streams.
@@ -203,20 +207,22 @@ private slots:
             QGuiApplication::sendEvent(w.window(), &wheel);
             QTest::qWait(20);
         }
-        QTRY_VERIFY(!w.scroll().autoScroll());
-        QTRY_VERIFY(w.find(QStringLiteral("jumpButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.scroll().autoScroll(), waitLimit);
+        QTRY_VERIFY_WITH_TIMEOUT(w.find(QStringLiteral("jumpButton")), waitLimit);
         QVERIFY(w.chat().isStreaming());
 
+        // The wheel's own scrolling settles first; only the reply's growth must not move the view.
+        QTRY_VERIFY_WITH_TIMEOUT(!list->property("moving").toBool(), waitLimit);
         const qreal position = list->property("contentY").toReal();
         const int length = w.chat().messageModel()->lastContentLength();
-        QTRY_VERIFY(w.chat().messageModel()->lastContentLength() > length);
+        QTRY_VERIFY_WITH_TIMEOUT(w.chat().messageModel()->lastContentLength() > length, waitLimit);
         QCOMPARE(list->property("contentY").toReal(), position);
         QVERIFY(w.distanceFromEnd() > ScrollController::nearBottomThreshold);
 
         w.click(w.find(QStringLiteral("jumpButton")));
         QVERIFY(w.scroll().autoScroll());
-        QTRY_VERIFY(w.distanceFromEnd() <= 1);
-        QTRY_VERIFY(!w.find(QStringLiteral("jumpButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(w.distanceFromEnd() <= 1, waitLimit);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.find(QStringLiteral("jumpButton")), waitLimit);
         QVERIFY(w.chat().isStreaming());
         w.chat().stop();
     }
@@ -229,9 +235,9 @@ private slots:
                                 ServerReply::status(401, R"({"error":{"message":"bad key"}})"));
 
         send(w, QStringLiteral("Hello"));
-        QTRY_VERIFY(!w.chat().isStreaming());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.chat().isStreaming(), waitLimit);
         QQuickItem *error = nullptr;
-        QTRY_VERIFY((error = w.find(QStringLiteral("errorRow"))));
+        QTRY_VERIFY_WITH_TIMEOUT((error = w.find(QStringLiteral("errorRow"))), waitLimit);
         QVERIFY(error->property("text").toString().startsWith(QStringLiteral("Provider returned HTTP ")));
         const QColor colour = error->property("color").value<QColor>();
         QVERIFY(colour.red() > 150 && colour.green() < 120 && colour.blue() < 120);
@@ -256,7 +262,7 @@ private slots:
         QVERIFY(w.isReady());
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         QQuickItem *bubble = nullptr;
-        QTRY_VERIFY((bubble = w.bubble(1)));
+        QTRY_VERIFY_WITH_TIMEOUT((bubble = w.bubble(1)), waitLimit);
 
         QQuickItem *header = TranscriptWindow::findIn(bubble, QStringLiteral("headerCopyButton"));
         QQuickItem *footer = TranscriptWindow::findIn(bubble, QStringLiteral("footerCopyButton"));
@@ -284,7 +290,7 @@ private slots:
                                           ChatMessage::make(ChatRole::assistant, QString()) });
         QVERIFY(w.isReady());
         QQuickItem *bubble = nullptr;
-        QTRY_VERIFY((bubble = w.bubble(1)));
+        QTRY_VERIFY_WITH_TIMEOUT((bubble = w.bubble(1)), waitLimit);
         QVERIFY(TranscriptWindow::findIn(bubble, QStringLiteral("placeholder")));
         QVERIFY(!TranscriptWindow::findIn(bubble, QStringLiteral("headerCopyButton")));
         QVERIFY(!TranscriptWindow::findIn(bubble, QStringLiteral("footer")));
@@ -302,7 +308,7 @@ private slots:
             QStringLiteral("| Name | Kind | **Size** |\n|---|---|---|\n| a.txt | text |\n| b.png | image | 4 KB | extra |")) });
         QVERIFY(w.isReady());
         QQuickItem *table = nullptr;
-        QTRY_VERIFY((table = w.find(QStringLiteral("tableBlock"))));
+        QTRY_VERIFY_WITH_TIMEOUT((table = w.find(QStringLiteral("tableBlock"))), waitLimit);
         const auto headers = TranscriptWindow::findAllIn(table, QStringLiteral("tableHeaderCell"));
         const auto cells = TranscriptWindow::findAllIn(table, QStringLiteral("tableCell"));
         QCOMPARE(headers.size(), 3);
@@ -354,7 +360,7 @@ private slots:
             ChatMessage::make(ChatRole::assistant, QStringLiteral("```js\n") + line + QStringLiteral("\n```")) });
         QVERIFY(w.isReady());
         QQuickItem *codeText = nullptr;
-        QTRY_VERIFY((codeText = w.find(QStringLiteral("codeText"))));
+        QTRY_VERIFY_WITH_TIMEOUT((codeText = w.find(QStringLiteral("codeText"))), waitLimit);
         QQuickItem *block = w.find(QStringLiteral("codeBlock"));
         QVERIFY(codeText->width() > block->width());
         QCOMPARE(codeText->property("lineCount").toInt(), 1);
