@@ -209,16 +209,7 @@ void ChatViewModel::mergeUsage(const QUuid &id, const TokenUsage &reported)
     const int row = m_messages.rowOf(id);
     if (row < 0)
         return;
-    // Each count the report carries replaces the one held; the others stay (the Anthropic wire
-    // reports input and output tokens in separate events).
-    TokenUsage merged = m_messages.messages().at(row).usage.value_or(TokenUsage {});
-    if (reported.promptTokens)
-        merged.promptTokens = reported.promptTokens;
-    if (reported.completionTokens)
-        merged.completionTokens = reported.completionTokens;
-    if (reported.totalTokens)
-        merged.totalTokens = reported.totalTokens;
-    m_messages.setUsage(id, merged);
+    m_messages.setUsage(id, m_messages.messages().at(row).usage.value_or(TokenUsage {}).mergedWith(reported));
 }
 
 void ChatViewModel::persist()

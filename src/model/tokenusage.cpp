@@ -2,6 +2,13 @@
 
 #include "jsonread.h"
 
+TokenUsage TokenUsage::mergedWith(const TokenUsage &later) const
+{
+    return {later.promptTokens ? later.promptTokens : promptTokens,
+            later.completionTokens ? later.completionTokens : completionTokens,
+            later.totalTokens ? later.totalTokens : totalTokens};
+}
+
 QJsonObject TokenUsage::toJson() const
 {
     QJsonObject object;

@@ -13,6 +13,10 @@ struct TokenUsage
 
     bool operator==(const TokenUsage &) const = default;
 
+    // Each count the later report carries replaces this one's; the others stay (the Anthropic
+    // wire reports input and output tokens in separate events).
+    TokenUsage mergedWith(const TokenUsage &later) const;
+
     // Only the counts present are written; no count gives {}.
     QJsonObject toJson() const;
     static std::optional<TokenUsage> fromJson(const QJsonValue &value, const QString &path, QString *error);

@@ -53,23 +53,13 @@ class TestConversationStore : public QObject
 private:
     std::unique_ptr<TestHome> m_home;
 
-    QString filePath() const { return m_home->dataDir() + QStringLiteral("/Orvane/conversations.json"); }
+    QString filePath() const { return m_home->conversationsPath(); }
 
-    void writeFile(const QByteArray &bytes)
-    {
-        QDir().mkpath(QFileInfo(filePath()).absolutePath());
-        QFile file(filePath());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    void writeFile(const QByteArray &bytes) { QVERIFY(TestHome::writeFile(filePath(), bytes)); }
 
     void writeFile(const Conversations &conversations) { writeFile(fileOf(conversations)); }
 
-    QByteArray readFile() const
-    {
-        QFile file(filePath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray readFile() const { return TestHome::readFile(filePath()); }
 
     // The ids in the saved file, in file order.
     QList<QUuid> savedIds() const

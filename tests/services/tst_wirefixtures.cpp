@@ -32,14 +32,8 @@ QJsonObject expectedReadings()
 TokenUsage merged(const QList<TokenUsage> &reports)
 {
     TokenUsage usage;
-    for (const TokenUsage &report : reports) {
-        if (report.promptTokens)
-            usage.promptTokens = report.promptTokens;
-        if (report.completionTokens)
-            usage.completionTokens = report.completionTokens;
-        if (report.totalTokens)
-            usage.totalTokens = report.totalTokens;
-    }
+    for (const TokenUsage &report : reports)
+        usage = usage.mergedWith(report);
     return usage;
 }
 

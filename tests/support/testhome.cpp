@@ -1,6 +1,8 @@
 #include "testhome.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 TestHome::TestHome()
@@ -21,4 +23,22 @@ QString TestHome::dataDir() const
 QString TestHome::configDir() const
 {
     return m_dir.path() + QStringLiteral("/config");
+}
+
+QString TestHome::conversationsPath() const
+{
+    return dataDir() + QStringLiteral("/Orvane/conversations.json");
+}
+
+bool TestHome::writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray TestHome::readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

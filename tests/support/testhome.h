@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -12,6 +13,12 @@ public:
     QString path() const { return m_dir.path(); }
     QString dataDir() const;
     QString configDir() const;
+    // Where the conversation store keeps its file in this home.
+    QString conversationsPath() const;
+
+    // Whole-file helpers for tests that prepare or inspect a stored file; writing makes the folder.
+    static bool writeFile(const QString &path, const QByteArray &bytes);
+    static QByteArray readFile(const QString &path);
 
 private:
     QTemporaryDir m_dir;
