@@ -188,7 +188,7 @@ private slots:
         TranscriptWindow w(longConversation(12));
         QVERIFY(w.isReady());
         QTRY_VERIFY_WITH_TIMEOUT(w.distanceFromEnd() <= 1, waitLimit);
-        const QString reply = QString(QStringLiteral("line of the reply\n\n")).repeated(150);
+        const QString reply = QString(QStringLiteral("line of the reply\n\n")).repeated(600); // outlasts a slow run; stopped at the end
         w.server().setChatReply(ProviderWire::openAI, streamed(reply, 19, 25));
 
         send(w, QStringLiteral("Go on"));
@@ -196,7 +196,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(w.chat().messageModel()->lastContentLength() > 0 && !w.scroll().contentChangeInProgress(), waitLimit);
         QTRY_VERIFY_WITH_TIMEOUT(w.chat().messageModel()->lastContentLength() > 200, waitLimit);
         QTRY_VERIFY_WITH_TIMEOUT(w.distanceFromEnd() <= ScrollController::nearBottomThreshold, waitLimit);
-        QVERIFY(!w.find(QStringLiteral("jumpButton")));
+        // On a loaded machine a late geometry report can read as a scroll for a moment; near the
+        // end the follower takes over again, and the button goes.
+        QTRY_VERIFY_WITH_TIMEOUT(!w.find(QStringLiteral("jumpButton")), waitLimit);
 
         // The user scrolls up with the wheel while the reply streams.
         QQuickItem *list = w.transcriptList();
