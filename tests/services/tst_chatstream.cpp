@@ -255,7 +255,10 @@ void TestChatStream::errorBodyIsCut()
     QFETCH(QString, expected);
     ProviderServer server;
     server.setChatReply(ProviderWire::openAI,
-                        endless ? ServerReply::endless(503, piece) : ServerReply::status(503, piece, "text/plain"));
+                        // A millisecond between pieces: the server shares the client's thread,
+                        // and writing flat out would starve its reading on a loaded machine.
+                        endless ? ServerReply::endless(503, piece).withDelay(1)
+                                : ServerReply::status(503, piece, "text/plain"));
 
     StreamRecorder recorder(start(server.provider(ProviderWire::openAI)));
     QTRY_VERIFY_WITH_TIMEOUT(recorder.hasEnded(), waitMs);
