@@ -112,7 +112,8 @@ ServerReply serverReply(Answer answer)
     }
     QList<QByteArray> lines = withoutBlankLines(WireLines::openAI({"Hel", "lo"}));
     lines.resize(3); // the role chunk and both deltas, then the connection drops
-    return ServerReply::sse(lines).thenDrop();
+    // Paced: Qt 6.4 can take a close that arrives together with the last data for a normal end.
+    return ServerReply::sse(lines).withDelay(100).thenDrop();
 }
 
 // Compares everything but the ids, which are fresh on each run.
