@@ -64,13 +64,14 @@ Pane {
 
                 Keys.onUpPressed: pane.sidebar.selectAdjacent(-1)
                 Keys.onDownPressed: pane.sidebar.selectAdjacent(1)
-                Keys.onMenuPressed: if (currentItem) currentItem.openMenu()
+                Keys.onMenuPressed: if (currentItem) (currentItem as ConversationRow).openMenu()
 
+                // Qt 6.4's qmllint does not follow ids into a delegate; they resolve at run time.
                 delegate: ConversationRow {
                     id: conversationRow
-                    width: list.width
-                    selected: conversationRow.index === pane.sidebar.selectedRow
-                    onActivated: pane.sidebar.select(conversationRow.index)
+                    width: ListView.view.width
+                    selected: conversationRow.index === pane.sidebar.selectedRow // qmllint disable unqualified
+                    onActivated: pane.sidebar.select(conversationRow.index) // qmllint disable unqualified
                     onMenuRequested: (x, y) => {
                         rowMenu.row = conversationRow.index
                         rowMenu.popup(conversationRow, x, y)

@@ -19,7 +19,8 @@ Pane {
             Layout.alignment: Qt.AlignHCenter
             source: Qt.resolvedUrl("icons/key.svg")
             name: "dialog-password"
-            sourceSize: Qt.size(40, 40)
+            sourceSize.width: 40
+            sourceSize.height: 40
             color: pane.palette.placeholderText
         }
         Label {

@@ -60,7 +60,8 @@ Pane {
                     }
                     IconImage {
                         source: Qt.resolvedUrl("icons/chevron-down.svg")
-                        sourceSize: Qt.size(8, 8)
+                        sourceSize.width: 8
+                        sourceSize.height: 8
                         color: pane.palette.placeholderText
                     }
                 }
@@ -79,15 +80,16 @@ Pane {
 
                     Instantiator {
                         model: pane.header.modelList
+                        // Qt 6.4's qmllint does not follow ids into a delegate; they resolve at run time.
                         delegate: MenuItem {
                             id: modelItem
                             required property string modelData
                             objectName: "modelItem:" + modelItem.modelData
                             text: modelItem.modelData
-                            icon.source: modelItem.modelData === pane.header.selectedModel
+                            icon.source: modelItem.modelData === pane.header.selectedModel // qmllint disable unqualified
                                          ? Qt.resolvedUrl("icons/checkmark.svg")
                                          : Qt.resolvedUrl("icons/blank.svg")
-                            onTriggered: pane.header.selectModel(modelItem.modelData)
+                            onTriggered: pane.header.selectModel(modelItem.modelData) // qmllint disable unqualified
                         }
                         onObjectAdded: (index, object) => modelMenu.insertItem(index + 1, object)
                         onObjectRemoved: (index, object) => modelMenu.removeItem(object)

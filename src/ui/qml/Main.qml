@@ -25,7 +25,8 @@ PlatformWindow {
 
     // Desktops that bind a preferences key of their own get it as well.
     Shortcut {
-        sequence: StandardKey.Preferences
+        // Qt 6.4's qmllint misses StandardKey's values (here and in the menu); they resolve at run time.
+        sequence: StandardKey.Preferences // qmllint disable unqualified
         onActivated: root.showSettings()
     }
 
@@ -42,7 +43,7 @@ PlatformWindow {
                 Action {
                     objectName: "newChatAction"
                     text: qsTr("New Chat")
-                    shortcut: StandardKey.New
+                    shortcut: StandardKey.New // qmllint disable unqualified
                     onTriggered: content.newChat()
                 }
                 MenuSeparator {}
@@ -55,7 +56,7 @@ PlatformWindow {
                 MenuSeparator {}
                 Action {
                     text: qsTr("Quit")
-                    shortcut: StandardKey.Quit
+                    shortcut: StandardKey.Quit // qmllint disable unqualified
                     onTriggered: Qt.quit()
                 }
             }

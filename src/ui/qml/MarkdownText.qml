@@ -22,6 +22,7 @@ Column {
             }
         }
 
+        // Qt 6.4's qmllint does not follow ids into a delegate; they resolve at run time.
         delegate: DelegateChooser {
             role: "kind"
 
@@ -30,7 +31,7 @@ Column {
                 InlineText {
                     objectName: "headingBlock"
                     required property int headingSize
-                    width: root.width
+                    width: root.width // qmllint disable unqualified
                     topPadding: 2
                     font.pixelSize: headingSize
                     font.bold: true
@@ -40,14 +41,14 @@ Column {
                 roleValue: "paragraph"
                 InlineText {
                     objectName: "paragraphBlock"
-                    width: root.width
+                    width: root.width // qmllint disable unqualified
                 }
             }
             DelegateChoice {
                 roleValue: "bullet"
                 ListItemBlock {
                     objectName: "listItemBlock"
-                    width: root.width
+                    width: root.width // qmllint disable unqualified
                     marker: "•"
                 }
             }
@@ -56,7 +57,7 @@ Column {
                 ListItemBlock {
                     objectName: "listItemBlock"
                     required property string numberLabel
-                    width: root.width
+                    width: root.width // qmllint disable unqualified
                     marker: numberLabel
                 }
             }
@@ -64,7 +65,7 @@ Column {
                 roleValue: "quote"
                 QuoteBlock {
                     objectName: "quoteBlock"
-                    width: root.width
+                    width: root.width // qmllint disable unqualified
                 }
             }
             DelegateChoice {
@@ -72,10 +73,10 @@ Column {
                 CodeBlockView {
                     id: codeBlock
                     objectName: "codeBlock"
-                    width: root.width
+                    width: root.width // qmllint disable unqualified
                     onCopyRequested: {
                         Clipboard.putText(codeBlock.code)
-                        blocks.markCopied(codeBlock.index)
+                        blocks.markCopied(codeBlock.index) // qmllint disable unqualified
                     }
                 }
             }
@@ -83,7 +84,7 @@ Column {
                 roleValue: "table"
                 TableBlockView {
                     objectName: "tableBlock"
-                    maximumWidth: root.width
+                    maximumWidth: root.width // qmllint disable unqualified
                 }
             }
         }

@@ -121,12 +121,13 @@ ScrollView {
 
                             Instantiator {
                                 model: view.editor ? view.editor.fetchedModels : []
+                                // Qt 6.4's qmllint does not follow ids into a delegate; they resolve at run time.
                                 delegate: MenuItem {
                                     id: chooseItem
                                     required property string modelData
                                     objectName: "choose:" + chooseItem.modelData
                                     text: chooseItem.modelData
-                                    onTriggered: view.editor.chooseModel(chooseItem.modelData)
+                                    onTriggered: view.editor.chooseModel(chooseItem.modelData) // qmllint disable unqualified
                                 }
                                 onObjectAdded: (index, object) => chooseMenu.insertItem(index, object)
                                 onObjectRemoved: (index, object) => chooseMenu.removeItem(object)
@@ -191,7 +192,8 @@ ScrollView {
                 spacing: 4
                 IconImage {
                     source: Qt.resolvedUrl("icons/saved.svg")
-                    sourceSize: Qt.size(14, 14)
+                    sourceSize.width: 14
+                    sourceSize.height: 14
                 }
                 Label {
                     text: qsTr("Saved")

@@ -31,17 +31,18 @@ Dialog {
         onAccepted: dialog.sidebar.commitRename()
     }
 
+    // Qt 6.4's qmllint does not know DialogButtonBox's role values; they resolve at run time.
     footer: DialogButtonBox {
         Button {
             objectName: "renameCancelButton"
             text: qsTr("Cancel")
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
         }
         Button {
             objectName: "renameConfirmButton"
             text: qsTr("Rename")
             highlighted: true
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
         }
         onAccepted: dialog.sidebar.commitRename()
         onRejected: dialog.sidebar.cancelRename()

@@ -67,6 +67,7 @@ Pane {
                         Keys.onUpPressed: settings.selectAdjacent(-1)
                         Keys.onDownPressed: settings.selectAdjacent(1)
 
+                        // Qt 6.4's qmllint does not follow ids into a delegate; they resolve at run time.
                         delegate: ItemDelegate {
                             id: providerRow
                             required property int index
@@ -74,15 +75,16 @@ Pane {
                             required property bool hasKey
 
                             objectName: "providerRow" + providerRow.index
-                            width: providerList.width
-                            highlighted: providerRow.index === settings.selectedRow
+                            width: ListView.view.width
+                            highlighted: providerRow.index === settings.selectedRow // qmllint disable unqualified
                             focusPolicy: Qt.NoFocus
                             leftPadding: 10
                             rightPadding: 8
                             Accessible.name: providerRow.name
-                            onClicked: settings.select(providerRow.index)
+                            onClicked: settings.select(providerRow.index) // qmllint disable unqualified
 
-                            contentItem: RowLayout {
+                            // The mark's tooltip needs its hover handler's id: this row is built at once.
+                            contentItem: RowLayout { // qmllint disable deferred-property-id
                                 spacing: 6
                                 Label {
                                     Layout.fillWidth: true
@@ -96,7 +98,8 @@ Pane {
                                     objectName: "noKeyMark"
                                     visible: !providerRow.hasKey
                                     source: Qt.resolvedUrl("icons/warning.svg")
-                                    sourceSize: Qt.size(14, 14)
+                                    sourceSize.width: 14
+                                    sourceSize.height: 14
                                     Accessible.name: qsTr("No API key")
                                     HoverHandler {
                                         id: markHover
@@ -131,13 +134,14 @@ Pane {
 
                             Instantiator {
                                 model: settings.presetNames
+                                // Qt 6.4's qmllint does not follow ids into a delegate; they resolve at run time.
                                 delegate: MenuItem {
                                     id: presetItem
                                     required property int index
                                     required property string modelData
                                     objectName: "preset:" + presetItem.modelData
                                     text: presetItem.modelData
-                                    onTriggered: settings.addPreset(presetItem.index)
+                                    onTriggered: settings.addPreset(presetItem.index) // qmllint disable unqualified
                                 }
                                 onObjectAdded: (index, object) => presetMenu.insertItem(index, object)
                                 onObjectRemoved: (index, object) => presetMenu.removeItem(object)
@@ -183,7 +187,8 @@ Pane {
                         Layout.alignment: Qt.AlignHCenter
                         source: Qt.resolvedUrl("icons/key.svg")
                         name: "dialog-password"
-                        sourceSize: Qt.size(32, 32)
+                        sourceSize.width: 32
+                        sourceSize.height: 32
                         color: pane.palette.placeholderText
                     }
                     Label {

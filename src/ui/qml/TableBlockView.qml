@@ -24,6 +24,7 @@ Rectangle {
     radius: 6
     color: TranscriptColors.secondaryFill(palette.windowText, 0.08)
 
+    // Qt 6.4's qmllint does not follow ids into the cell delegates; they resolve at run time.
     GridLayout {
         id: grid
 
@@ -41,7 +42,7 @@ Rectangle {
                 required property string modelData
                 objectName: "tableHeaderCell"
                 Layout.alignment: Qt.AlignLeft | Qt.AlignTop
-                Layout.maximumWidth: block.cellLimit
+                Layout.maximumWidth: block.cellLimit // qmllint disable unqualified
                 richText: header.modelData
                 font.bold: true
             }
@@ -62,7 +63,7 @@ Rectangle {
                 required property string modelData
                 objectName: "tableCell"
                 Layout.alignment: Qt.AlignLeft | Qt.AlignTop
-                Layout.maximumWidth: block.cellLimit
+                Layout.maximumWidth: block.cellLimit // qmllint disable unqualified
                 richText: cell.modelData
             }
         }

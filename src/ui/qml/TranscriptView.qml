@@ -36,6 +36,7 @@ Item {
             width: ListView.view.width
         }
 
+        // Qt 6.4's qmllint does not follow ids into the footer; they resolve at run time.
         footer: Column {
             width: ListView.view.width
             topPadding: ListView.view.count > 0 ? 12 : 0
@@ -46,8 +47,8 @@ Item {
                 width: parent.width
                 leftPadding: 12
                 rightPadding: 12
-                visible: transcript.chat.errorText.length > 0
-                text: transcript.chat.errorText
+                visible: transcript.chat.errorText.length > 0 // qmllint disable unqualified
+                text: transcript.chat.errorText // qmllint disable unqualified
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font: TranscriptFonts.callout
