@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include "translation.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstring>
@@ -23,9 +25,10 @@ void answerInfoOptions(int argc, char *argv[])
     if (!asked)
         return;
     QCoreApplication app(argc, argv);
+    Translation::install(app);
     setApplicationInfo();
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(QCoreApplication::translate("CommandLine",
         "Orvane, a desktop chat client for language-model services with your own API key.\n\n"
         "Conversations: ~/.local/share/Orvane/conversations.json; providers: ~/.config/Orvane/Orvane.conf;\n"
         "API keys: the Secret Service. Qt's own options (-platform, -style, ...) are accepted too."));

@@ -4,6 +4,7 @@
 #include "model/providerstore.h"
 #include "quickfilechooser.h"
 #include "singleinstance.h"
+#include "translation.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -32,6 +33,7 @@ int main(int argc, char *argv[])
 {
     CommandLine::answerInfoOptions(argc, argv);
     QGuiApplication app(argc, argv);
+    Translation::install(app);
     CommandLine::setApplicationInfo();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvane"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.orvane.Orvane"));
@@ -44,7 +46,9 @@ int main(int argc, char *argv[])
     case SingleInstance::Outcome::handedOver:
         return 0;
     case SingleInstance::Outcome::unreachable:
-        std::fputs("orvane: another Orvane is running but does not answer.\n", stderr);
+        std::fputs(
+            qPrintable(QCoreApplication::translate("main", "orvane: another Orvane is running but does not answer.\n")),
+            stderr);
         return 1;
     }
 

@@ -8,6 +8,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QLocale>
+#include <QTranslator>
 
 namespace {
 
@@ -16,6 +18,16 @@ QList<CliCommand> commands()
 {
     return {ChatCommand::command(), ModelsCommand::command(), ExportMarkdownCommand::command(),
             BackupCommand::command(), ProvidersCommand::command(), ConversationsCommand::command()};
+}
+
+// The system language's translation built into the program, when there is one; none is fine.
+void installTranslation(QCoreApplication &app)
+{
+    auto *translator = new QTranslator(&app);
+    if (translator->load(QLocale(), QStringLiteral("orvane"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
 }
 
 QString commandList()
@@ -31,6 +43,7 @@ QString commandList()
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    installTranslation(app);
     QCoreApplication::setApplicationName(QStringLiteral("orvane-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
     const QString program = QStringLiteral("orvane-cli");

@@ -63,8 +63,8 @@ void QuickFileChooser::open(bool save, const Request &request, Done done)
         { QStringLiteral("proposedFile"),
             save ? QUrl::fromLocalFile(folder + QLatin1Char('/') + request.proposedName) : QUrl() },
         { QStringLiteral("suffix"), request.type.suffix },
-        { QStringLiteral("filterText"),
-            request.type.label + QStringLiteral(" (*.") + request.type.suffix + QLatin1Char(')') },
+        //: A file dialog's type filter: the type's name and its file pattern.
+        { QStringLiteral("filterText"), tr("%1 (*.%2)").arg(request.type.label, request.type.suffix) },
         { QStringLiteral("transientParent"), QVariant::fromValue(window) },
     });
     if (!dialog) {

@@ -48,7 +48,7 @@ Item {
                 objectName: "usageLabel"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: bubble.usageLabel.length > 0
-                text: "· " + bubble.usageLabel
+                text: qsTr("· %1").arg(bubble.usageLabel)
                 textFormat: Text.PlainText
                 font: TranscriptFonts.caption
                 color: bubble.secondary
@@ -84,7 +84,7 @@ Item {
                 x: 10
                 y: 10
                 visible: !bubble.hasContent
-                text: "…"
+                text: qsTr("…")
                 color: bubble.secondary
             }
         }
