@@ -3,6 +3,7 @@
 #include "providerserver.h"
 #include "services/chatservice.h"
 #include "services/linesplitter.h"
+#include "services/ssewire.h"
 #include "wirelines.h"
 
 #include <QCoreApplication>
@@ -50,7 +51,7 @@ void parseBenchmark(ProviderWire wire, const char *label)
     QElapsedTimer timer;
     timer.start();
     for (const QString &line : lines)
-        events += ChatService::parseSSELine(line, wire).kind != ChatService::Parsed::Kind::nothing;
+        events += SseWire::parseSSELine(line, wire).kind != SseWire::Parsed::Kind::nothing;
     const double parseSeconds = timer.nsecsElapsed() / 1e9;
 
     // The whole read path: bytes cut into lines, decoded, parsed (in 16 KiB reads).
@@ -59,8 +60,7 @@ void parseBenchmark(ProviderWire wire, const char *label)
     int fromBytes = 0;
     for (qsizetype at = 0; at < body.size(); at += 16384) {
         for (const QByteArray &line : splitter.push(body.mid(at, 16384)))
-            fromBytes +=
-                ChatService::parseSSELine(QString::fromUtf8(line), wire).kind != ChatService::Parsed::Kind::nothing;
+            fromBytes += SseWire::parseSSELine(QString::fromUtf8(line), wire).kind != SseWire::Parsed::Kind::nothing;
     }
     const double pathSeconds = timer.nsecsElapsed() / 1e9;
 

@@ -19,7 +19,7 @@ int printModels(const QStringList &models, bool json)
     return ExitStatus::ok;
 }
 
-int printError(const ChatServiceError &error, bool json)
+int printError(const ModelsFetchError &error, bool json)
 {
     if (json)
         Console::jsonLine(QJsonObject{{QStringLiteral("error"), error.description()}});
@@ -64,6 +64,6 @@ int ModelsCommand::run(const QStringList &arguments)
     QObject::connect(fetch, &ModelsFetch::finished, fetch,
                      [asJson](const QStringList &models) { QCoreApplication::exit(printModels(models, asJson)); });
     QObject::connect(fetch, &ModelsFetch::failed, fetch,
-                     [asJson](const ChatServiceError &error) { QCoreApplication::exit(printError(error, asJson)); });
+                     [asJson](const ModelsFetchError &error) { QCoreApplication::exit(printError(error, asJson)); });
     return QCoreApplication::exec();
 }

@@ -1,25 +1,25 @@
 #include "chatserviceerror.h"
 
+#include "providererrortext.h"
+#include "providerreply.h"
+
 ChatServiceError ChatServiceError::transport(const QNetworkReply &reply)
 {
-    // Callers abort only after they stopped listening, so a cancelled reply that still reports
-    // was ended by the transfer timeout; Qt's own text would say "Operation canceled".
-    if (reply.error() == QNetworkReply::OperationCanceledError)
-        return transport(QNetworkReply::TimeoutError, QStringLiteral("The request timed out."));
-    return transport(reply.error(), reply.errorString());
+    const ProviderReply::Failure failure = ProviderReply::failure(reply);
+    return transport(failure.code, failure.text);
 }
 
 QString ChatServiceError::description() const
 {
     switch (kind) {
     case Kind::http:
-        return QStringLiteral("Provider returned HTTP %1: %2").arg(status).arg(payload);
+        return ProviderErrorText::http(status, payload);
     case Kind::decoding:
-        return QStringLiteral("Could not parse the provider response: ") + payload;
+        return ProviderErrorText::decoding(payload);
     case Kind::missingAPIKey:
-        return QStringLiteral("No API key set for this provider. Open Settings and paste your key.");
+        return ProviderErrorText::missingAPIKey();
     case Kind::invalidBaseURL:
-        return QStringLiteral("The provider Base URL is empty or invalid.");
+        return ProviderErrorText::invalidBaseURL();
     case Kind::provider:
         return QStringLiteral("Provider returned an error: ") + payload;
     case Kind::transport:

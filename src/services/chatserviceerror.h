@@ -3,7 +3,8 @@
 #include <QNetworkReply>
 #include <QString>
 
-// The provider clients' errors. description() is the text the user sees.
+// The chat reply stream's errors (the model list has ModelsFetchError). description() is the
+// text the user sees.
 struct ChatServiceError
 {
     enum class Kind {

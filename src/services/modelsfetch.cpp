@@ -1,7 +1,7 @@
 #include "modelsfetch.h"
 
-#include "modelsservice.h"
-#include "providerendpoint.h"
+#include "modellist.h"
+#include "providerreply.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -37,7 +37,7 @@ void ModelsFetch::send(QNetworkAccessManager *network, const QNetworkRequest &re
     connect(m_reply, &QNetworkReply::finished, this, &ModelsFetch::onFinished);
 }
 
-void ModelsFetch::failSoon(const ChatServiceError &error)
+void ModelsFetch::failSoon(const ModelsFetchError &error)
 {
     QTimer::singleShot(0, this, [this, error] { fail(error); });
 }
@@ -52,22 +52,22 @@ void ModelsFetch::onFinished()
 {
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError networkError = m_reply->error();
-    if (ProviderEndpoint::isTransportError(networkError)) {
-        fail(ChatServiceError::transport(*m_reply));
+    if (ProviderReply::isTransportError(networkError)) {
+        fail(ModelsFetchError::transport(*m_reply));
         return;
     }
     if (!status.isValid()) {
-        fail(ChatServiceError::http(-1, QStringLiteral("No HTTP response")));
+        fail(ModelsFetchError::http(-1, QStringLiteral("No HTTP response")));
         return;
     }
     const QByteArray body = m_reply->readAll();
     const int code = status.toInt();
     if (code < 200 || code > 299) {
-        fail(ChatServiceError::http(code, utf8OrEmpty(body)));
+        fail(ModelsFetchError::http(code, utf8OrEmpty(body)));
         return;
     }
-    const auto models = ModelsService::parseModels(body);
-    if (const auto *error = std::get_if<ChatServiceError>(&models)) {
+    const auto models = ModelList::parse(body);
+    if (const auto *error = std::get_if<ModelsFetchError>(&models)) {
         fail(*error);
         return;
     }
@@ -76,7 +76,7 @@ void ModelsFetch::onFinished()
     emit finished(std::get<QStringList>(models));
 }
 
-void ModelsFetch::fail(const ChatServiceError &error)
+void ModelsFetch::fail(const ModelsFetchError &error)
 {
     if (m_ended)
         return;
@@ -91,5 +91,5 @@ void ModelsFetch::stopReading()
         return;
     QNetworkReply *reply = m_reply;
     m_reply = nullptr;
-    ProviderEndpoint::discard(reply, this);
+    ProviderReply::discard(reply, this);
 }

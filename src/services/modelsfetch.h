@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chatserviceerror.h"
+#include "modelsfetcherror.h"
 
 #include <QObject>
 #include <QPointer>
@@ -26,14 +26,14 @@ public:
 
 signals:
     void finished(const QStringList &models);
-    void failed(const ChatServiceError &error);
+    void failed(const ModelsFetchError &error);
 
 private:
     friend class ModelsService;
     void send(QNetworkAccessManager *network, const QNetworkRequest &request);
-    void failSoon(const ChatServiceError &error);
+    void failSoon(const ModelsFetchError &error);
     void onFinished();
-    void fail(const ChatServiceError &error);
+    void fail(const ModelsFetchError &error);
     void stopReading();
 
     QPointer<QNetworkReply> m_reply;

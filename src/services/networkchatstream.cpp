@@ -1,6 +1,7 @@
 #include "networkchatstream.h"
 
-#include "providerendpoint.h"
+#include "providerreply.h"
+#include "ssewire.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -35,7 +36,7 @@ NetworkChatStream::~NetworkChatStream()
     stopReading();
 }
 
-void NetworkChatStream::send(QNetworkAccessManager *network, const ChatService::Request &request)
+void NetworkChatStream::send(QNetworkAccessManager *network, const ChatRequest &request)
 {
     m_reply = network->post(request.request, request.body);
     m_reply->setParent(this);
@@ -80,14 +81,14 @@ void NetworkChatStream::onFinished()
     const std::optional<int> code = status();
     if (!code) {
         // A failed connection is the transport's error; an answer without a status is not HTTP.
-        failWith(ProviderEndpoint::isTransportError(m_reply->error()) ? ChatServiceError::transport(*m_reply)
+        failWith(ProviderReply::isTransportError(m_reply->error()) ? ChatServiceError::transport(*m_reply)
                                                     : ChatServiceError::http(-1, QStringLiteral("No HTTP response")));
         return;
     }
     if (!isSuccess(*code)) {
         if (!collectErrorBody(m_reply->readAll()))
             return;
-        if (ProviderEndpoint::isTransportError(m_reply->error()))
+        if (ProviderReply::isTransportError(m_reply->error()))
             failWith(ChatServiceError::transport(*m_reply));
         else
             failWithErrorBody(*code);
@@ -95,7 +96,7 @@ void NetworkChatStream::onFinished()
     }
     if (!readStreamLines(m_reply->readAll()))
         return;
-    if (ProviderEndpoint::isTransportError(m_reply->error())) {
+    if (ProviderReply::isTransportError(m_reply->error())) {
         failWith(ChatServiceError::transport(*m_reply));
         return;
     }
@@ -124,22 +125,22 @@ bool NetworkChatStream::readStreamLines(const QByteArray &bytes)
 
 bool NetworkChatStream::handleLine(const QByteArray &line)
 {
-    const ChatService::Parsed parsed = ChatService::parseSSELine(QString::fromUtf8(line), m_wire);
+    const SseWire::Parsed parsed = SseWire::parseSSELine(QString::fromUtf8(line), m_wire);
     const QPointer<NetworkChatStream> self(this);
     switch (parsed.kind) {
-    case ChatService::Parsed::Kind::nothing:
+    case SseWire::Parsed::Kind::nothing:
         return true;
-    case ChatService::Parsed::Kind::delta:
+    case SseWire::Parsed::Kind::delta:
         emit eventReceived(ChatEvent::makeDelta(parsed.text));
         break;
-    case ChatService::Parsed::Kind::usage:
+    case SseWire::Parsed::Kind::usage:
         emit eventReceived(ChatEvent::makeUsage(parsed.usage));
         break;
-    case ChatService::Parsed::Kind::end:
+    case SseWire::Parsed::Kind::end:
         stopReading();
         endNormally();
         return false;
-    case ChatService::Parsed::Kind::error:
+    case SseWire::Parsed::Kind::error:
         stopReading();
         if (parsed.usageBeforeError)
             emit eventReceived(ChatEvent::makeUsage(*parsed.usageBeforeError));
@@ -179,5 +180,5 @@ void NetworkChatStream::stopReading()
         return;
     QNetworkReply *reply = m_reply;
     m_reply = nullptr;
-    ProviderEndpoint::discard(reply, this);
+    ProviderReply::discard(reply, this);
 }

@@ -1,18 +1,21 @@
 #pragma once
 
-#include "chatservice.h"
+#include "chatrequest.h"
 #include "chatstream.h"
 #include "linesplitter.h"
+#include "model/providerwire.h"
 
 #include <QPointer>
+#include <optional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
 
 // The reply stream ChatService hands out: one request through QNetworkAccessManager, read
-// line by line as the bytes arrive. A 2xx body is parsed line by line and each event is emitted
-// at once; any other status collects the body (at most 64 KiB) for the http error. cancel() and
-// every end abort the reply before anything else, so nothing is read or emitted afterwards.
+// line by line as the bytes arrive. A 2xx body is parsed line by line by SseWire and each event
+// is emitted at once; any other status collects the body (at most 64 KiB) for the http error.
+// cancel() and every end abort the reply before anything else, so nothing is read or emitted
+// afterwards.
 class NetworkChatStream : public ChatStream
 {
     Q_OBJECT
@@ -22,7 +25,7 @@ public:
     NetworkChatStream(ProviderWire wire, QObject *parent = nullptr);
     ~NetworkChatStream() override;
 
-    void send(QNetworkAccessManager *network, const ChatService::Request &request);
+    void send(QNetworkAccessManager *network, const ChatRequest &request);
     // Ends the stream with `error` from the event loop, after the caller has connected.
     void failSoon(const ChatServiceError &error);
     // Ends normally (finished() is emitted from within this call) unless it has ended already.

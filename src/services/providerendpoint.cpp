@@ -36,15 +36,3 @@ void ProviderEndpoint::setKeyHeaders(QNetworkRequest &request, ProviderWire wire
         break;
     }
 }
-
-bool ProviderEndpoint::isTransportError(QNetworkReply::NetworkError error)
-{
-    return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
-}
-
-void ProviderEndpoint::discard(QNetworkReply *reply, QObject *listener)
-{
-    reply->disconnect(listener);
-    reply->abort();
-    reply->deleteLater();
-}

@@ -2,7 +2,6 @@
 
 #include "model/providerwire.h"
 
-#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QString>
 #include <QUrl>
@@ -24,10 +23,4 @@ public:
     // "Authorization: Bearer <key>" (openAI) or "x-api-key" and "anthropic-version" (anthropic).
     // The key is sent exactly as given.
     static void setKeyHeaders(QNetworkRequest &request, ProviderWire wire, const QString &apiKey);
-
-    // A failure of the connection itself, as opposed to an HTTP answer with an error status.
-    static bool isTransportError(QNetworkReply::NetworkError error);
-
-    // Stops a reply at once: `listener` hears nothing more from it, and it is deleted later.
-    static void discard(QNetworkReply *reply, QObject *listener);
 };

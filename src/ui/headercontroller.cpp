@@ -164,7 +164,7 @@ void HeaderController::fetchModels()
         setFetchingModels(false);
         fetch->deleteLater();
     });
-    connect(fetch, &ModelsFetch::failed, this, [this, fetch](const ChatServiceError &error) {
+    connect(fetch, &ModelsFetch::failed, this, [this, fetch](const ModelsFetchError &error) {
         m_chat->setErrorText(error.description());
         setFetchingModels(false);
         fetch->deleteLater();

@@ -201,7 +201,7 @@ void ProviderEditorController::fetchModels()
             setFetchError(tr("No models returned."));
         setIsFetching(false);
     });
-    connect(fetch, &ModelsFetch::failed, this, [this](const ChatServiceError &error) {
+    connect(fetch, &ModelsFetch::failed, this, [this](const ModelsFetchError &error) {
         setFetchError(error.description());
         setIsFetching(false);
     });

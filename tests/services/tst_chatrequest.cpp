@@ -1,4 +1,4 @@
-#include "services/chatservice.h"
+#include "services/chatrequest.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -31,12 +31,12 @@ QJsonObject wireMessage(const char *role, const QString &content)
     return {{"role", role}, {"content", content}};
 }
 
-ChatService::Request build(const Provider &provider, const ChatMessages &messages, const QString &key)
+ChatRequest build(const Provider &provider, const ChatMessages &messages, const QString &key)
 {
-    auto result = ChatService::makeRequest(provider, messages, key);
+    auto result = ChatRequest::makeRequest(provider, messages, key);
     if (auto *error = std::get_if<ChatServiceError>(&result))
         qFatal("unexpected error: %s", qPrintable(error->description()));
-    return std::get<ChatService::Request>(result);
+    return std::get<ChatRequest>(result);
 }
 
 } // namespace
@@ -95,7 +95,7 @@ void TestChatRequest::endpoint()
     QFETCH(QString, baseURL);
     QFETCH(QString, url);
 
-    const auto result = ChatService::makeRequest(provider(wire, baseURL), {}, QStringLiteral("k"));
+    const auto result = ChatRequest::makeRequest(provider(wire, baseURL), {}, QStringLiteral("k"));
     if (url.isEmpty()) {
         QVERIFY(std::holds_alternative<ChatServiceError>(result));
         QCOMPARE(std::get<ChatServiceError>(result), ChatServiceError::invalidBaseURL());
@@ -103,8 +103,8 @@ void TestChatRequest::endpoint()
                  QStringLiteral("The provider Base URL is empty or invalid."));
         return;
     }
-    QVERIFY(std::holds_alternative<ChatService::Request>(result));
-    const QNetworkRequest request = std::get<ChatService::Request>(result).request;
+    QVERIFY(std::holds_alternative<ChatRequest>(result));
+    const QNetworkRequest request = std::get<ChatRequest>(result).request;
     QCOMPARE(request.url().toString(), url);
     QCOMPARE(request.transferTimeout(), 60000);
     QCOMPARE(request.attribute(QNetworkRequest::RedirectPolicyAttribute).toInt(),

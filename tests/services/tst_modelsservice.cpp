@@ -1,4 +1,5 @@
 #include "providerserver.h"
+#include "services/modellist.h"
 #include "services/modelsservice.h"
 
 #include <QFile>
@@ -21,13 +22,13 @@ QString fixture(const QString &name)
     return QStringLiteral(ORVANE_FIXTURES_DIR "/") + name;
 }
 
-const ChatServiceError shapeError = ChatServiceError::decoding("Unexpected /models response shape");
+const ModelsFetchError shapeError = ModelsFetchError::decoding("Unexpected /models response shape");
 
 // What a fetch emitted: the list, or the error.
 struct Outcome
 {
     std::optional<QStringList> models;
-    std::optional<ChatServiceError> error;
+    std::optional<ModelsFetchError> error;
     int ends = 0;
 
     explicit Outcome(ModelsFetch *fetch)
@@ -36,7 +37,7 @@ struct Outcome
             models = list;
             ++ends;
         });
-        QObject::connect(fetch, &ModelsFetch::failed, fetch, [this](const ChatServiceError &e) {
+        QObject::connect(fetch, &ModelsFetch::failed, fetch, [this](const ModelsFetchError &e) {
             error = e;
             ++ends;
         });
@@ -99,10 +100,10 @@ void TestModelsService::parseModels()
     QFETCH(QStringList, ids);
     QFETCH(bool, shape);
 
-    const auto result = ModelsService::parseModels(body);
+    const auto result = ModelList::parse(body);
     if (shape) {
-        QCOMPARE(std::get<ChatServiceError>(result), shapeError);
-        QCOMPARE(std::get<ChatServiceError>(result).description(),
+        QCOMPARE(std::get<ModelsFetchError>(result), shapeError);
+        QCOMPARE(std::get<ModelsFetchError>(result).description(),
                  "Could not parse the provider response: Unexpected /models response shape");
     } else {
         QCOMPARE(std::get<QStringList>(result), ids);
@@ -165,7 +166,8 @@ void TestModelsService::fails_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("baseURL"); // "server": the test server's
     QTest::addColumn<std::optional<ServerReply>>("reply");
-    QTest::addColumn<std::optional<ChatServiceError>>("expected"); // none: a transport error
+    QTest::addColumn<std::optional<ModelsFetchError>>("expected"); // none: a transport error
+    QTest::addColumn<QString>("description");                       // what the user reads
 
     QFile page(fixture("html-404.html"));
     page.open(QIODevice::ReadOnly);
@@ -174,33 +176,39 @@ void TestModelsService::fails_data()
 
     QTest::newRow("empty key before empty base URL")
         << ""
-        << "" << noReply << std::optional(ChatServiceError::missingAPIKey());
+        << "" << noReply << std::optional(ModelsFetchError::missingAPIKey())
+        << "No API key set for this provider. Open Settings and paste your key.";
     QTest::newRow("blank base URL") << "k"
-                                    << "  " << noReply << std::optional(ChatServiceError::invalidBaseURL());
+                                    << "  " << noReply << std::optional(ModelsFetchError::invalidBaseURL())
+                                    << "The provider Base URL is empty or invalid.";
     QTest::newRow("not HTTP") << "k"
                               << "ftp://127.0.0.1/v1" << noReply
-                              << std::optional(ChatServiceError::http(-1, "No HTTP response"));
+                              << std::optional(ModelsFetchError::http(-1, "No HTTP response"))
+                              << "Provider returned HTTP -1: No HTTP response";
     QTest::newRow("404 page keeps its line breaks")
         << "k"
         << "server" << std::optional(ServerReply::status(404, html, "text/html"))
-        << std::optional(ChatServiceError::http(404, QString::fromUtf8(html)));
+        << std::optional(ModelsFetchError::http(404, QString::fromUtf8(html)))
+        << "Provider returned HTTP 404: " + QString::fromUtf8(html);
     QTest::newRow("401") << "k"
                          << "server" << std::optional(ServerReply::status(401, "{\n  \"error\": \"invalid key\"\n}\n"))
-                         << std::optional(ChatServiceError::http(401, "{\n  \"error\": \"invalid key\"\n}\n"));
+                         << std::optional(ModelsFetchError::http(401, "{\n  \"error\": \"invalid key\"\n}\n"))
+                         << "Provider returned HTTP 401: {\n  \"error\": \"invalid key\"\n}\n";
     QTest::newRow("error body not UTF-8")
         << "k"
         << "server" << std::optional(ServerReply::status(500, "bad \xff\xfe bytes", "text/plain"))
-        << std::optional(ChatServiceError::http(500, ""));
+        << std::optional(ModelsFetchError::http(500, "")) << "Provider returned HTTP 500: ";
     QTest::newRow("bare array") << "k"
                                 << "server" << std::optional(ServerReply::json(R"([{"id":"a"}])"))
-                                << std::optional(shapeError);
+                                << std::optional(shapeError)
+                                << "Could not parse the provider response: Unexpected /models response shape";
     QTest::newRow("dropped mid-body") << "k"
                                       << "server"
                                       << std::optional(
                                              ServerReply::json(R"({"data":[{"id":"a"},)").withDelay(100).thenDrop())
-                                      << std::optional<ChatServiceError>();
+                                      << std::optional<ModelsFetchError>() << "";
     QTest::newRow("refused connection") << "k"
-                                        << "refused" << noReply << std::optional<ChatServiceError>();
+                                        << "refused" << noReply << std::optional<ModelsFetchError>() << "";
 }
 
 // Every failure arrives from the event loop, after the caller connected.
@@ -209,7 +217,8 @@ void TestModelsService::fails()
     QFETCH(QString, key);
     QFETCH(QString, baseURL);
     QFETCH(std::optional<ServerReply>, reply);
-    QFETCH(std::optional<ChatServiceError>, expected);
+    QFETCH(std::optional<ModelsFetchError>, expected);
+    QFETCH(QString, description);
     ProviderServer server;
     if (reply)
         server.setModelsReply(*reply);
@@ -229,8 +238,9 @@ void TestModelsService::fails()
     QVERIFY(outcome.error);
     if (expected) {
         QCOMPARE(*outcome.error, *expected);
+        QCOMPARE(outcome.error->description(), description);
     } else {
-        QCOMPARE(outcome.error->kind, ChatServiceError::Kind::transport);
+        QCOMPARE(outcome.error->kind, ModelsFetchError::Kind::transport);
         QVERIFY(!outcome.error->description().isEmpty());
     }
     if (!reply)

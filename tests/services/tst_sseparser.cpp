@@ -1,15 +1,15 @@
-#include "services/chatservice.h"
+#include "services/ssewire.h"
 
 #include <QTest>
 
-using Parsed = ChatService::Parsed;
+using Parsed = SseWire::Parsed;
 
 Q_DECLARE_METATYPE(ProviderWire)
-Q_DECLARE_METATYPE(ChatService::Parsed)
+Q_DECLARE_METATYPE(SseWire::Parsed)
 
 namespace QTest {
 template<>
-char *toString(const ChatService::Parsed &parsed)
+char *toString(const SseWire::Parsed &parsed)
 {
     const auto count = [](std::optional<qint64> n) { return n ? QByteArray::number(*n) : QByteArray("-"); };
     const auto usage = [&](const TokenUsage &u) {
@@ -167,7 +167,7 @@ void TestSseParser::parse()
     QFETCH(QString, line);
     QFETCH(ProviderWire, wire);
     QFETCH(Parsed, expected);
-    QCOMPARE(ChatService::parseSSELine(line, wire), expected);
+    QCOMPARE(SseWire::parseSSELine(line, wire), expected);
 }
 
 QTEST_APPLESS_MAIN(TestSseParser)

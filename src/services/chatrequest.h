@@ -1,0 +1,21 @@
+#pragma once
+
+#include "chatserviceerror.h"
+#include "model/chatmessage.h"
+#include "model/provider.h"
+
+#include <QByteArray>
+#include <QNetworkRequest>
+#include <variant>
+
+// One chat turn as the request for the provider's wire: the endpoint, the headers and the JSON
+// body, ready to POST. Pure: building it sends nothing. The reply is always asked to stream.
+struct ChatRequest
+{
+    QNetworkRequest request;
+    QByteArray body;
+
+    // invalidBaseURL when no endpoint URL can be formed; the key is sent exactly as given.
+    static std::variant<ChatRequest, ChatServiceError> makeRequest(const Provider &provider,
+                                                                   const ChatMessages &messages, const QString &apiKey);
+};

@@ -1,0 +1,27 @@
+#include "modelsfetcherror.h"
+
+#include "providererrortext.h"
+#include "providerreply.h"
+
+ModelsFetchError ModelsFetchError::transport(const QNetworkReply &reply)
+{
+    const ProviderReply::Failure failure = ProviderReply::failure(reply);
+    return transport(failure.code, failure.text);
+}
+
+QString ModelsFetchError::description() const
+{
+    switch (kind) {
+    case Kind::http:
+        return ProviderErrorText::http(status, payload);
+    case Kind::decoding:
+        return ProviderErrorText::decoding(payload);
+    case Kind::missingAPIKey:
+        return ProviderErrorText::missingAPIKey();
+    case Kind::invalidBaseURL:
+        return ProviderErrorText::invalidBaseURL();
+    case Kind::transport:
+        break;
+    }
+    return payload;
+}
