@@ -198,9 +198,9 @@ private slots:
         // The temp folder the window falls back to may hold anything.
         QTest::newRow("conversations without a data folder") << QStringList{"conversations", "--json"}
                                                              << "no data folder" << -1;
-        QTest::newRow("export-markdown") << QStringList{"export-markdown", "id"} << "readable" << 0;
+        QTest::newRow("export-markdown") << QStringList{"export-markdown", "<id>"} << "readable" << 0;
         QTest::newRow("export-markdown of an unreadable file")
-            << QStringList{"export-markdown", "id"} << "unreadable" << 1;
+            << QStringList{"export-markdown", "<id>"} << "unreadable" << 1;
         QTest::newRow("chat") << QStringList{"chat", "Hello"} << "readable" << 0;
         QTest::newRow("models") << QStringList{"models"} << "unreadable" << 0;
     }
@@ -232,7 +232,7 @@ private slots:
             QVERIFY(TestHome::writeFile(conversationsPath(), "[{\"id\":"));
         else
             QVERIFY(QDir(m_home->dataDir()).removeRecursively());
-        arguments.replaceInStrings(QStringLiteral("id"), JsonRead::uuidString(conversation.id));
+        arguments.replaceInStrings(QStringLiteral("<id>"), JsonRead::uuidString(conversation.id));
         const QMap<QString, QByteArray> before = treeOf(m_home->path());
 
         const Run run = runCli(arguments);
