@@ -49,8 +49,9 @@ CliCommand::Result importFrom(const QString &path)
         // The window keeps a key it could not store for the rest of its run; this process ends now.
         return CliCommand::afterKeychain(*providers, [providers, outcome] {
             if (const QString failure = providers->keychainFailure(); !failure.isEmpty()) {
-                Console::err(QStringLiteral("Config imported, but the API keys could not be stored in the keyring: %1\n")
-                                 .arg(failure));
+                Console::err(
+                    QStringLiteral("Config imported, but the API keys could not be stored in the keyring: %1\n")
+                        .arg(failure));
                 return ExitStatus::failed;
             }
             return report(outcome, QStringLiteral("Config imported."));

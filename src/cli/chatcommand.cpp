@@ -54,8 +54,9 @@ CliCommand::Result ChatCommand::start(const QStringList &arguments)
                              [printer](const ChatEvent &event) { printer->event(event); });
             QObject::connect(stream, &ChatStream::finished, stream,
                              [printer] { QCoreApplication::exit(printer->finished()); });
-            QObject::connect(stream, &ChatStream::failed, stream,
-                             [printer](const ChatServiceError &error) { QCoreApplication::exit(printer->failed(error)); });
+            QObject::connect(stream, &ChatStream::failed, stream, [printer](const ChatServiceError &error) {
+                QCoreApplication::exit(printer->failed(error));
+            });
             return std::nullopt;
         });
 }

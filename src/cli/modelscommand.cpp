@@ -55,13 +55,16 @@ CliCommand::Result ModelsCommand::start(const QStringList &arguments)
     return providerOptions.withProvider(
         parser, program, [program, positional, asJson](const Provider &provider) -> CliCommand::Result {
             if (!positional.isEmpty())
-                return Console::usageError(program, QStringLiteral("unexpected argument '%1'").arg(positional.constFirst()));
+                return Console::usageError(
+                    program, QStringLiteral("unexpected argument '%1'").arg(positional.constFirst()));
             auto *network = new QNetworkAccessManager(QCoreApplication::instance());
             ModelsFetch *fetch = ModelsService(network).fetchModels(provider, network);
-            QObject::connect(fetch, &ModelsFetch::finished, fetch,
-                             [asJson](const QStringList &models) { QCoreApplication::exit(printModels(models, asJson)); });
-            QObject::connect(fetch, &ModelsFetch::failed, fetch,
-                             [asJson](const ChatServiceError &error) { QCoreApplication::exit(printError(error, asJson)); });
+            QObject::connect(fetch, &ModelsFetch::finished, fetch, [asJson](const QStringList &models) {
+                QCoreApplication::exit(printModels(models, asJson));
+            });
+            QObject::connect(fetch, &ModelsFetch::failed, fetch, [asJson](const ChatServiceError &error) {
+                QCoreApplication::exit(printError(error, asJson));
+            });
             return std::nullopt;
         });
 }

@@ -52,7 +52,8 @@ std::optional<Provider> find(const ProviderStore &store, const QString &nameOrId
             return std::nullopt;
         }
     }
-    *error = QStringLiteral("no provider is named '%1' or has that id; 'orvane-cli providers' lists them").arg(nameOrId);
+    *error
+        = QStringLiteral("no provider is named '%1' or has that id; 'orvane-cli providers' lists them").arg(nameOrId);
     return std::nullopt;
 }
 
@@ -75,7 +76,8 @@ ProviderOptions::ProviderOptions(QCommandLineParser &parser, Model model)
         parser.addOption(m_modelOption);
 }
 
-CliCommand::Result ProviderOptions::withProvider(const QCommandLineParser &parser, const QString &program, Use use) const
+CliCommand::Result ProviderOptions::withProvider(
+    const QCommandLineParser &parser, const QString &program, Use use) const
 {
     const bool given = parser.isSet(m_wire) || parser.isSet(m_baseURL);
     if (given && parser.isSet(m_provider))

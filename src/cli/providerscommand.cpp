@@ -6,9 +6,8 @@
 #include "model/jsonread.h"
 #include "model/providerstore.h"
 
-#include <QCoreApplication>
-
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 namespace {
 
@@ -67,7 +66,8 @@ CliCommand::Result ProvidersCommand::start(const QStringList &arguments)
 
     auto *store = new ProviderStore(StoreAccess::readOnly, QCoreApplication::instance());
     if (!store->loadProblem().isEmpty()) {
-        Console::err(QStringLiteral("%1: the stored provider list cannot be read (%2)\n").arg(program, store->loadProblem()));
+        Console::err(
+            QStringLiteral("%1: the stored provider list cannot be read (%2)\n").arg(program, store->loadProblem()));
         return ExitStatus::failed;
     }
     for (const Provider &provider : store->providers())

@@ -20,7 +20,8 @@ ProviderStore::ProviderStore(StoreAccess access, QObject *parent)
     connect(m_keyring, &ProviderKeyring::pendingJobsChanged, this, &ProviderStore::pendingKeychainJobsChanged);
     connect(m_keyring, &ProviderKeyring::idle, this, &ProviderStore::keychainIdle);
 
-    const ProviderPreferences::Loaded loaded = writes() ? m_preferences.readProviders() : m_preferences.decodeProviders();
+    const ProviderPreferences::Loaded loaded
+        = writes() ? m_preferences.readProviders() : m_preferences.decodeProviders();
     m_loadProblem = loaded.problem;
     m_model->resetTo(loaded.providers);
     if (writes())

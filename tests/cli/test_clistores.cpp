@@ -227,7 +227,8 @@ private slots:
         }
         const Conversation conversation = Conversation::make(std::nullopt);
         if (conversations == QStringLiteral("readable"))
-            QVERIFY(TestHome::writeFile(conversationsPath(), QJsonDocument(QJsonArray{conversation.toJson()}).toJson()));
+            QVERIFY(TestHome::writeFile(conversationsPath(),
+                                        QJsonDocument(QJsonArray{conversation.toJson()}).toJson()));
         else if (conversations == QStringLiteral("unreadable"))
             QVERIFY(TestHome::writeFile(conversationsPath(), "[{\"id\":"));
         else
