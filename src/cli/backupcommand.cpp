@@ -7,18 +7,9 @@
 #include "model/providerstore.h"
 
 #include <QCommandLineParser>
-#include <QEventLoop>
+#include <QCoreApplication>
 
 namespace {
-
-void waitForKeychain(ProviderStore &providers)
-{
-    if (providers.pendingKeychainJobs() == 0)
-        return;
-    QEventLoop loop;
-    QObject::connect(&providers, &ProviderStore::keychainIdle, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 int report(const ConfigArchive::Outcome &outcome, const QString &doneText)
 {
@@ -30,38 +21,42 @@ int report(const ConfigArchive::Outcome &outcome, const QString &doneText)
     return ExitStatus::ok;
 }
 
-int exportTo(const QString &path)
+CliCommand::Result exportTo(const QString &path)
 {
-    ProviderStore providers;
-    const ConversationStore conversations;
-    waitForKeychain(providers);
-    GivenPathDialogs dialogs(path);
-    ConfigArchive::Outcome outcome;
-    ConfigArchive::exportConfig(dialogs, providers, conversations,
-                                [&outcome](const ConfigArchive::Outcome &o) { outcome = o; });
-    return report(outcome, QStringLiteral("Config exported."));
+    auto *providers = new ProviderStore(QCoreApplication::instance());
+    auto *conversations = new ConversationStore(QCoreApplication::instance());
+    return CliCommand::afterKeychain(*providers, [path, providers, conversations] {
+        GivenPathDialogs dialogs(path);
+        ConfigArchive::Outcome outcome;
+        ConfigArchive::exportConfig(dialogs, *providers, *conversations,
+                                    [&outcome](const ConfigArchive::Outcome &o) { outcome = o; });
+        return report(outcome, QStringLiteral("Config exported."));
+    });
 }
 
-int importFrom(const QString &path)
+CliCommand::Result importFrom(const QString &path)
 {
-    ProviderStore providers;
-    ConversationStore conversations;
+    auto *providers = new ProviderStore(QCoreApplication::instance());
+    auto *conversations = new ConversationStore(QCoreApplication::instance());
     // The stored keys first, so the merge knows which entries already hold the incoming keys.
-    waitForKeychain(providers);
-    GivenPathDialogs dialogs(path);
-    ConfigArchive::Outcome outcome;
-    ConfigArchive::importConfig(dialogs, providers, conversations,
-                                [&outcome](const ConfigArchive::Outcome &o) { outcome = o; });
-    if (outcome.kind != ConfigArchive::Outcome::Kind::done)
-        return report(outcome, {});
-    // The window keeps a key it could not store for the rest of its run; this process ends now.
-    waitForKeychain(providers);
-    if (const QString failure = providers.keychainFailure(); !failure.isEmpty()) {
-        Console::err(QStringLiteral("Config imported, but the API keys could not be stored in the keyring: %1\n")
-                         .arg(failure));
-        return ExitStatus::failed;
-    }
-    return report(outcome, QStringLiteral("Config imported."));
+    return CliCommand::afterKeychain(*providers, [path, providers, conversations]() -> CliCommand::Result {
+        GivenPathDialogs dialogs(path);
+        ConfigArchive::Outcome outcome;
+        ConfigArchive::importConfig(dialogs, *providers, *conversations,
+                                    [&outcome](const ConfigArchive::Outcome &o) { outcome = o; });
+        if (outcome.kind != ConfigArchive::Outcome::Kind::done)
+            return report(outcome, {});
+        // The window keeps a key it could not store for the rest of its run; this process ends now.
+        return CliCommand::afterKeychain(*providers, [providers, outcome] {
+            if (const QString failure = providers->keychainFailure(); !failure.isEmpty()) {
+                Console::err(
+                    QStringLiteral("Config imported, but the API keys could not be stored in the keyring: %1\n")
+                        .arg(failure));
+                return ExitStatus::failed;
+            }
+            return report(outcome, QStringLiteral("Config imported."));
+        });
+    });
 }
 
 } // namespace
@@ -69,10 +64,10 @@ int importFrom(const QString &path)
 CliCommand BackupCommand::command()
 {
     return {QStringLiteral("backup"), QStringLiteral("Export or import the configuration backup (keys included)."),
-            &run};
+            &start};
 }
 
-int BackupCommand::run(const QStringList &arguments)
+CliCommand::Result BackupCommand::start(const QStringList &arguments)
 {
     const QString program = arguments.constFirst();
     QCommandLineParser parser;

@@ -8,12 +8,14 @@
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 
+#include <memory>
+
 CliCommand ChatCommand::command()
 {
-    return {QStringLiteral("chat"), QStringLiteral("Send one message and print the reply as it streams."), &run};
+    return {QStringLiteral("chat"), QStringLiteral("Send one message and print the reply as it streams."), &start};
 }
 
-int ChatCommand::run(const QStringList &arguments)
+CliCommand::Result ChatCommand::start(const QStringList &arguments)
 {
     const QString program = arguments.constFirst();
     QCommandLineParser parser;
@@ -32,25 +34,29 @@ int ChatCommand::run(const QStringList &arguments)
         Console::out(Console::help(parser, program + QStringLiteral(" [options] MESSAGE")));
         return ExitStatus::ok;
     }
-    QString problem;
-    const std::optional<Provider> provider = providerOptions.provider(parser, &problem);
-    if (!provider)
-        return Console::usageError(program, problem);
-    if (parser.positionalArguments().size() != 1)
-        return Console::usageError(program, QStringLiteral("expected exactly one MESSAGE"));
+    // The parser is gone when the provider's key has arrived: take what the reply needs now.
+    const QStringList positional = parser.positionalArguments();
+    const std::optional<QString> systemText = parser.isSet(system) ? std::optional(parser.value(system)) : std::nullopt;
+    const bool asJson = parser.isSet(json);
+    return providerOptions.withProvider(
+        parser, program, [program, positional, systemText, asJson](const Provider &provider) -> CliCommand::Result {
+            if (positional.size() != 1)
+                return Console::usageError(program, QStringLiteral("expected exactly one MESSAGE"));
+            ChatMessages messages;
+            if (systemText)
+                messages.append(ChatMessage::make(ChatRole::system, *systemText));
+            messages.append(ChatMessage::make(ChatRole::user, positional.constFirst()));
 
-    ChatMessages messages;
-    if (parser.isSet(system))
-        messages.append(ChatMessage::make(ChatRole::system, parser.value(system)));
-    messages.append(ChatMessage::make(ChatRole::user, parser.positionalArguments().constFirst()));
-
-    QNetworkAccessManager network;
-    ReplyPrinter printer(parser.isSet(json));
-    ChatStream *stream = ChatService(&network).stream(*provider, messages, &network);
-    QObject::connect(stream, &ChatStream::eventReceived, stream,
-                     [&printer](const ChatEvent &event) { printer.event(event); });
-    QObject::connect(stream, &ChatStream::finished, stream, [&printer] { QCoreApplication::exit(printer.finished()); });
-    QObject::connect(stream, &ChatStream::failed, stream,
-                     [&printer](const ChatServiceError &error) { QCoreApplication::exit(printer.failed(error)); });
-    return QCoreApplication::exec();
+            auto *network = new QNetworkAccessManager(QCoreApplication::instance());
+            const auto printer = std::make_shared<ReplyPrinter>(asJson);
+            ChatStream *stream = ChatService(network).stream(provider, messages, network);
+            QObject::connect(stream, &ChatStream::eventReceived, stream,
+                             [printer](const ChatEvent &event) { printer->event(event); });
+            QObject::connect(stream, &ChatStream::finished, stream,
+                             [printer] { QCoreApplication::exit(printer->finished()); });
+            QObject::connect(stream, &ChatStream::failed, stream, [printer](const ChatServiceError &error) {
+                QCoreApplication::exit(printer->failed(error));
+            });
+            return std::nullopt;
+        });
 }

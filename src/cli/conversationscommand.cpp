@@ -3,7 +3,6 @@
 #include "console.h"
 #include "terminaltext.h"
 
-#include "model/conversationfile.h"
 #include "model/conversationstore.h"
 #include "model/jsonread.h"
 
@@ -39,10 +38,10 @@ QString line(const Conversation &conversation)
 
 CliCommand ConversationsCommand::command()
 {
-    return {QStringLiteral("conversations"), QStringLiteral("List the stored conversations, newest first."), &run};
+    return {QStringLiteral("conversations"), QStringLiteral("List the stored conversations, newest first."), &start};
 }
 
-int ConversationsCommand::run(const QStringList &arguments)
+CliCommand::Result ConversationsCommand::start(const QStringList &arguments)
 {
     const QString program = arguments.constFirst();
     QCommandLineParser parser;
@@ -51,23 +50,22 @@ int ConversationsCommand::run(const QStringList &arguments)
     if (const auto exit = Console::parseListing(parser, arguments, json))
         return *exit;
 
-    const ConversationFile file(ConversationStore::defaultFilePath());
-    QString problem;
-    const std::optional<Conversations> conversations = file.read(&problem);
-    if (!conversations) {
-        Console::err(QStringLiteral("%1: %2 cannot be used: %3\n").arg(program, file.path(), problem));
+    const ConversationStore store(StoreAccess::readOnly);
+    if (!store.loadProblem().isEmpty()) {
+        Console::err(QStringLiteral("%1: %2 cannot be used: %3\n").arg(program, store.filePath(), store.loadProblem()));
         return ExitStatus::failed;
     }
+    const Conversations &conversations = store.conversations();
     if (parser.isSet(json)) {
         QJsonArray array;
-        for (const Conversation &conversation : *conversations)
+        for (const Conversation &conversation : conversations)
             array.append(object(conversation));
         Console::jsonLine(array);
         return ExitStatus::ok;
     }
     QString text;
-    for (const Conversation &conversation : *conversations)
+    for (const Conversation &conversation : conversations)
         text += line(conversation);
-    Console::out(conversations->isEmpty() ? QStringLiteral("No conversations.\n") : text);
+    Console::out(conversations.isEmpty() ? QStringLiteral("No conversations.\n") : text);
     return ExitStatus::ok;
 }

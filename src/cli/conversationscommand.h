@@ -9,5 +9,5 @@ class ConversationsCommand
 {
 public:
     static CliCommand command();
-    static int run(const QStringList &arguments);
+    static CliCommand::Result start(const QStringList &arguments);
 };

@@ -2,26 +2,24 @@
 
 #include "console.h"
 #include "export/conversationexporter.h"
-#include "model/conversationfile.h"
 #include "model/conversationstore.h"
 #include "model/jsonread.h"
-#include "model/providerpreferences.h"
+#include "model/providerstore.h"
 
 #include <QCommandLineParser>
 
-// Reads the stored data without the stores, so that printing a transcript changes nothing:
-// no file is moved aside, no preference rewritten, no keyring asked.
 namespace {
 
+// Read-only, so that printing a transcript changes nothing: no file is moved aside, no
+// preference rewritten, no keyring asked.
 std::optional<Conversation> storedConversation(const QUuid &id, QString *problem)
 {
-    const QString path = ConversationStore::defaultFilePath();
-    const auto conversations = ConversationFile(path).read(problem);
-    if (!conversations) {
-        *problem = QStringLiteral("The conversations file %1 %2").arg(path, *problem);
+    const ConversationStore store(StoreAccess::readOnly);
+    if (!store.loadProblem().isEmpty()) {
+        *problem = QStringLiteral("The conversations file %1 %2").arg(store.filePath(), store.loadProblem());
         return std::nullopt;
     }
-    for (const Conversation &conversation : *conversations) {
+    for (const Conversation &conversation : store.conversations()) {
         if (conversation.id == id)
             return conversation;
     }
@@ -29,28 +27,14 @@ std::optional<Conversation> storedConversation(const QUuid &id, QString *problem
     return std::nullopt;
 }
 
-// The provider the window would select at start: the stored selection when it names a
-// provider, else the first one.
-std::optional<Provider> selectedProvider()
-{
-    const ProviderPreferences preferences;
-    const Providers providers = preferences.decodeProviders().providers;
-    const auto selectedID = preferences.readSelectedID();
-    for (const Provider &provider : providers) {
-        if (provider.id == selectedID)
-            return provider;
-    }
-    return providers.isEmpty() ? std::nullopt : std::optional(providers.first());
-}
-
 } // namespace
 
 CliCommand ExportMarkdownCommand::command()
 {
-    return {QStringLiteral("export-markdown"), QStringLiteral("Print or save one conversation as Markdown."), &run};
+    return {QStringLiteral("export-markdown"), QStringLiteral("Print or save one conversation as Markdown."), &start};
 }
 
-int ExportMarkdownCommand::run(const QStringList &arguments)
+CliCommand::Result ExportMarkdownCommand::start(const QStringList &arguments)
 {
     const QString program = arguments.constFirst();
     QCommandLineParser parser;
@@ -82,7 +66,8 @@ int ExportMarkdownCommand::run(const QStringList &arguments)
         Console::err(problem + u'\n');
         return ExitStatus::failed;
     }
-    const std::optional<Provider> provider = selectedProvider();
+    // The provider the window would select at start.
+    const std::optional<Provider> provider = ProviderStore(StoreAccess::readOnly).selected();
     const auto name = provider ? std::optional(provider->name) : std::nullopt;
     const auto model = provider ? std::optional(provider->model) : std::nullopt;
 

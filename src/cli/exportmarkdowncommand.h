@@ -10,5 +10,5 @@ class ExportMarkdownCommand
 {
 public:
     static CliCommand command();
-    static int run(const QStringList &arguments);
+    static CliCommand::Result start(const QStringList &arguments);
 };

@@ -70,8 +70,11 @@ int main(int argc, char *argv[])
     if (positional.isEmpty())
         return Console::usageError(program, QStringLiteral("no command given"));
     for (const CliCommand &command : commands()) {
-        if (command.name == positional.constFirst())
-            return command.run(QStringList{program + u' ' + command.name} + positional.mid(1));
+        if (command.name != positional.constFirst())
+            continue;
+        const CliCommand::Result status = command.start(QStringList{program + u' ' + command.name} + positional.mid(1));
+        // The one event loop of the process, for a command that goes on.
+        return status ? *status : QCoreApplication::exec();
     }
     return Console::usageError(program, QStringLiteral("unknown command '%1'").arg(positional.constFirst()));
 }

@@ -31,10 +31,10 @@ int printError(const ModelsFetchError &error, bool json)
 
 CliCommand ModelsCommand::command()
 {
-    return {QStringLiteral("models"), QStringLiteral("List the models a provider offers, sorted."), &run};
+    return {QStringLiteral("models"), QStringLiteral("List the models a provider offers, sorted."), &start};
 }
 
-int ModelsCommand::run(const QStringList &arguments)
+CliCommand::Result ModelsCommand::start(const QStringList &arguments)
 {
     const QString program = arguments.constFirst();
     QCommandLineParser parser;
@@ -50,20 +50,21 @@ int ModelsCommand::run(const QStringList &arguments)
         Console::out(Console::help(parser, program + QStringLiteral(" [options]")));
         return ExitStatus::ok;
     }
-    QString problem;
-    const std::optional<Provider> provider = providerOptions.provider(parser, &problem);
-    if (!provider)
-        return Console::usageError(program, problem);
-    if (!parser.positionalArguments().isEmpty())
-        return Console::usageError(
-            program, QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst()));
-
-    QNetworkAccessManager network;
+    const QStringList positional = parser.positionalArguments();
     const bool asJson = parser.isSet(json);
-    ModelsFetch *fetch = ModelsService(&network).fetchModels(*provider, &network);
-    QObject::connect(fetch, &ModelsFetch::finished, fetch,
-                     [asJson](const QStringList &models) { QCoreApplication::exit(printModels(models, asJson)); });
-    QObject::connect(fetch, &ModelsFetch::failed, fetch,
-                     [asJson](const ModelsFetchError &error) { QCoreApplication::exit(printError(error, asJson)); });
-    return QCoreApplication::exec();
+    return providerOptions.withProvider(
+        parser, program, [program, positional, asJson](const Provider &provider) -> CliCommand::Result {
+            if (!positional.isEmpty())
+                return Console::usageError(
+                    program, QStringLiteral("unexpected argument '%1'").arg(positional.constFirst()));
+            auto *network = new QNetworkAccessManager(QCoreApplication::instance());
+            ModelsFetch *fetch = ModelsService(network).fetchModels(provider, network);
+            QObject::connect(fetch, &ModelsFetch::finished, fetch, [asJson](const QStringList &models) {
+                QCoreApplication::exit(printModels(models, asJson));
+            });
+            QObject::connect(fetch, &ModelsFetch::failed, fetch, [asJson](const ModelsFetchError &error) {
+                QCoreApplication::exit(printError(error, asJson));
+            });
+            return std::nullopt;
+        });
 }

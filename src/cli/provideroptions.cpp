@@ -1,7 +1,63 @@
 #include "provideroptions.h"
 
 #include "console.h"
-#include "storedproviders.h"
+
+#include "model/jsonread.h"
+#include "model/providerstore.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace {
+
+// The provider with this id (any case) or this name (exact, else ignoring case); the selected
+// one for an empty text. None with the reason in error.
+std::optional<Provider> find(const ProviderStore &store, const QString &nameOrId, QString *error)
+{
+    if (!store.loadProblem().isEmpty()) {
+        *error = QStringLiteral("the stored provider list cannot be read (%1)").arg(store.loadProblem());
+        return std::nullopt;
+    }
+    const Providers &providers = store.providers();
+    if (providers.isEmpty()) {
+        *error = QStringLiteral("no providers are configured; add one in Orvane's settings");
+        return std::nullopt;
+    }
+    if (nameOrId.isEmpty()) {
+        if (const auto selected = store.selected())
+            return selected;
+    }
+    if (const auto id = JsonRead::parseUuid(nameOrId)) {
+        for (const Provider &provider : providers) {
+            if (provider.id == *id)
+                return provider;
+        }
+    }
+    for (const Qt::CaseSensitivity sensitivity : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+        Providers named;
+        for (const Provider &provider : providers) {
+            if (provider.name.compare(nameOrId, sensitivity) == 0)
+                named.append(provider);
+        }
+        if (named.size() == 1)
+            return named.first();
+        if (named.size() > 1) {
+            QStringList ids;
+            for (const Provider &provider : named)
+                ids.append(JsonRead::uuidString(provider.id));
+            *error = QStringLiteral("%1 providers are named '%2'; give one of their ids: %3")
+                         .arg(named.size())
+                         .arg(nameOrId, ids.join(QStringLiteral(", ")));
+            return std::nullopt;
+        }
+    }
+    *error
+        = QStringLiteral("no provider is named '%1' or has that id; 'orvane-cli providers' lists them").arg(nameOrId);
+    return std::nullopt;
+}
+
+} // namespace
 
 ProviderOptions::ProviderOptions(QCommandLineParser &parser, Model model)
     : m_model(model)
@@ -20,30 +76,43 @@ ProviderOptions::ProviderOptions(QCommandLineParser &parser, Model model)
         parser.addOption(m_modelOption);
 }
 
-std::optional<Provider> ProviderOptions::provider(const QCommandLineParser &parser, QString *error) const
+CliCommand::Result ProviderOptions::withProvider(
+    const QCommandLineParser &parser, const QString &program, Use use) const
 {
     const bool given = parser.isSet(m_wire) || parser.isSet(m_baseURL);
-    if (given && parser.isSet(m_provider)) {
-        *error = QStringLiteral("--provider cannot be combined with --wire or --base-url");
-        return std::nullopt;
-    }
-    return given ? this->given(parser, error) : stored(parser, error);
+    if (given && parser.isSet(m_provider))
+        return Console::usageError(program, QStringLiteral("--provider cannot be combined with --wire or --base-url"));
+    if (!given)
+        return stored(parser, program, std::move(use));
+    QString problem;
+    const std::optional<Provider> provider = this->given(parser, &problem);
+    if (!provider)
+        return Console::usageError(program, problem);
+    return use(*provider);
 }
 
-std::optional<Provider> ProviderOptions::stored(const QCommandLineParser &parser, QString *error) const
+CliCommand::Result ProviderOptions::stored(const QCommandLineParser &parser, const QString &program, Use use) const
 {
-    StoredProviders providers;
-    std::optional<Provider> provider = providers.find(parser.value(m_provider), error);
-    if (!provider)
-        return std::nullopt;
-    Providers one{*provider};
-    if (providers.readKeys(one).constFirst() == StoredProviders::KeyState::unavailable)
-        Console::err(QStringLiteral("no secret store: the key of '%1' cannot be read (%2)\n")
-                         .arg(provider->name, providers.secretStoreFailure()));
-    provider = one.constFirst();
-    if (m_model == Model::required && parser.isSet(m_modelOption))
-        provider->model = parser.value(m_modelOption);
-    return provider;
+    auto *store = new ProviderStore(StoreAccess::readOnly, QCoreApplication::instance());
+    QString problem;
+    const std::optional<Provider> found = find(*store, parser.value(m_provider), &problem);
+    if (!found)
+        return Console::usageError(program, problem);
+    const QUuid id = found->id;
+    const std::optional<QString> model = m_model == Model::required && parser.isSet(m_modelOption)
+        ? std::optional(parser.value(m_modelOption))
+        : std::nullopt;
+    store->readKey(id);
+    return CliCommand::afterKeychain(*store, [store, id, model, use = std::move(use)] {
+        Provider provider = *std::find_if(store->providers().begin(), store->providers().end(),
+                                          [&](const Provider &p) { return p.id == id; });
+        if (store->keyState(id) == ProviderStore::KeyState::unavailable)
+            Console::err(QStringLiteral("no secret store: the key of '%1' cannot be read (%2)\n")
+                             .arg(provider.name, store->keyReadFailure()));
+        if (model)
+            provider.model = *model;
+        return use(provider);
+    });
 }
 
 std::optional<Provider> ProviderOptions::given(const QCommandLineParser &parser, QString *error) const

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "clicommand.h"
 #include "model/provider.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <functional>
 #include <optional>
 
 // The options that say which provider a command talks to: --provider NAME|ID for one configured
@@ -15,17 +17,21 @@ class ProviderOptions
 {
 public:
     enum class Model { required, unused };
+    using Use = std::function<CliCommand::Result(const Provider &provider)>;
 
     ProviderOptions(QCommandLineParser &parser, Model model);
 
-    // After a successful parse: the provider, or no value with the problem in `error`.
-    std::optional<Provider> provider(const QCommandLineParser &parser, QString *error) const;
+    // After a successful parse: hands the provider, key included, to use and returns its result,
+    // at once for --wire, else once the keyring answered (CliCommand::afterKeychain). A mistake
+    // in the options is a usage error of program, answered at once. Reads the stored providers
+    // without writing anything.
+    CliCommand::Result withProvider(const QCommandLineParser &parser, const QString &program, Use use) const;
 
 private:
-    Model m_model;
-    std::optional<Provider> stored(const QCommandLineParser &parser, QString *error) const;
+    CliCommand::Result stored(const QCommandLineParser &parser, const QString &program, Use use) const;
     std::optional<Provider> given(const QCommandLineParser &parser, QString *error) const;
 
+    Model m_model;
     QCommandLineOption m_provider;
     QCommandLineOption m_wire;
     QCommandLineOption m_baseURL;

@@ -1,30 +1,31 @@
 #include "providerscommand.h"
 
 #include "console.h"
-#include "storedproviders.h"
 #include "terminaltext.h"
 
 #include "model/jsonread.h"
+#include "model/providerstore.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 namespace {
 
-QString keyText(StoredProviders::KeyState state)
+QString keyText(ProviderStore::KeyState state)
 {
     switch (state) {
-    case StoredProviders::KeyState::set:
+    case ProviderStore::KeyState::set:
         return QStringLiteral("set");
-    case StoredProviders::KeyState::unavailable:
+    case ProviderStore::KeyState::unavailable:
         return QStringLiteral("no secret store");
-    case StoredProviders::KeyState::notSet:
-    case StoredProviders::KeyState::loading:
+    case ProviderStore::KeyState::notSet:
+    case ProviderStore::KeyState::loading:
         break;
     }
     return QStringLiteral("not set");
 }
 
-QString block(const Provider &provider, bool selected, StoredProviders::KeyState key)
+QString block(const Provider &provider, bool selected, ProviderStore::KeyState key)
 {
     const auto line = [](const char *label, const QString &value) {
         return QStringLiteral("  %1%2\n").arg(QString::fromLatin1(label).leftJustified(10), TerminalText::printable(value));
@@ -34,7 +35,7 @@ QString block(const Provider &provider, bool selected, StoredProviders::KeyState
         + line("base URL", provider.baseURL) + line("model", provider.model) + line("key", keyText(key));
 }
 
-QJsonObject object(const Provider &provider, bool selected, StoredProviders::KeyState key)
+QJsonObject object(const Provider &provider, bool selected, ProviderStore::KeyState key)
 {
     return {
         {QStringLiteral("name"), provider.name},
@@ -51,10 +52,10 @@ QJsonObject object(const Provider &provider, bool selected, StoredProviders::Key
 
 CliCommand ProvidersCommand::command()
 {
-    return {QStringLiteral("providers"), QStringLiteral("List the providers configured in Orvane."), &run};
+    return {QStringLiteral("providers"), QStringLiteral("List the providers configured in Orvane."), &start};
 }
 
-int ProvidersCommand::run(const QStringList &arguments)
+CliCommand::Result ProvidersCommand::start(const QStringList &arguments)
 {
     const QString program = arguments.constFirst();
     QCommandLineParser parser;
@@ -63,27 +64,31 @@ int ProvidersCommand::run(const QStringList &arguments)
     if (const auto exit = Console::parseListing(parser, arguments, json))
         return *exit;
 
-    StoredProviders stored;
-    if (!stored.problem().isEmpty()) {
-        Console::err(QStringLiteral("%1: the stored provider list cannot be read (%2)\n").arg(program, stored.problem()));
+    auto *store = new ProviderStore(StoreAccess::readOnly, QCoreApplication::instance());
+    if (!store->loadProblem().isEmpty()) {
+        Console::err(
+            QStringLiteral("%1: the stored provider list cannot be read (%2)\n").arg(program, store->loadProblem()));
         return ExitStatus::failed;
     }
-    Providers providers = stored.providers();
-    const QList<StoredProviders::KeyState> keys = stored.readKeys(providers);
-
-    QJsonArray array;
-    QString text;
-    for (qsizetype i = 0; i < providers.size(); ++i) {
-        const bool selected = providers.at(i).id == stored.selectedID();
-        array.append(object(providers.at(i), selected, keys.at(i)));
-        text += block(providers.at(i), selected, keys.at(i));
-    }
-    if (parser.isSet(json)) {
-        Console::jsonLine(array);
-    } else {
-        Console::out(providers.isEmpty() ? QStringLiteral("No providers are configured.\n") : text);
-        if (!stored.secretStoreFailure().isEmpty())
-            Console::err(QStringLiteral("%1: no secret store: %2\n").arg(program, stored.secretStoreFailure()));
-    }
-    return ExitStatus::ok;
+    for (const Provider &provider : store->providers())
+        store->readKey(provider.id);
+    const bool asJson = parser.isSet(json);
+    return CliCommand::afterKeychain(*store, [store, program, asJson] {
+        QJsonArray array;
+        QString text;
+        for (const Provider &provider : store->providers()) {
+            const bool selected = provider.id == store->selectedID();
+            const ProviderStore::KeyState key = store->keyState(provider.id);
+            array.append(object(provider, selected, key));
+            text += block(provider, selected, key);
+        }
+        if (asJson) {
+            Console::jsonLine(array);
+        } else {
+            Console::out(store->providers().isEmpty() ? QStringLiteral("No providers are configured.\n") : text);
+            if (!store->keyReadFailure().isEmpty())
+                Console::err(QStringLiteral("%1: no secret store: %2\n").arg(program, store->keyReadFailure()));
+        }
+        return ExitStatus::ok;
+    });
 }

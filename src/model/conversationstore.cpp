@@ -4,6 +4,7 @@
 #include "texttrim.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 ConversationStore::ConversationStore(QObject *parent)
@@ -12,11 +13,25 @@ ConversationStore::ConversationStore(QObject *parent)
 }
 
 ConversationStore::ConversationStore(const QString &filePath, QObject *parent)
+    : ConversationStore(filePath, StoreAccess::readWrite, parent)
+{
+}
+
+ConversationStore::ConversationStore(StoreAccess access, QObject *parent)
+    : ConversationStore(defaultFilePath(access), access, parent)
+{
+}
+
+ConversationStore::ConversationStore(const QString &filePath, StoreAccess access, QObject *parent)
     : QObject(parent)
+    , m_access(access)
     , m_file(filePath)
     , m_model(new ConversationListModel(this))
 {
-    m_model->resetTo(m_file.load());
+    if (m_access == StoreAccess::readOnly)
+        m_model->resetTo(m_file.read(&m_loadProblem).value_or(Conversations()));
+    else
+        m_model->resetTo(m_file.load());
     if (!conversations().isEmpty())
         m_selectedID = conversations().first().id;
     // Encoding a large history takes a while; doing it in small steps once the event loop runs
@@ -24,7 +39,7 @@ ConversationStore::ConversationStore(const QString &filePath, QObject *parent)
     m_encodeAhead.setSingleShot(true);
     m_encodeAhead.setInterval(0);
     connect(&m_encodeAhead, &QTimer::timeout, this, &ConversationStore::encodeAhead);
-    if (!conversations().isEmpty())
+    if (!conversations().isEmpty() && m_access == StoreAccess::readWrite)
         m_encodeAhead.start();
 }
 
@@ -35,10 +50,12 @@ void ConversationStore::encodeAhead()
         m_encodeAhead.start();
 }
 
-QString ConversationStore::defaultFilePath()
+QString ConversationStore::defaultFilePath(StoreAccess access)
 {
     QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (base.isEmpty() || !QDir().mkpath(base))
+    const bool usable = !base.isEmpty()
+        && (access == StoreAccess::readWrite ? QDir().mkpath(base) : QFileInfo(base).isDir());
+    if (!usable)
         base = QDir::tempPath();
     return base + QStringLiteral("/Orvane/conversations.json");
 }
@@ -147,6 +164,7 @@ void ConversationStore::merge(const Conversations &incoming)
 
 void ConversationStore::persist()
 {
-    m_file.save(conversations());
+    if (m_access == StoreAccess::readWrite)
+        m_file.save(conversations());
     emit conversationsChanged();
 }

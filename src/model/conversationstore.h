@@ -3,6 +3,7 @@
 #include "conversation.h"
 #include "conversationfile.h"
 #include "conversationlistmodel.h"
+#include "storeaccess.h"
 
 #include <QObject>
 #include <QTimer>
@@ -12,7 +13,8 @@
 // through model(); every change goes through the operations here, which save the whole file
 // before they return. Construction and selection changes never write the file. A failed save
 // is silent, keeps the list in memory, and the next change writes everything again.
-// Main thread only.
+// A read-only store (StoreAccess::readOnly) creates no folder, reports an unreadable file in
+// loadProblem() instead of moving it aside, and never saves. Main thread only.
 class ConversationStore : public QObject
 {
     Q_OBJECT
@@ -25,12 +27,19 @@ public:
     explicit ConversationStore(QObject *parent = nullptr);
     // Uses the file at filePath; its folder is created when missing.
     explicit ConversationStore(const QString &filePath, QObject *parent = nullptr);
+    // The same with the given access; a read-only store uses defaultFilePath(StoreAccess::readOnly).
+    explicit ConversationStore(StoreAccess access, QObject *parent = nullptr);
+    ConversationStore(const QString &filePath, StoreAccess access, QObject *parent = nullptr);
 
     // GenericDataLocation/Orvane/conversations.json, under the temp dir when there is no data dir.
-    static QString defaultFilePath();
+    // Read-write creates the data dir; read-only creates nothing and takes a missing data dir
+    // for one the window could not create either.
+    static QString defaultFilePath(StoreAccess access = StoreAccess::readWrite);
     QString filePath() const { return m_file.path(); }
     // Where an unreadable file found at start was moved; empty when there was none.
     QString movedAsidePath() const { return m_file.movedAsidePath(); }
+    // Why a read-only store could not use the file (it then starts empty); empty when it could.
+    QString loadProblem() const { return m_loadProblem; }
 
     ConversationListModel *model() const { return m_model; }
     const Conversations &conversations() const { return m_model->conversations(); }
@@ -71,8 +80,10 @@ private:
     void encodeAhead();
     void persist();
 
+    StoreAccess m_access;
     ConversationFile m_file;
     ConversationListModel *m_model;
     std::optional<QUuid> m_selectedID;
     QTimer m_encodeAhead;
+    QString m_loadProblem;
 };

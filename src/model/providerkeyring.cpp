@@ -27,13 +27,19 @@ void ProviderKeyring::start(const Providers &loaded)
 
 void ProviderKeyring::read(const QUuid &id)
 {
+    if (m_reading.contains(id))
+        return;
     m_reading.insert(id);
     m_secrets->read(entryName(id), [this, id](SecretStore::ReadOutcome outcome, const QString &key) {
         // Not wanted any more when the key was changed in memory while the read ran.
         if (!m_reading.remove(id))
             return;
-        if (outcome == SecretStore::ReadOutcome::failed)
+        if (outcome == SecretStore::ReadOutcome::failed) {
             m_unreadable.insert(id);
+            m_readFailure = m_secrets->lastFailure();
+        } else {
+            m_unreadable.remove(id);
+        }
         if (outcome != SecretStore::ReadOutcome::found || key.isEmpty())
             return;
         m_entries.insert(id, key);

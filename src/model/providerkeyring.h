@@ -29,6 +29,9 @@ public:
 
     // At start: moves each non-empty key of the loaded list into the store, reads the others.
     void start(const Providers &loaded);
+    // Reads this provider's stored key, unless a read of it is running; a key found arrives
+    // through keyArrived. Writes nothing, so a read-only provider store uses only this.
+    void read(const QUuid &id);
     // After a provider's key changed from before to after in memory: writes it when the entry
     // does not hold it yet; removes the entry when the user emptied the key (removeWhenEmptied).
     void keyChanged(const QUuid &id, const QString &before, const QString &after, bool removeWhenEmptied);
@@ -40,6 +43,8 @@ public:
 
     int pendingJobs() const { return m_secrets->pendingJobs(); }
     QString lastFailure() const { return m_secrets->lastFailure(); }
+    // Why the last read that failed did; unlike lastFailure, a later success keeps it.
+    QString readFailure() const { return m_readFailure; }
 
     static QString entryName(const QUuid &id);
     static inline const QString serviceName = QStringLiteral("Orvane");
@@ -52,7 +57,6 @@ signals:
     void idle();
 
 private:
-    void read(const QUuid &id);
     void move(const QUuid &id, const QString &key);
     void write(const QUuid &id, const QString &key);
 
@@ -62,6 +66,7 @@ private:
     QHash<QUuid, QString> m_unmoved;
     QSet<QUuid> m_reading;
     QSet<QUuid> m_unreadable;
+    QString m_readFailure;
     int m_movesPending = 0;
     bool m_anyMoved = false;
 };

@@ -2,8 +2,16 @@
 
 #include "jsonread.h"
 
+#include <algorithm>
+
 ProviderStore::ProviderStore(QObject *parent)
+    : ProviderStore(StoreAccess::readWrite, parent)
+{
+}
+
+ProviderStore::ProviderStore(StoreAccess access, QObject *parent)
     : QObject(parent)
+    , m_access(access)
     , m_model(new ProviderListModel(this))
     , m_keyring(new ProviderKeyring(this))
 {
@@ -12,22 +20,33 @@ ProviderStore::ProviderStore(QObject *parent)
     connect(m_keyring, &ProviderKeyring::pendingJobsChanged, this, &ProviderStore::pendingKeychainJobsChanged);
     connect(m_keyring, &ProviderKeyring::idle, this, &ProviderStore::keychainIdle);
 
-    const Providers loaded = m_preferences.readProviders().providers;
-    m_model->resetTo(loaded);
-    m_keyring->start(loaded);
+    const ProviderPreferences::Loaded loaded
+        = writes() ? m_preferences.readProviders() : m_preferences.decodeProviders();
+    m_loadProblem = loaded.problem;
+    m_model->resetTo(loaded.providers);
+    if (writes())
+        m_keyring->start(loaded.providers);
 
-    const auto stored = m_preferences.readSelectedID();
-    if (stored && m_model->indexOf(*stored) >= 0)
-        m_selectedID = stored;
-    else if (!loaded.isEmpty())
-        m_selectedID = loaded.first().id;
+    m_selectedID = selectionAtStart(loaded.providers, m_preferences.readSelectedID());
     // Written either way, so a stored selection naming no provider is replaced now.
-    m_preferences.writeSelectedID(m_selectedID);
+    if (writes())
+        m_preferences.writeSelectedID(m_selectedID);
+}
+
+std::optional<QUuid> ProviderStore::selectionAtStart(const Providers &providers, std::optional<QUuid> stored)
+{
+    const auto named = [&](const Provider &provider) { return provider.id == stored; };
+    if (stored && std::any_of(providers.begin(), providers.end(), named))
+        return stored;
+    if (!providers.isEmpty())
+        return providers.first().id;
+    return std::nullopt;
 }
 
 void ProviderStore::setSelectedID(std::optional<QUuid> id)
 {
-    m_preferences.writeSelectedID(id);
+    if (writes())
+        m_preferences.writeSelectedID(id);
     if (id == m_selectedID)
         return;
     m_selectedID = id;
@@ -57,7 +76,8 @@ std::optional<Provider> ProviderStore::selected() const
 void ProviderStore::add(const Provider &provider)
 {
     m_model->append(provider);
-    m_keyring->keyChanged(provider.id, QString(), provider.apiKey, false);
+    if (writes())
+        m_keyring->keyChanged(provider.id, QString(), provider.apiKey, false);
     persist();
     if (!m_selectedID)
         setSelectedID(provider.id);
@@ -70,7 +90,8 @@ void ProviderStore::update(const Provider &provider)
         return;
     const QString before = providers().at(row).apiKey;
     m_model->replace(row, provider);
-    m_keyring->keyChanged(provider.id, before, provider.apiKey, true);
+    if (writes())
+        m_keyring->keyChanged(provider.id, before, provider.apiKey, true);
     persist();
 }
 
@@ -85,7 +106,8 @@ void ProviderStore::merge(const Providers &incoming)
         } else {
             m_model->append(provider);
         }
-        m_keyring->keyChanged(provider.id, before, provider.apiKey, false);
+        if (writes())
+            m_keyring->keyChanged(provider.id, before, provider.apiKey, false);
     }
     persist();
     selectFirstIfNone();
@@ -95,7 +117,8 @@ void ProviderStore::remove(const QUuid &id)
 {
     for (int row = m_model->indexOf(id); row >= 0; row = m_model->indexOf(id))
         m_model->removeAt(row);
-    m_keyring->providerRemoved(id);
+    if (writes())
+        m_keyring->providerRemoved(id);
     persist();
     if (m_selectedID == id)
         setSelectedID(providers().isEmpty() ? std::nullopt : std::optional(providers().first().id));
@@ -105,6 +128,13 @@ ProviderStore::KeyState ProviderStore::keyState(const QUuid &id) const
 {
     const int row = m_model->indexOf(id);
     return row < 0 ? KeyState::notSet : m_keyring->state(providers().at(row));
+}
+
+void ProviderStore::readKey(const QUuid &id)
+{
+    const int row = m_model->indexOf(id);
+    if (row >= 0 && providers().at(row).apiKey.isEmpty())
+        m_keyring->read(id);
 }
 
 void ProviderStore::takeArrivedKey(const QUuid &id, const QString &key)
@@ -128,6 +158,10 @@ void ProviderStore::selectFirstIfNone()
 
 void ProviderStore::persist()
 {
+    if (!writes()) {
+        emit providersChanged();
+        return;
+    }
     Providers blanked = providers();
     for (Provider &provider : blanked)
         provider.apiKey = m_keyring->keyForPreferences(provider.id);

@@ -4,6 +4,7 @@
 #include "providerkeyring.h"
 #include "providerlistmodel.h"
 #include "providerpreferences.h"
+#include "storeaccess.h"
 
 #include <QObject>
 #include <optional>
@@ -14,6 +15,11 @@
 // the Secret Service: the providers are there at once and their keys arrive later
 // (apiKeyArrived); pendingKeychainJobs falls to zero (keychainIdle) when all keychain work is
 // done. Every operation has written the preferences when it returns. Main thread only.
+//
+// A read-only store (StoreAccess::readOnly) starts with the same list and selection and writes
+// nothing: an undecodable list is not copied aside, the selection is not written back, older keys
+// in "providers.v1" stay there (and count as set), and no key is read until readKey asks for it.
+// To wait for keys: when pendingKeychainJobs() is above zero, keychainIdle follows.
 class ProviderStore : public QObject
 {
     Q_OBJECT
@@ -26,6 +32,14 @@ public:
     using KeyState = ProviderKeyring::KeyState;
 
     explicit ProviderStore(QObject *parent = nullptr);
+    explicit ProviderStore(StoreAccess access, QObject *parent = nullptr);
+
+    // The selection a store starts with: the stored one when it names a provider, else the
+    // first provider; none for an empty list.
+    static std::optional<QUuid> selectionAtStart(const Providers &providers, std::optional<QUuid> stored);
+    // Why "providers.v1" could not be decoded at start (the store then starts empty); empty when
+    // it could or holds nothing.
+    QString loadProblem() const { return m_loadProblem; }
 
     ProviderListModel *model() const { return m_model; }
     const Providers &providers() const { return m_model->providers(); }
@@ -50,9 +64,15 @@ public:
     Q_INVOKABLE void remove(const QUuid &id);
 
     KeyState keyState(const QUuid &id) const;
+    // Reads this provider's key from the Secret Service unless it is in memory or being read; it
+    // arrives like the keys read at start. For a read-only store, which reads none by itself.
+    void readKey(const QUuid &id);
     int pendingKeychainJobs() const { return m_keyring->pendingJobs(); }
     // Why the last keychain job that failed did; empty after a success.
     QString keychainFailure() const { return m_keyring->lastFailure(); }
+    // Why the last key read that failed did, even after later successes: the reason behind
+    // KeyState::unavailable.
+    QString keyReadFailure() const { return m_keyring->readFailure(); }
 
 signals:
     void selectedIDChanged();
@@ -66,9 +86,12 @@ private:
     void takeArrivedKey(const QUuid &id, const QString &key);
     void selectFirstIfNone();
     void persist();
+    bool writes() const { return m_access == StoreAccess::readWrite; }
 
+    StoreAccess m_access;
     ProviderPreferences m_preferences;
     ProviderListModel *m_model;
     ProviderKeyring *m_keyring;
     std::optional<QUuid> m_selectedID;
+    QString m_loadProblem;
 };

@@ -1,11 +1,13 @@
 #include "model/conversationstore.h"
 #include "model/jsonread.h"
 #include "model/providerstore.h"
+#include "model/secretstore.h"
 #include "providerserver.h"
 #include "testhome.h"
 #include "wirelines.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -57,6 +59,39 @@ void waitForKeychain(ProviderStore &store)
     QTRY_COMPARE_WITH_TIMEOUT(store.pendingKeychainJobs(), 0, waitMs);
 }
 
+// Every entry under root with its permissions and, for a file, its bytes.
+QMap<QString, QByteArray> treeOf(const QString &root)
+{
+    QMap<QString, QByteArray> tree;
+    QDirIterator entries(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QFileInfo entry(entries.next());
+        QByteArray description = QByteArray::number(int(entry.permissions()), 16) + ' ';
+        if (entry.isDir()) {
+            description += "folder";
+        } else {
+            QFile file(entry.filePath());
+            description += file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+        }
+        tree.insert(QDir(root).relativeFilePath(entry.filePath()), description);
+    }
+    return tree;
+}
+
+// Whether the Secret Service holds an entry for this provider.
+bool hasSecret(const QUuid &id)
+{
+    SecretStore secrets(ProviderKeyring::serviceName);
+    std::optional<SecretStore::ReadOutcome> outcome;
+    secrets.read(ProviderKeyring::entryName(id), [&](SecretStore::ReadOutcome o, const QString &) { outcome = o; });
+    if (!QTest::qWaitFor([&] { return outcome.has_value(); }, waitMs))
+        qFatal("secret store read did not finish");
+    if (outcome == SecretStore::ReadOutcome::failed)
+        qFatal("secret store read failed: %s", qPrintable(secrets.lastFailure()));
+    return outcome == SecretStore::ReadOutcome::found;
+}
+
 } // namespace
 
 class TestCliStores : public QObject
@@ -95,7 +130,8 @@ private slots:
         QSettings settings(QStringLiteral("Orvane"), QStringLiteral("Orvane"));
         settings.clear();
         settings.sync();
-        QFile::remove(conversationsPath());
+        QDir(QFileInfo(conversationsPath()).absolutePath()).removeRecursively();
+        QDir().mkpath(m_home->dataDir());
     }
 
     void providersListsWithoutKeys()
@@ -148,6 +184,68 @@ private slots:
         QVERIFY(run.err.contains("cannot be read"));
         settings.sync();
         QCOMPARE(settings.allKeys(), QStringList{QStringLiteral("providers.v1")});
+    }
+
+    void readingCommandsChangeNothing_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("conversations"); // "readable", "unreadable" or "no data folder"
+        QTest::addColumn<int>("exitCode"); // -1: any
+        QTest::newRow("providers") << QStringList{"providers"} << "readable" << 0;
+        QTest::newRow("providers --json") << QStringList{"providers", "--json"} << "readable" << 0;
+        QTest::newRow("conversations") << QStringList{"conversations"} << "readable" << 0;
+        QTest::newRow("conversations of an unreadable file") << QStringList{"conversations"} << "unreadable" << 1;
+        // The temp folder the window falls back to may hold anything.
+        QTest::newRow("conversations without a data folder") << QStringList{"conversations", "--json"}
+                                                             << "no data folder" << -1;
+        QTest::newRow("export-markdown") << QStringList{"export-markdown", "<id>"} << "readable" << 0;
+        QTest::newRow("export-markdown of an unreadable file")
+            << QStringList{"export-markdown", "<id>"} << "unreadable" << 1;
+        QTest::newRow("chat") << QStringList{"chat", "Hello"} << "readable" << 0;
+        QTest::newRow("models") << QStringList{"models"} << "unreadable" << 0;
+    }
+
+    // The window's store would move the older key into the keyring, write the selection back and
+    // move an unreadable conversations file aside; orvane-cli only reads.
+    void readingCommandsChangeNothing()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, conversations);
+        QFETCH(int, exitCode);
+        ProviderServer server;
+        server.setChatReply(ProviderWire::openAI,
+                            ServerReply::sse(WireLines::reply(ProviderWire::openAI, {"Hi"}, {1, 1, 2})));
+        server.setModelsReply(ServerReply::models({QStringLiteral("m-a")}));
+        Provider older = server.provider(ProviderWire::openAI, QStringLiteral("sk-older"));
+        older.id = QUuid::createUuid();
+        older.name = QStringLiteral("Older");
+        {
+            QSettings settings(QStringLiteral("Orvane"), QStringLiteral("Orvane"));
+            settings.setValue(QStringLiteral("providers.v1"),
+                              QJsonDocument(QJsonArray{older.toJson()}).toJson(QJsonDocument::Compact));
+            settings.setValue(QStringLiteral("selectedProviderID.v1"), QUuid::createUuid().toString());
+        }
+        const Conversation conversation = Conversation::make(std::nullopt);
+        if (conversations == QStringLiteral("readable"))
+            QVERIFY(TestHome::writeFile(conversationsPath(),
+                                        QJsonDocument(QJsonArray{conversation.toJson()}).toJson()));
+        else if (conversations == QStringLiteral("unreadable"))
+            QVERIFY(TestHome::writeFile(conversationsPath(), "[{\"id\":"));
+        else
+            QVERIFY(QDir(m_home->dataDir()).removeRecursively());
+        arguments.replaceInStrings(QStringLiteral("<id>"), JsonRead::uuidString(conversation.id));
+        const QMap<QString, QByteArray> before = treeOf(m_home->path());
+
+        const Run run = runCli(arguments);
+
+        if (exitCode >= 0)
+            QVERIFY2(run.exitCode == exitCode, run.err.constData());
+        QCOMPARE(treeOf(m_home->path()), before);
+        QVERIFY(!hasSecret(older.id));
+        if (arguments.constFirst() == QStringLiteral("chat"))
+            QCOMPARE(server.requests().value(0).header("Authorization"), QByteArray("Bearer sk-older"));
+        if (arguments == QStringList{"providers"})
+            QVERIFY2(run.out.contains("key       set"), run.out.constData());
     }
 
     void chatAndModelsUseAStoredProvider_data()

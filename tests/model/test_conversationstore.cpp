@@ -181,6 +181,55 @@ private slots:
         QVERIFY(QFile::exists(store->movedAsidePath()));
     }
 
+    void aReadOnlyStoreReportsAnUnreadableFileAndMovesNothing_data()
+    {
+        unreadableFileIsMovedAsideAndTheStoreStartsEmpty_data();
+    }
+
+    void aReadOnlyStoreReportsAnUnreadableFileAndMovesNothing()
+    {
+        QFETCH(QByteArray, content);
+        writeFile(content);
+
+        ConversationStore store(StoreAccess::readOnly);
+        QCOMPARE(store.filePath(), filePath());
+        QVERIFY(store.conversations().isEmpty());
+        QVERIFY(!store.loadProblem().isEmpty());
+        QCOMPARE(store.movedAsidePath(), QString());
+        store.newChat(std::nullopt);
+        QCOMPARE(QDir(QFileInfo(filePath()).absolutePath()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("conversations.json")});
+        QCOMPARE(readFile(), content);
+    }
+
+    void aReadOnlyStoreLoadsLikeTheWindowAndSavesNothing()
+    {
+        const Conversations inFile{conversationAt(10, "c"), conversationAt(30, "a"), conversationAt(20, "b")};
+        writeFile(inFile);
+        const QByteArray content = readFile();
+
+        ConversationStore store(StoreAccess::readOnly);
+        QCOMPARE(store.loadProblem(), QString());
+        QCOMPARE(store.conversations(), makeStore()->conversations());
+        QCOMPARE(store.selectedID(), inFile.at(1).id);
+        store.newChat(std::nullopt);
+        store.remove(inFile.at(0).id);
+        QVERIFY(!store.isEncodingAhead());
+        QCOMPARE(readFile(), content);
+    }
+
+    void aReadOnlyStoreCreatesNoFolder()
+    {
+        QVERIFY(QDir(m_home->dataDir()).removeRecursively());
+        const QString path = ConversationStore::defaultFilePath(StoreAccess::readOnly);
+        // Where the window would have written when it could not create its data folder.
+        QCOMPARE(path, QDir::tempPath() + QStringLiteral("/Orvane/conversations.json"));
+        ConversationStore store(m_home->conversationsPath(), StoreAccess::readOnly);
+        QVERIFY(store.conversations().isEmpty());
+        QCOMPARE(store.loadProblem(), QString());
+        QVERIFY(!QFileInfo::exists(m_home->dataDir()));
+    }
+
     void newChatPutsEachNewConversationFirstAndSelectsIt()
     {
         auto store = makeStore();

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+Q_DECLARE_METATYPE(StoreAccess)
+
 namespace {
 
 constexpr int keychainTimeout = 60000;
@@ -115,9 +117,9 @@ private:
     // the preferences. Keyring entries are named by fresh ids, so tests never share one.
     std::unique_ptr<TestHome> m_home;
 
-    std::unique_ptr<ProviderStore> makeStore()
+    std::unique_ptr<ProviderStore> makeStore(StoreAccess access = StoreAccess::readWrite)
     {
-        auto store = std::make_unique<ProviderStore>();
+        auto store = std::make_unique<ProviderStore>(access);
         new QAbstractItemModelTester(store->model(), QAbstractItemModelTester::FailureReportingMode::QtTest,
                                      store.get());
         return store;
@@ -298,6 +300,7 @@ private slots:
         preferences().setValue(QStringLiteral("providers.v1"), stored);
 
         auto store = makeStore();
+        QVERIFY(!store->loadProblem().isEmpty());
         QVERIFY(store->providers().isEmpty());
         QCOMPARE(store->selectedID(), std::nullopt);
         QCOMPARE(preferences().value(QStringLiteral("providers.v1.unreadable")).toByteArray(), stored);
@@ -307,18 +310,42 @@ private slots:
         QCOMPARE(preferences().value(QStringLiteral("providers.v1.unreadable")).toByteArray(), stored);
     }
 
+    void aReadOnlyStoreReportsAnUndecodableListAndCopiesNothing_data()
+    {
+        undecodableListIsCopiedAsideAndTheStoreStartsEmpty_data();
+    }
+
+    void aReadOnlyStoreReportsAnUndecodableListAndCopiesNothing()
+    {
+        QFETCH(QByteArray, stored);
+        preferences().setValue(QStringLiteral("providers.v1"), stored);
+
+        auto store = makeStore(StoreAccess::readOnly);
+        QVERIFY(store->providers().isEmpty());
+        QCOMPARE(store->selectedID(), std::nullopt);
+        QVERIFY(!store->loadProblem().isEmpty());
+        QCOMPARE(preferences().allKeys(), QStringList{QStringLiteral("providers.v1")});
+    }
+
     void storedSelectionIsCheckedAtStart_data()
     {
+        QTest::addColumn<StoreAccess>("access");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<int>("selectedRow");
-        QTest::newRow("names the second") << "second" << 1;
-        QTest::newRow("names no provider") << QUuid::createUuid().toString(QUuid::WithoutBraces) << 0;
-        QTest::newRow("not a UUID") << "nonsense" << 0;
-        QTest::newRow("missing") << QString() << 0;
+        // One rule for the window and for orvane-cli, which reads with a read-only store.
+        for (const StoreAccess access : {StoreAccess::readWrite, StoreAccess::readOnly}) {
+            const char *mode = access == StoreAccess::readWrite ? "read-write" : "read-only";
+            QTest::addRow("%s, names the second", mode) << access << "second" << 1;
+            QTest::addRow("%s, names no provider", mode)
+                << access << QUuid::createUuid().toString(QUuid::WithoutBraces) << 0;
+            QTest::addRow("%s, not a UUID", mode) << access << "nonsense" << 0;
+            QTest::addRow("%s, missing", mode) << access << QString() << 0;
+        }
     }
 
     void storedSelectionIsCheckedAtStart()
     {
+        QFETCH(StoreAccess, access);
         QFETCH(QString, stored);
         QFETCH(int, selectedRow);
         const Providers providers{makeProvider(QStringLiteral("first")), makeProvider(QStringLiteral("second"))};
@@ -328,12 +355,57 @@ private slots:
         if (!stored.isEmpty())
             preferences().setValue(QStringLiteral("selectedProviderID.v1"), stored);
 
-        auto store = makeStore();
+        auto store = makeStore(access);
         const QUuid expected = providers.at(selectedRow).id;
         QCOMPARE(store->selectedID(), expected);
         QCOMPARE(store->selected()->id, expected);
-        QCOMPARE(storedSelection().toString(), JsonRead::uuidString(expected));
+        QCOMPARE(ProviderStore::selectionAtStart(providers, JsonRead::parseUuid(stored)), expected);
+        if (access == StoreAccess::readWrite)
+            QCOMPARE(storedSelection().toString(), JsonRead::uuidString(expected));
+        else
+            QCOMPARE(storedSelection().toString(), stored);
         waitForKeychain(*store);
+    }
+
+    void aReadOnlyStoreReadsOnlyTheKeysAskedForAndWritesNothing()
+    {
+        const Provider older = makeProvider(QStringLiteral("older"), QStringLiteral("sk-older"));
+        const Provider stored = makeProvider(QStringLiteral("stored"), QStringLiteral("sk-stored"));
+        const Provider none = makeProvider(QStringLiteral("none"));
+        QVERIFY(setSecret(stored.id, stored.apiKey));
+        writeList({older, withoutKey(stored), none});
+        preferences().setValue(QStringLiteral("selectedProviderID.v1"), QStringLiteral("nonsense"));
+        preferences().sync();
+        const QByteArray preferencesFile = TestHome::readFile(preferences().fileName());
+
+        auto store = makeStore(StoreAccess::readOnly);
+        QCOMPARE(store->providers(), (Providers{older, withoutKey(stored), none}));
+        QCOMPARE(store->selectedID(), older.id);
+        QCOMPARE(store->pendingKeychainJobs(), 0);
+        // A key still in "providers.v1" counts, as it does for the window.
+        QCOMPARE(store->keyState(older.id), ProviderStore::KeyState::set);
+
+        for (const Provider &provider : store->providers())
+            store->readKey(provider.id);
+        QCOMPARE(store->pendingKeychainJobs(), 2);
+        QCOMPARE(store->keyState(stored.id), ProviderStore::KeyState::loading);
+        QSignalSpy idle(store.get(), &ProviderStore::keychainIdle);
+        QVERIFY(idle.wait(keychainTimeout));
+        QCOMPARE(store->providers().at(1), stored);
+        QCOMPARE(store->keyState(stored.id), ProviderStore::KeyState::set);
+        QCOMPARE(store->keyState(none.id), ProviderStore::KeyState::notSet);
+
+        // Operations change the memory only.
+        const Provider added = makeProvider(QStringLiteral("added"), QStringLiteral("sk-added"));
+        store->add(added);
+        store->remove(stored.id);
+        store->setSelectedID(added.id);
+        QCOMPARE(idsOf(store->providers()), (QList<QUuid>{older.id, none.id, added.id}));
+        waitForKeychain(*store);
+        QCOMPARE(TestHome::readFile(preferences().fileName()), preferencesFile);
+        QCOMPARE(secretOf(older.id), std::nullopt);
+        QCOMPARE(secretOf(stored.id), stored.apiKey);
+        QCOMPARE(secretOf(added.id), std::nullopt);
     }
 
     void addSelectsOnlyWhenNothingIsSelected()
