@@ -2,7 +2,7 @@
 
 #include "console.h"
 #include "export/configarchive.h"
-#include "givenpathdialogs.h"
+#include "givenpathchooser.h"
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
 
@@ -35,7 +35,7 @@ int exportTo(const QString &path)
     ProviderStore providers;
     const ConversationStore conversations;
     waitForKeychain(providers);
-    GivenPathDialogs dialogs(path);
+    GivenPathChooser dialogs(path);
     ConfigArchive::Outcome outcome;
     ConfigArchive::exportConfig(dialogs, providers, conversations,
                                 [&outcome](const ConfigArchive::Outcome &o) { outcome = o; });
@@ -48,7 +48,7 @@ int importFrom(const QString &path)
     ConversationStore conversations;
     // The stored keys first, so the merge knows which entries already hold the incoming keys.
     waitForKeychain(providers);
-    GivenPathDialogs dialogs(path);
+    GivenPathChooser dialogs(path);
     ConfigArchive::Outcome outcome;
     ConfigArchive::importConfig(dialogs, providers, conversations,
                                 [&outcome](const ConfigArchive::Outcome &o) { outcome = o; });
