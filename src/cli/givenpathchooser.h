@@ -6,7 +6,9 @@
 class GivenPathChooser : public FileChooser
 {
 public:
-    explicit GivenPathChooser(QString path) : m_path(std::move(path)) { }
+    explicit GivenPathChooser(QString path)
+        : m_path(std::move(path))
+    { }
 
     void chooseSaveFile(const Request &, Done done) override { done(m_path); }
     void chooseOpenFile(const Request &, Done done) override { done(m_path); }

@@ -16,8 +16,8 @@ class ScrollController;
 class SidebarController;
 
 Q_MOC_INCLUDE("engine/chatviewmodel.h")
-Q_MOC_INCLUDE("engine/scrollcontroller.h")
 Q_MOC_INCLUDE("engine/headercontroller.h")
+Q_MOC_INCLUDE("engine/scrollcontroller.h")
 Q_MOC_INCLUDE("engine/sidebarcontroller.h")
 
 // The behaviour of one main window. It owns the window's open conversation (chat) and the

@@ -18,8 +18,9 @@ QStringList threeModels()
 
 Provider other()
 {
-    return { QUuid::createUuid(), QStringLiteral("other"), ProviderWire::openAI, QStringLiteral("http://127.0.0.1:9/v1"),
-        QStringLiteral("m"), { QStringLiteral("other-cached") }, QStringLiteral("key") };
+    return { QUuid::createUuid(), QStringLiteral("other"), ProviderWire::openAI,
+        QStringLiteral("http://127.0.0.1:9/v1"), QStringLiteral("m"), { QStringLiteral("other-cached") },
+        QStringLiteral("key") };
 }
 } // namespace
 
