@@ -6,8 +6,8 @@
 // busiest 50 ms (time spent handling events within the worst 50 ms window).
 // ORVANE_BENCH_STREAM_ONLY=1 runs the first part only.
 
-#include "contentcontroller.h"
 #include "engine/chatviewmodel.h"
+#include "engine/contentcontroller.h"
 #include "engine/messagelistmodel.h"
 #include "model/conversation.h"
 #include "model/conversationstore.h"

@@ -2,7 +2,7 @@
 
 #include "console.h"
 #include "export/configarchive.h"
-#include "givenpathdialogs.h"
+#include "givenpathchooser.h"
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
 
@@ -26,7 +26,7 @@ CliCommand::Result exportTo(const QString &path)
     auto *providers = new ProviderStore(QCoreApplication::instance());
     auto *conversations = new ConversationStore(QCoreApplication::instance());
     return CliCommand::afterKeychain(*providers, [path, providers, conversations] {
-        GivenPathDialogs dialogs(path);
+        GivenPathChooser dialogs(path);
         ConfigArchive::Outcome outcome;
         ConfigArchive::exportConfig(dialogs, *providers, *conversations,
                                     [&outcome](const ConfigArchive::Outcome &o) { outcome = o; });
@@ -40,7 +40,7 @@ CliCommand::Result importFrom(const QString &path)
     auto *conversations = new ConversationStore(QCoreApplication::instance());
     // The stored keys first, so the merge knows which entries already hold the incoming keys.
     return CliCommand::afterKeychain(*providers, [path, providers, conversations]() -> CliCommand::Result {
-        GivenPathDialogs dialogs(path);
+        GivenPathChooser dialogs(path);
         ConfigArchive::Outcome outcome;
         ConfigArchive::importConfig(dialogs, *providers, *conversations,
                                     [&outcome](const ConfigArchive::Outcome &o) { outcome = o; });

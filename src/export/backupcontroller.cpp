@@ -7,7 +7,7 @@
 
 #include <QPointer>
 
-BackupController::BackupController(ProviderStore *providers, ConversationStore *conversations, FileDialogs *dialogs,
+BackupController::BackupController(ProviderStore *providers, ConversationStore *conversations, FileChooser *dialogs,
                                    QObject *parent)
     : QObject(parent), m_providers(providers), m_conversations(conversations), m_dialogs(dialogs)
 {

@@ -4,7 +4,7 @@
 #include <QString>
 
 class ConversationStore;
-class FileDialogs;
+class FileChooser;
 class ProviderStore;
 
 // The settings window's backup bar without its buttons: runs the export and the import and keeps
@@ -18,7 +18,7 @@ class BackupController : public QObject
     Q_PROPERTY(QString note READ note NOTIFY noteChanged)
 
 public:
-    BackupController(ProviderStore *providers, ConversationStore *conversations, FileDialogs *dialogs,
+    BackupController(ProviderStore *providers, ConversationStore *conversations, FileChooser *dialogs,
                      QObject *parent = nullptr);
 
     QString note() const { return m_note; }
@@ -38,6 +38,6 @@ private:
 
     ProviderStore *m_providers;
     ConversationStore *m_conversations;
-    FileDialogs *m_dialogs;
+    FileChooser *m_dialogs;
     QString m_note;
 };

@@ -8,7 +8,7 @@
 
 namespace {
 
-const FileDialogs::FileType jsonType{QStringLiteral("JSON"), QStringLiteral("json")};
+const FileChooser::FileType jsonType{QStringLiteral("JSON"), QStringLiteral("json")};
 
 ConfigArchive::Outcome failed(const QString &prefix, const QString &reason)
 {
@@ -17,13 +17,13 @@ ConfigArchive::Outcome failed(const QString &prefix, const QString &reason)
 
 } // namespace
 
-FileDialogs::Request ConfigArchive::exportRequest()
+FileChooser::Request ConfigArchive::exportRequest()
 {
     return {QStringLiteral("Export Config"), QStringLiteral("Includes API keys in plain text \u2014 keep this file safe."),
             proposedName, jsonType};
 }
 
-FileDialogs::Request ConfigArchive::importRequest()
+FileChooser::Request ConfigArchive::importRequest()
 {
     return {QStringLiteral("Import Config"), QString(), QString(), jsonType};
 }
@@ -79,7 +79,7 @@ ConfigArchive::Outcome ConfigArchive::readAndMerge(const QString &path, Provider
     return {Outcome::Kind::done, {}};
 }
 
-void ConfigArchive::exportConfig(FileDialogs &dialogs, const ProviderStore &providers,
+void ConfigArchive::exportConfig(FileChooser &dialogs, const ProviderStore &providers,
                                  const ConversationStore &conversations, Done done)
 {
     if (const auto reason = unknownKeys(providers)) {
@@ -95,7 +95,7 @@ void ConfigArchive::exportConfig(FileDialogs &dialogs, const ProviderStore &prov
     });
 }
 
-void ConfigArchive::importConfig(FileDialogs &dialogs, ProviderStore &providers, ConversationStore &conversations,
+void ConfigArchive::importConfig(FileChooser &dialogs, ProviderStore &providers, ConversationStore &conversations,
                                  Done done)
 {
     dialogs.chooseOpenFile(importRequest(), [&providers, &conversations, done](const std::optional<QString> &path) {

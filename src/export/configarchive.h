@@ -1,7 +1,7 @@
 #pragma once
 
 #include "configpayload.h"
-#include "filedialogs.h"
+#include "filechooser.h"
 
 #include <QString>
 #include <functional>
@@ -26,15 +26,15 @@ public:
     using Done = std::function<void(const Outcome &outcome)>;
 
     static inline const QString proposedName = QStringLiteral("orvane-config.json");
-    static FileDialogs::Request exportRequest();
-    static FileDialogs::Request importRequest();
+    static FileChooser::Request exportRequest();
+    static FileChooser::Request importRequest();
 
     // The stores are read before the dialog opens; that is what the file will hold. While a
     // provider's key is still being read from the keyring, or could not be read, the export
     // fails at once rather than write a backup without that key.
-    static void exportConfig(FileDialogs &dialogs, const ProviderStore &providers,
+    static void exportConfig(FileChooser &dialogs, const ProviderStore &providers,
                              const ConversationStore &conversations, Done done);
-    static void importConfig(FileDialogs &dialogs, ProviderStore &providers, ConversationStore &conversations,
+    static void importConfig(FileChooser &dialogs, ProviderStore &providers, ConversationStore &conversations,
                              Done done);
 
     // The two steps after the dialog, for callers that already have a path.

@@ -67,7 +67,7 @@ QString sanitizedFileName(const QString &title)
     return stem.isEmpty() ? QStringLiteral("conversation") : stem;
 }
 
-FileDialogs::Request saveRequest(const Conversation &conversation)
+FileChooser::Request saveRequest(const Conversation &conversation)
 {
     return {
         QStringLiteral("Export Conversation"),
@@ -87,7 +87,7 @@ std::optional<QString> writeTranscript(const QString &path, const Conversation &
     return std::nullopt;
 }
 
-void exportMarkdown(FileDialogs &dialogs, const Conversation &conversation, const std::optional<QString> &providerName,
+void exportMarkdown(FileChooser &dialogs, const Conversation &conversation, const std::optional<QString> &providerName,
                     const std::optional<QString> &model, Done done)
 {
     dialogs.chooseSaveFile(saveRequest(conversation),

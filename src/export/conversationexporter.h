@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filedialogs.h"
+#include "filechooser.h"
 #include "model/conversation.h"
 
 #include <QString>
@@ -21,7 +21,7 @@ QString markdown(const Conversation &conversation, const std::optional<QString> 
 QString sanitizedFileName(const QString &title);
 
 // What the save dialog is asked for this conversation.
-FileDialogs::Request saveRequest(const Conversation &conversation);
+FileChooser::Request saveRequest(const Conversation &conversation);
 
 // Writes the transcript to path atomically. None on success, else "Export failed: " and the reason.
 std::optional<QString> writeTranscript(const QString &path, const Conversation &conversation,
@@ -31,7 +31,7 @@ std::optional<QString> writeTranscript(const QString &path, const Conversation &
 // Asks where to save, then writes. `done` gets none when the file was written or the user
 // cancelled, otherwise the failure message to show.
 using Done = std::function<void(const std::optional<QString> &failure)>;
-void exportMarkdown(FileDialogs &dialogs, const Conversation &conversation, const std::optional<QString> &providerName,
+void exportMarkdown(FileChooser &dialogs, const Conversation &conversation, const std::optional<QString> &providerName,
                     const std::optional<QString> &model, Done done);
 
 } // namespace ConversationExporter

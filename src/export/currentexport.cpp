@@ -16,7 +16,7 @@ std::optional<Conversation> shownConversation(const ConversationStore &conversat
     return copy;
 }
 
-void exportCurrent(FileDialogs &dialogs, const ConversationStore &conversations, const ChatMessages &shown,
+void exportCurrent(FileChooser &dialogs, const ConversationStore &conversations, const ChatMessages &shown,
                    const std::optional<Provider> &selectedProvider, std::function<void(const QString &)> showFailure)
 {
     const auto conversation = shownConversation(conversations, shown);
@@ -35,7 +35,7 @@ void exportCurrent(FileDialogs &dialogs, const ConversationStore &conversations,
                                          });
 }
 
-void exportCurrent(FileDialogs &dialogs, const ConversationStore &conversations, const ProviderStore &providers,
+void exportCurrent(FileChooser &dialogs, const ConversationStore &conversations, const ProviderStore &providers,
                    ChatViewModel &viewModel)
 {
     exportCurrent(dialogs, conversations, viewModel.messages(), providers.selected(),

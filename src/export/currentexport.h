@@ -1,7 +1,7 @@
 #pragma once
 
 #include "conversationexporter.h"
-#include "filedialogs.h"
+#include "filechooser.h"
 #include "model/conversation.h"
 #include "model/provider.h"
 
@@ -24,12 +24,12 @@ std::optional<Conversation> shownConversation(const ConversationStore &conversat
 
 // Does nothing without a shown conversation. `showFailure` gets the message of a failed write;
 // a cancelled dialog or a written file calls nothing.
-void exportCurrent(FileDialogs &dialogs, const ConversationStore &conversations, const ChatMessages &shown,
+void exportCurrent(FileChooser &dialogs, const ConversationStore &conversations, const ChatMessages &shown,
                    const std::optional<Provider> &selectedProvider, std::function<void(const QString &)> showFailure);
 
 // The export button's action: the view model's current messages, the provider store's selected
 // provider, and a failure shown in the view model's errorText.
-void exportCurrent(FileDialogs &dialogs, const ConversationStore &conversations, const ProviderStore &providers,
+void exportCurrent(FileChooser &dialogs, const ConversationStore &conversations, const ProviderStore &providers,
                    ChatViewModel &viewModel);
 
 } // namespace CurrentExport

@@ -1,8 +1,14 @@
 #pragma once
 
 #include "engine/chatviewmodel.h"
+#include "engine/contentcontroller.h"
+#include "engine/headercontroller.h"
 #include "engine/messagelistmodel.h"
+#include "engine/providereditorcontroller.h"
 #include "engine/scrollcontroller.h"
+#include "engine/settingscontroller.h"
+#include "engine/sidebarcontroller.h"
+#include "export/filechooser.h"
 #include "model/conversationlistmodel.h"
 #include "model/conversationstore.h"
 #include "model/providerlistmodel.h"
@@ -10,9 +16,10 @@
 
 #include <QtQml/qqml.h>
 
-// The core library's objects as QML sees them. All are made in C++ (the stores once per process,
-// the view model and scroll follower by each window's ContentController); QML only reads their
-// properties and calls their invokable methods.
+// The core library's objects as QML sees them. Each window makes its own ContentController or
+// SettingsController; everything else is made in C++ (the stores and the file chooser once per
+// process, the rest by those two controllers), and QML only reads their properties and calls
+// their invokable methods.
 
 struct ProviderStoreForeign
 {
@@ -68,4 +75,50 @@ struct ScrollControllerForeign
     QML_FOREIGN(ScrollController)
     QML_NAMED_ELEMENT(ScrollController)
     QML_UNCREATABLE("owned by a window's ContentController")
+};
+
+struct FileChooserForeign
+{
+    Q_GADGET
+    QML_FOREIGN(FileChooser)
+    QML_NAMED_ELEMENT(FileChooser)
+    QML_UNCREATABLE("made once per process and handed to the windows")
+};
+
+struct ContentControllerForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ContentController)
+    QML_NAMED_ELEMENT(ContentController)
+};
+
+struct HeaderControllerForeign
+{
+    Q_GADGET
+    QML_FOREIGN(HeaderController)
+    QML_NAMED_ELEMENT(HeaderController)
+    QML_UNCREATABLE("part of a ContentController")
+};
+
+struct SidebarControllerForeign
+{
+    Q_GADGET
+    QML_FOREIGN(SidebarController)
+    QML_NAMED_ELEMENT(SidebarController)
+    QML_UNCREATABLE("part of a ContentController")
+};
+
+struct SettingsControllerForeign
+{
+    Q_GADGET
+    QML_FOREIGN(SettingsController)
+    QML_NAMED_ELEMENT(SettingsController)
+};
+
+struct ProviderEditorControllerForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ProviderEditorController)
+    QML_NAMED_ELEMENT(ProviderEditorController)
+    QML_UNCREATABLE("made by the settings window for its selected provider")
 };

@@ -1,5 +1,7 @@
 #include "quickfilechooser.h"
 
+#include "filechooserrequest.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -50,45 +52,18 @@ void QuickFileChooser::open(bool save, const Request &request, Done done)
         window->requestActivate();
     }
 
-    const int id = m_nextId++;
-    const QString folder = startFolder();
+    auto *pending = new FileChooserRequest(save, request, startFolder(), std::move(done), this);
+    connect(pending, &FileChooserRequest::completed, pending, &QObject::deleteLater);
     QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/Orvane/Ui/FileChooserDialog.qml")));
     QObject *dialog = component.createWithInitialProperties({
-        { QStringLiteral("chooser"), QVariant::fromValue(this) },
-        { QStringLiteral("requestId"), id },
-        { QStringLiteral("saving"), save },
-        { QStringLiteral("heading"), request.title },
-        { QStringLiteral("message"), request.message },
-        { QStringLiteral("startFolder"), QUrl::fromLocalFile(folder) },
-        { QStringLiteral("proposedFile"),
-            save ? QUrl::fromLocalFile(folder + QLatin1Char('/') + request.proposedName) : QUrl() },
-        { QStringLiteral("suffix"), request.type.suffix },
-        //: A file dialog's type filter: the type's name and its file pattern.
-        { QStringLiteral("filterText"), tr("%1 (*.%2)").arg(request.type.label, request.type.suffix) },
+        { QStringLiteral("request"), QVariant::fromValue(pending) },
         { QStringLiteral("transientParent"), QVariant::fromValue(window) },
     });
     if (!dialog) {
         qWarning("File dialog failed: %s", qPrintable(component.errorString()));
-        done(std::nullopt);
+        pending->complete(QUrl());
         return;
     }
-    dialog->setParent(this);
-    m_pending.insert(id, { std::move(done), dialog });
-    QMetaObject::invokeMethod(dialog, "begin");
-}
-
-void QuickFileChooser::complete(int requestId, const QUrl &file)
-{
-    const auto found = m_pending.constFind(requestId);
-    if (found == m_pending.cend())
-        return;
-    const Pending pending = *found;
-    m_pending.erase(found);
-    if (pending.dialog)
-        pending.dialog->deleteLater();
-    const Done &done = pending.done;
-    if (file.isEmpty() || !file.isLocalFile())
-        done(std::nullopt);
-    else
-        done(file.toLocalFile());
+    dialog->setParent(pending);
+    pending->start();
 }

@@ -1,6 +1,6 @@
 #include "export/backupcontroller.h"
 #include "export/configarchive.h"
-#include "fakefiledialogs.h"
+#include "fakefilechooser.h"
 #include "model/conversationstore.h"
 #include "model/jsonread.h"
 #include "model/providerstore.h"
@@ -78,7 +78,7 @@ private:
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<ProviderStore> m_providers;
     std::unique_ptr<ConversationStore> m_conversations;
-    FakeFileDialogs m_dialogs;
+    FakeFileChooser m_dialogs;
 
     QString path(const QString &name) const { return m_home->path() + u'/' + name; }
 
@@ -171,7 +171,7 @@ private slots:
 
     void init()
     {
-        m_dialogs = {};
+        m_dialogs.reset();
         startEmpty();
     }
 
@@ -183,12 +183,12 @@ private slots:
 
     void dialogTexts()
     {
-        const FileDialogs::Request save = ConfigArchive::exportRequest();
+        const FileChooser::Request save = ConfigArchive::exportRequest();
         QCOMPARE(save.title, "Export Config");
         QCOMPARE(save.message, QStringLiteral("Includes API keys in plain text \u2014 keep this file safe."));
         QCOMPARE(save.proposedName, "orvane-config.json");
         QCOMPARE(save.type.suffix, "json");
-        const FileDialogs::Request open = ConfigArchive::importRequest();
+        const FileChooser::Request open = ConfigArchive::importRequest();
         QCOMPARE(open.title, "Import Config");
         QCOMPARE(open.type.suffix, "json");
     }

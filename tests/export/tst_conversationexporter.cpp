@@ -1,5 +1,5 @@
 #include "export/conversationexporter.h"
-#include "fakefiledialogs.h"
+#include "fakefilechooser.h"
 
 #include <QDir>
 #include <QFile>
@@ -165,7 +165,7 @@ private slots:
 
     void exportAsksWithTheDialogTexts()
     {
-        FakeFileDialogs dialogs;
+        FakeFileChooser dialogs;
         bool called = false;
         ConversationExporter::exportMarkdown(dialogs, conversation("a/b"), std::nullopt, std::nullopt,
                                              [&](const std::optional<QString> &failure) {
@@ -174,7 +174,7 @@ private slots:
                                              });
         QVERIFY(called);
         QCOMPARE(dialogs.saveRequests.size(), 1);
-        const FileDialogs::Request &request = dialogs.saveRequests.first();
+        const FileChooser::Request &request = dialogs.saveRequests.first();
         QCOMPARE(request.title, "Export Conversation");
         QCOMPARE(request.message, "Choose where to save the Markdown transcript.");
         QCOMPARE(request.proposedName, "a-b.md");
@@ -184,7 +184,7 @@ private slots:
     void exportWritesUtf8WithoutMark()
     {
         QTemporaryDir dir;
-        FakeFileDialogs dialogs;
+        FakeFileChooser dialogs;
         dialogs.answer = dir.filePath("out.md");
         const Conversation c = conversation(QStringLiteral("Grüße"), {message(ChatRole::user, QStringLiteral("€ 🎉"))});
         std::optional<QString> failure = QStringLiteral("not called");
@@ -200,7 +200,7 @@ private slots:
     void cancelledExportWritesNothing()
     {
         QTemporaryDir dir;
-        FakeFileDialogs dialogs;
+        FakeFileChooser dialogs;
         std::optional<QString> failure = QStringLiteral("not called");
         ConversationExporter::exportMarkdown(dialogs, conversation("Chat"), std::nullopt, std::nullopt,
                                              [&](const std::optional<QString> &f) { failure = f; });
@@ -224,7 +224,7 @@ private slots:
     void failedExportReportsTheReason()
     {
         QTemporaryDir dir;
-        FakeFileDialogs dialogs;
+        FakeFileChooser dialogs;
         dialogs.answer = dir.filePath("gone/out.md");
         std::optional<QString> failure;
         ConversationExporter::exportMarkdown(dialogs, conversation("Chat"), std::nullopt, std::nullopt,

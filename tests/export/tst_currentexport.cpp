@@ -1,6 +1,6 @@
 #include "export/conversationexporter.h"
 #include "export/currentexport.h"
-#include "fakefiledialogs.h"
+#include "fakefilechooser.h"
 #include "engine/chatviewmodel.h"
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
@@ -28,7 +28,7 @@ class TestCurrentExport : public QObject
 private:
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<ConversationStore> m_store;
-    FakeFileDialogs m_dialogs;
+    FakeFileChooser m_dialogs;
     QStringList m_failures;
     const Provider m_boundProvider{QUuid::createUuid(), QStringLiteral("Bound"), ProviderWire::openAI, {},
                                    QStringLiteral("bound-model"), {}, {}};
@@ -46,7 +46,7 @@ private slots:
     {
         m_home = std::make_unique<TestHome>();
         m_store = std::make_unique<ConversationStore>();
-        m_dialogs = {};
+        m_dialogs.reset();
         m_failures.clear();
         const Conversation first = m_store->newChat(m_boundProvider.id);
         m_store->updateMessages(first.id, {ChatMessage::make(ChatRole::user, QStringLiteral("stored"))});

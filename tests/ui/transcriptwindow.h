@@ -1,7 +1,7 @@
 #pragma once
 
-#include "contentcontroller.h"
 #include "engine/chatviewmodel.h"
+#include "engine/contentcontroller.h"
 #include "engine/scrollcontroller.h"
 #include "model/chatmessage.h"
 #include "model/conversationstore.h"

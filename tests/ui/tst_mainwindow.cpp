@@ -1,7 +1,7 @@
-#include "contentcontroller.h"
+#include "engine/contentcontroller.h"
+#include "engine/sidebarcontroller.h"
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
-#include "sidebarcontroller.h"
 #include "windowharness.h"
 
 #include <QFile>

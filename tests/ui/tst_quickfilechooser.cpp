@@ -7,7 +7,7 @@
 #include <QtTest>
 
 namespace {
-FileDialogs::Request request()
+FileChooser::Request request()
 {
     return { QStringLiteral("Import Config"), QString(), QString(),
         { QStringLiteral("JSON"), QStringLiteral("json") } };

@@ -1,7 +1,7 @@
+#include "engine/providereditorcontroller.h"
+#include "engine/settingscontroller.h"
 #include "model/providerstore.h"
-#include "providereditorcontroller.h"
 #include "providerserver.h"
-#include "settingscontroller.h"
 #include "windowharness.h"
 
 #include <QtTest>

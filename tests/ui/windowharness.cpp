@@ -3,11 +3,6 @@
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
 
-#include <QDir>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QSettings>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
@@ -38,65 +33,22 @@ QObject *findIn(QObject *root, const QString &name)
 }
 } // namespace
 
-TestHome &WindowHarness::home()
-{
-    static TestHome home;
-    return home;
-}
-
-WindowHarness::WindowHarness()
-{
-    QDir(home().dataDir() + QStringLiteral("/Orvane")).removeRecursively();
-    QSettings settings(QStringLiteral("Orvane"), QStringLiteral("Orvane"));
-    settings.clear();
-    settings.sync();
-}
-
 WindowHarness::~WindowHarness()
 {
     m_engine.reset();
     waitForKeychain();
 }
 
-void WindowHarness::seedConversations(const Conversations &conversations)
-{
-    QJsonArray array;
-    for (const Conversation &conversation : conversations)
-        array.append(conversation.toJson());
-    const QString folder = home().dataDir() + QStringLiteral("/Orvane");
-    QDir().mkpath(folder);
-    QFile file(folder + QStringLiteral("/conversations.json"));
-    if (file.open(QIODevice::WriteOnly))
-        file.write(QJsonDocument(array).toJson(QJsonDocument::Compact));
-}
-
-void WindowHarness::seedProviders(const Providers &providers)
-{
-    // The older form with the keys inline: the store moves them into the keyring at start.
-    QJsonArray array;
-    for (const Provider &provider : providers)
-        array.append(provider.toJson());
-    QSettings settings(QStringLiteral("Orvane"), QStringLiteral("Orvane"));
-    settings.setValue(QStringLiteral("providers.v1"), QJsonDocument(array).toJson(QJsonDocument::Compact));
-    settings.sync();
-}
-
-void WindowHarness::makeStores()
-{
-    m_providers = std::make_unique<ProviderStore>();
-    m_conversations = std::make_unique<ConversationStore>();
-}
-
 bool WindowHarness::start()
 {
-    if (!m_providers)
+    if (!hasStores())
         makeStores();
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->setInitialProperties({
-        { QStringLiteral("providerStore"), QVariant::fromValue(m_providers.get()) },
-        { QStringLiteral("conversationStore"), QVariant::fromValue(m_conversations.get()) },
-        { QStringLiteral("fileChooser"), QVariant::fromValue(static_cast<FileChooser *>(&m_fileChooser)) },
+        { QStringLiteral("providerStore"), QVariant::fromValue(&providers()) },
+        { QStringLiteral("conversationStore"), QVariant::fromValue(&conversations()) },
+        { QStringLiteral("fileChooser"), QVariant::fromValue(static_cast<FileChooser *>(&fileChooser())) },
     });
     m_engine->load(QUrl(QStringLiteral("qrc:/Orvane/Ui/Main.qml")));
     if (m_engine->rootObjects().isEmpty())
@@ -143,11 +95,4 @@ void WindowHarness::type(QQuickItem *item, const QString &text)
 {
     for (const QChar c : text)
         QTest::keyClick(item->window(), c.toLatin1());
-}
-
-bool WindowHarness::waitForKeychain()
-{
-    if (!m_providers)
-        return true;
-    return QTest::qWaitFor([this] { return m_providers->pendingKeychainJobs() == 0; }, 20000);
 }

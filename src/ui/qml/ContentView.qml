@@ -26,7 +26,7 @@ Item {
         fileChooser: view.fileChooser
     }
 
-    Component.onCompleted: controller.appear()
+    Component.onCompleted: controller.onShown()
 
     SplitView {
         anchors.fill: parent

@@ -15,8 +15,8 @@ Pane {
     required property FileChooser fileChooser
 
     // Fills the list selection the first time the window shows.
-    function appear() {
-        settings.appear()
+    function onShown() {
+        settings.onShown()
     }
 
     padding: 0

@@ -25,7 +25,7 @@ PlatformWindow {
         show()
         raise()
         requestActivate()
-        settingsView.appear()
+        settingsView.onShown()
     }
 
     SettingsView {

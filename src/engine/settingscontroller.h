@@ -1,13 +1,12 @@
 #pragma once
 
-#include "filechooser.h"
+#include "export/filechooser.h"
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <QUuid>
-#include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
 
@@ -15,7 +14,7 @@ class BackupController;
 class ProviderEditorController;
 class QNetworkAccessManager;
 
-Q_MOC_INCLUDE("providereditorcontroller.h")
+Q_MOC_INCLUDE("engine/providereditorcontroller.h")
 
 // The behaviour of the settings window: which provider its list selects (its own choice, not the
 // provider the main window chats with), adding from a preset, removing, the editor of the
@@ -25,7 +24,6 @@ Q_MOC_INCLUDE("providereditorcontroller.h")
 class SettingsController : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
     Q_PROPERTY(ProviderStore *store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(ConversationStore *chats READ chats WRITE setChats NOTIFY chatsChanged)
     Q_PROPERTY(FileChooser *fileChooser READ fileChooser WRITE setFileChooser NOTIFY fileChooserChanged)
@@ -62,7 +60,7 @@ public:
     QString backupNote() const;
 
     // The window shows: with no selection yet, select the chat provider, else the first one.
-    Q_INVOKABLE void appear();
+    Q_INVOKABLE void onShown();
     Q_INVOKABLE void select(int row);
     // Moves the selection one row up (-1) or down (1), staying inside the list.
     Q_INVOKABLE void selectAdjacent(int step);

@@ -1,9 +1,9 @@
 #include "providereditorcontroller.h"
 
+#include "engine/modellistrefresh.h"
 #include "model/jsonread.h"
 #include "model/providerstore.h"
 #include "model/texttrim.h"
-#include "services/modelsservice.h"
 
 namespace {
 std::optional<Provider> storedProvider(const ProviderStore *store, const QUuid &id)
@@ -194,27 +194,15 @@ void ProviderEditorController::fetchModels()
     setIsFetching(true);
 
     // Not parented to the editor: the stored provider gets the list even if the editor goes first.
-    ModelsFetch *fetch = ModelsService(m_network).fetchModels(draft);
-    connect(fetch, &ModelsFetch::finished, this, [this](const QStringList &models) {
+    auto *refresh = new ModelListRefresh(m_network, draft, m_store);
+    connect(refresh, &ModelListRefresh::finished, this, [this](const QStringList &models) {
         setFetchedModels(models);
         if (models.isEmpty())
             setFetchError(tr("No models returned."));
         setIsFetching(false);
     });
-    connect(fetch, &ModelsFetch::failed, this, [this](const ModelsFetchError &error) {
-        setFetchError(error.description());
+    connect(refresh, &ModelListRefresh::failed, this, [this](const QString &description) {
+        setFetchError(description);
         setIsFetching(false);
     });
-    if (m_store) {
-        connect(
-            fetch, &ModelsFetch::finished, m_store, [store = m_store, id = m_providerID](const QStringList &models) {
-                auto provider = storedProvider(store, id);
-                if (!provider)
-                    return;
-                provider->cachedModels = models;
-                store->update(*provider);
-            });
-    }
-    connect(fetch, &ModelsFetch::finished, fetch, &QObject::deleteLater);
-    connect(fetch, &ModelsFetch::failed, fetch, &QObject::deleteLater);
 }

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "engine/mainlooptiming.h"
-#include "filechooser.h"
+#include "export/filechooser.h"
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QtQml/qqmlregistration.h>
 #include <memory>
 
 class ChatViewModel;
@@ -17,19 +16,18 @@ class ScrollController;
 class SidebarController;
 
 Q_MOC_INCLUDE("engine/chatviewmodel.h")
+Q_MOC_INCLUDE("engine/headercontroller.h")
 Q_MOC_INCLUDE("engine/scrollcontroller.h")
-Q_MOC_INCLUDE("headercontroller.h")
-Q_MOC_INCLUDE("sidebarcontroller.h")
+Q_MOC_INCLUDE("engine/sidebarcontroller.h")
 
 // The behaviour of one main window. It owns the window's open conversation (chat) and the
-// transcript's scroll follower (scroll), and wires them to the two shared stores: appear() opens
+// transcript's scroll follower (scroll), and wires them to the two shared stores: onShown() opens
 // the selected conversation and lets the follower settle at the end of each turn; from then on a
 // change of the selected conversation opens it, scrolls its end into view and, 0.1 s later, asks
-// for the composer's focus (isInputFocused). Set the stores before appear(). Main thread only.
+// for the composer's focus (isInputFocused). Set the stores before onShown(). Main thread only.
 class ContentController : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
     Q_PROPERTY(ProviderStore *store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(ConversationStore *chats READ chats WRITE setChats NOTIFY chatsChanged)
     Q_PROPERTY(FileChooser *fileChooser READ fileChooser WRITE setFileChooser NOTIFY fileChooserChanged)
@@ -69,7 +67,7 @@ public:
     bool canSend() const;
 
     // The window was shown: open the selected conversation and start following the stores.
-    Q_INVOKABLE void appear();
+    Q_INVOKABLE void onShown();
     // A new conversation bound to the selected provider (or none), at the top and selected.
     Q_INVOKABLE void newChat();
     // The composer's send: opens a new conversation when none is selected, brings the end into
@@ -96,6 +94,6 @@ private:
     QPointer<ProviderStore> m_store;
     QPointer<ConversationStore> m_chats;
     QPointer<FileChooser> m_fileChooser;
-    bool m_appeared = false;
+    bool m_shown = false;
     bool m_isInputFocused = false;
 };

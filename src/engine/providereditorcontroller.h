@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QStringList>
 #include <QUuid>
-#include <QtQml/qqmlregistration.h>
 
 class QNetworkAccessManager;
 
@@ -22,8 +21,6 @@ class QNetworkAccessManager;
 class ProviderEditorController : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("made by the settings window for its selected provider")
     Q_PROPERTY(QString providerID READ providerIDText CONSTANT)
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
     // Index into wireLabels, in the order of the wire cases.

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "filechooser.h"
+#include "export/filechooser.h"
 
 #include <QList>
 
-// Answers every file dialog at once with the path the test set (none: the user cancels) and
-// keeps the requests, so window tests choose files without a dialog.
-class ChosenFileChooser : public FileChooser
+// Answers every file dialog at once with a path set beforehand (none: the user cancels) and keeps
+// the requests it was given, so tests choose files without a dialog.
+class FakeFileChooser : public FileChooser
 {
     Q_OBJECT
 
@@ -16,6 +16,14 @@ public:
     std::optional<QString> answer;
     QList<Request> saveRequests;
     QList<Request> openRequests;
+
+    // No answer and no requests, as when made.
+    void reset()
+    {
+        answer.reset();
+        saveRequests.clear();
+        openRequests.clear();
+    }
 
     void chooseSaveFile(const Request &request, Done done) override
     {

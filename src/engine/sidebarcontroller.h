@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QString>
 #include <QUuid>
-#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 // The conversation sidebar of one main window: which row is selected, keyboard moves, delete,
@@ -15,8 +14,6 @@
 class SidebarController : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("part of a ContentController")
     // Row of the selected conversation in the store's list model; -1 when none.
     Q_PROPERTY(int selectedRow READ selectedRow NOTIFY selectedRowChanged)
     // True while the rename prompt shows.

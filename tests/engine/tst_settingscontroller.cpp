@@ -1,8 +1,8 @@
+#include "engine/providereditorcontroller.h"
+#include "engine/settingscontroller.h"
 #include "model/providerstore.h"
-#include "providereditorcontroller.h"
 #include "providerserver.h"
-#include "settingscontroller.h"
-#include "windowharness.h"
+#include "storeharness.h"
 
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
@@ -31,7 +31,7 @@ class TestSettingsController : public QObject
 
     struct Settings
     {
-        WindowHarness harness;
+        StoreHarness harness;
         QNetworkAccessManager network;
         std::unique_ptr<SettingsController> controller;
 
@@ -42,7 +42,7 @@ class TestSettingsController : public QObject
             controller->setStore(&harness.providers());
             controller->setChats(&harness.conversations());
             controller->setFileChooser(&harness.fileChooser());
-            controller->appear();
+            controller->onShown();
         }
         ProviderStore &store() { return harness.providers(); }
         ProviderEditorController &editor() { return *controller->editor(); }
@@ -54,7 +54,7 @@ class TestSettingsController : public QObject
     };
 
 private slots:
-    void initTestCase() { WindowHarness::home(); }
+    void initTestCase() { StoreHarness::home(); }
 
     void withoutProvidersNothingIsSelected()
     {
@@ -79,7 +79,7 @@ private slots:
         settings.store().setSelectedID(second.id);
         settings.controller = std::make_unique<SettingsController>(&settings.network);
         settings.controller->setStore(&settings.store());
-        settings.controller->appear();
+        settings.controller->onShown();
         QCOMPARE(settings.controller->selection(), second.id);
         QCOMPARE(settings.controller->selectedRow(), 1);
         QCOMPARE(settings.editor().name(), QStringLiteral("second"));
@@ -278,7 +278,7 @@ private slots:
         settings.harness.seedProviders({ provider(QStringLiteral("a")) });
         settings.open();
         QVERIFY(settings.harness.waitForKeychain());
-        const QString path = WindowHarness::home().path() + QStringLiteral("/backup.json");
+        const QString path = StoreHarness::home().path() + QStringLiteral("/backup.json");
 
         settings.harness.fileChooser().answer = std::nullopt;
         settings.controller->exportConfig();
@@ -297,7 +297,7 @@ private slots:
         QCOMPARE(settings.controller->backupNote(), QStringLiteral("Config imported."));
         QCOMPARE(settings.controller->selection(), settings.store().selectedID());
 
-        QFile broken(WindowHarness::home().path() + QStringLiteral("/broken.json"));
+        QFile broken(StoreHarness::home().path() + QStringLiteral("/broken.json"));
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("[]");
         broken.close();

@@ -1,7 +1,7 @@
 #include "settingscontroller.h"
 
 #include "export/backupcontroller.h"
-#include "filechooser.h"
+#include "export/filechooser.h"
 #include "model/conversationstore.h"
 #include "model/jsonread.h"
 #include "model/providerstore.h"
@@ -136,7 +136,7 @@ std::optional<QUuid> SettingsController::storeSelectionOrFirst() const
     return std::nullopt;
 }
 
-void SettingsController::appear()
+void SettingsController::onShown()
 {
     if (!m_selection)
         setSelection(storeSelectionOrFirst());

@@ -1,14 +1,14 @@
-#include "contentcontroller.h"
 #include "engine/chatviewmodel.h"
+#include "engine/contentcontroller.h"
+#include "engine/headercontroller.h"
 #include "engine/scrollcontroller.h"
-#include "headercontroller.h"
+#include "engine/sidebarcontroller.h"
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
 #include "providerserver.h"
 #include "recordingscrollhandle.h"
-#include "sidebarcontroller.h"
 #include "steppedtiming.h"
-#include "windowharness.h"
+#include "storeharness.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -45,7 +45,7 @@ class TestContentController : public QObject
 
     struct Window
     {
-        WindowHarness harness;
+        StoreHarness harness;
         SteppedTiming time;
         QNetworkAccessManager network;
         std::unique_ptr<ContentController> controller;
@@ -60,16 +60,16 @@ class TestContentController : public QObject
             controller->setFileChooser(&harness.fileChooser());
             handle = new RecordingScrollHandle(controller.get());
             controller->scroll()->setProxy(handle);
-            controller->appear();
+            controller->onShown();
         }
         ChatViewModel &chat() { return *controller->chat(); }
         HeaderController &header() { return *controller->header(); }
     };
 
 private slots:
-    void initTestCase() { WindowHarness::home(); }
+    void initTestCase() { StoreHarness::home(); }
 
-    void appearOpensTheSelectedConversation()
+    void showingOpensTheSelectedConversation()
     {
         Window window;
         const Conversation older = conversation(QStringLiteral("older"), 10);
@@ -346,7 +346,7 @@ private slots:
             QStringLiteral("Trip / plan"), 10, { ChatMessage::make(ChatRole::user, QStringLiteral("where to?")) });
         window.harness.seedConversations({ shown });
         window.open();
-        const QString path = WindowHarness::home().path() + QStringLiteral("/out.md");
+        const QString path = StoreHarness::home().path() + QStringLiteral("/out.md");
         window.harness.fileChooser().answer = path;
 
         window.header().exportCurrent();
@@ -357,7 +357,7 @@ private slots:
         QVERIFY(file.readAll().contains("## You\n\nwhere to?"));
         QCOMPARE(window.chat().errorText(), QString());
 
-        window.harness.fileChooser().answer = WindowHarness::home().path() + QStringLiteral("/missing/dir/out.md");
+        window.harness.fileChooser().answer = StoreHarness::home().path() + QStringLiteral("/missing/dir/out.md");
         window.header().exportCurrent();
         QVERIFY(window.chat().errorText().startsWith(QStringLiteral("Export failed: ")));
     }

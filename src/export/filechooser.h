@@ -1,15 +1,20 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <optional>
 
 // The desktop's file choosers, behind an interface so that export and backup run without a window.
-// The window program implements it over Qt Quick file dialogs; tests answer with a chosen path.
-// An implementation brings the application to the front, shows the dialog modally and calls `done`
-// exactly once: with the chosen local file path, or with none when the user cancelled.
-class FileDialogs
+// One is made per process and handed to every window (QML holds it as a FileChooser); the window
+// program's is QuickFileChooser, the terminal's answers with the path on its command line, tests
+// answer with a path they chose. An implementation brings the application to the front, shows the
+// dialog modally and calls `done` exactly once: with the chosen local file path, or with none when
+// the user cancelled.
+class FileChooser : public QObject
 {
+    Q_OBJECT
+
 public:
     // One allowed kind of file: the filter's label and the file name suffix without the dot.
     struct FileType
@@ -28,7 +33,7 @@ public:
 
     using Done = std::function<void(const std::optional<QString> &path)>;
 
-    virtual ~FileDialogs() = default;
+    using QObject::QObject;
 
     // Creating folders is allowed; asking before replacing an existing file is the dialog's job.
     virtual void chooseSaveFile(const Request &request, Done done) = 0;

@@ -1,11 +1,11 @@
 #include "headercontroller.h"
 
 #include "engine/chatviewmodel.h"
+#include "engine/modellistrefresh.h"
 #include "export/currentexport.h"
-#include "filechooser.h"
+#include "export/filechooser.h"
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
-#include "services/modelsservice.h"
 
 HeaderController::HeaderController(ChatViewModel *chat, QNetworkAccessManager *network, QObject *parent)
     : QObject(parent)
@@ -157,32 +157,17 @@ void HeaderController::fetchModels()
     setFetchingModels(true);
     m_chat->clearErrorText();
 
-    ModelsFetch *fetch = ModelsService(m_network).fetchModels(*provider, this);
+    auto *refresh = new ModelListRefresh(m_network, *provider, m_store, this);
     const QUuid id = provider->id;
-    connect(fetch, &ModelsFetch::finished, this, [this, fetch, id](const QStringList &models) {
-        fileFetchedModels(id, models);
+    connect(refresh, &ModelListRefresh::finished, this, [this, id](const QStringList &models) {
+        m_fetchedModels.insert(id, models);
+        emit modelListChanged();
         setFetchingModels(false);
-        fetch->deleteLater();
     });
-    connect(fetch, &ModelsFetch::failed, this, [this, fetch](const ModelsFetchError &error) {
-        m_chat->setErrorText(error.description());
+    connect(refresh, &ModelListRefresh::failed, this, [this](const QString &description) {
+        m_chat->setErrorText(description);
         setFetchingModels(false);
-        fetch->deleteLater();
     });
-}
-
-void HeaderController::fileFetchedModels(const QUuid &providerID, const QStringList &models)
-{
-    m_fetchedModels.insert(providerID, models);
-    emit modelListChanged();
-    if (!m_store)
-        return;
-    const int row = m_store->model()->indexOf(providerID);
-    if (row < 0)
-        return;
-    Provider provider = m_store->providers().at(row);
-    provider.cachedModels = models;
-    m_store->update(provider);
 }
 
 void HeaderController::exportCurrent()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filechooser.h"
+#include "export/filechooser.h"
 #include "model/chatmessage.h"
 #include "model/conversationstore.h"
 #include "model/provider.h"
@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QStringList>
 #include <QUuid>
-#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 class ChatViewModel;
@@ -25,8 +24,6 @@ class QNetworkAccessManager;
 class HeaderController : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("part of a ContentController")
     // Row of the selected provider in the store's list model; -1 when none.
     Q_PROPERTY(int selectedProviderIndex READ selectedProviderIndex NOTIFY selectedProviderChanged)
     Q_PROPERTY(bool hasSelectedProvider READ hasSelectedProvider NOTIFY selectedProviderChanged)
@@ -82,7 +79,6 @@ signals:
 private:
     std::optional<Provider> selectedProvider() const;
     void setFetchingModels(bool fetching);
-    void fileFetchedModels(const QUuid &providerID, const QStringList &models);
 
     ChatViewModel *m_chat;
     QNetworkAccessManager *m_network;

@@ -2,7 +2,7 @@
 
 #include "engine/chatviewmodel.h"
 #include "engine/scrollcontroller.h"
-#include "filechooser.h"
+#include "export/filechooser.h"
 #include "headercontroller.h"
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
@@ -86,11 +86,11 @@ bool ContentController::canSend() const
     return !TextTrim::whitespaceAndNewlines(m_chat->input()).isEmpty();
 }
 
-void ContentController::appear()
+void ContentController::onShown()
 {
-    if (m_appeared || !m_chats)
+    if (m_shown || !m_chats)
         return;
-    m_appeared = true;
+    m_shown = true;
     m_chat->setStore(m_chats);
     m_chat->activate(m_chats->selected());
     // The follower is a child of this controller, so the connection ends with it.
