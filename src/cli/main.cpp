@@ -8,6 +8,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QLoggingCategory>
 
 namespace {
 
@@ -31,6 +32,9 @@ QString commandList()
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // Each command says every failure on stderr in its own words: the core's log lines stay off
+    // unless QT_LOGGING_RULES (which wins over this) asks for them.
+    QLoggingCategory::setFilterRules(QStringLiteral("orvane.*=false"));
     QCoreApplication::setApplicationName(QStringLiteral("orvane-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
     const QString program = QStringLiteral("orvane-cli");
