@@ -84,7 +84,8 @@ void ModelsFetch::fail(const ChatServiceError &error)
     if (m_reply) {
         const QString where = NetworkLogging::where(m_reply->request().url());
         if (error.kind == ChatServiceError::Kind::transport)
-            qCWarning(lcNetwork) << "Model list request to" << where << "failed:" << error.networkError << error.payload;
+            qCWarning(lcNetwork) << "Model list request to" << where << "failed:" << error.networkError
+                                 << error.payload;
         else if (error.kind == ChatServiceError::Kind::http)
             qCWarning(lcNetwork) << "Model list request to" << where << "answered HTTP" << error.status;
         else

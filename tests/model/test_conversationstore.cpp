@@ -161,8 +161,10 @@ private slots:
         writeFile(content);
 
         // The window says nothing of it: the log must.
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Conversations file .* is unreadable: ")));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Moved the unreadable conversations file aside to ")));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("^Conversations file .* is unreadable: ")));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("^Moved the unreadable conversations file aside to ")));
         auto store = makeStore();
         QVERIFY(store->conversations().isEmpty());
         QCOMPARE(store->selectedID(), std::nullopt);
