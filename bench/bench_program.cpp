@@ -1,7 +1,8 @@
-// Whole-program figures for the real orvane binary, offscreen: start-up to the first frame and
-// resident memory, with an empty profile and with a 1,000-conversation history, memory with the
-// largest conversation open, and the time from pressing Return to the first reply text drawn
-// against the local demo provider, beside curl -N on the same endpoint. Run it through
+// Whole-program figures for the real window program (orvane-probe: orvane's own shell with the
+// probe on its main window), offscreen: start-up to the first frame and resident memory, with an
+// empty profile and with a 1,000-conversation history, memory with the largest conversation open,
+// and the time from pressing Return to the first reply text drawn against the local demo
+// provider, beside curl -N on the same endpoint. Run it through
 // bench/program_figures.sh, which gives it a private Secret Service for the demo provider's key.
 #include "largehistory.h"
 #include "model/conversationstore.h"
@@ -19,7 +20,7 @@
 namespace {
 
 constexpr int runs = 5;
-const QString appPath = QStringLiteral(ORVANE_BINARY_DIR "/src/app/orvane");
+const QString appPath = QStringLiteral(ORVANE_BINARY_DIR "/bench/probe/orvane-probe");
 const QString demoPath = QStringLiteral(ORVANE_BINARY_DIR "/tests/support/demo/orvane-demo-provider");
 
 // A throwaway home for one scenario.
@@ -39,7 +40,6 @@ struct Profile
         env.insert(QStringLiteral("XDG_CACHE_HOME"), dir.path() + QStringLiteral("/cache"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path() + QStringLiteral("/runtime"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("ORVANE_PROBE"), QStringLiteral("1"));
         return env;
     }
 

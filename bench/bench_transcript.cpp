@@ -212,7 +212,8 @@ void streamRun(TimedApplication &app)
     elapsed.start();
     chat->setInput(QStringLiteral("Write a long answer"));
     controller->send();
-    QTest::qWaitFor([&] { return !chat->isStreaming(); }, 120000);
+    // A reply still streaming at the deadline is reported as incomplete below.
+    (void)QTest::qWaitFor([&] { return !chat->isStreaming(); }, 120000);
     QTest::qWait(200);
     app.stopRecording();
     const bool complete = chat->messages().last().content == reply;

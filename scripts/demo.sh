@@ -10,7 +10,8 @@ mkdir -p "$profile/data" "$profile/config" "$profile/cache" "$profile/runtime"
 chmod 700 "$profile/runtime"
 export HOME="$profile" XDG_DATA_HOME="$profile/data" XDG_CONFIG_HOME="$profile/config" \
        XDG_CACHE_HOME="$profile/cache" XDG_RUNTIME_DIR="$profile/runtime"
-export ORVANE_DEMO_BIN="$build/tests/support/demo/orvane-demo-provider" ORVANE_BIN="$build/src/app/orvane"
+# ORVANE_BIN may name another build of the window program (the screenshots use the probed one).
+export ORVANE_DEMO_BIN="$build/tests/support/demo/orvane-demo-provider" ORVANE_BIN="${ORVANE_BIN:-$build/src/app/orvane}"
 
 dbus-run-session -- bash -c '
   set -euo pipefail

@@ -98,10 +98,10 @@ shoot() {
 }
 
 # What ./scripts/run.sh --demo shows a newcomer: the demo profile and provider, one message sent
-# (typed and sent by the program's probe), the streamed reply in the window.
+# (typed and sent by the benchmarks' probed build of the program), the streamed reply in the window.
 shoot_demo() {
   local log="$work/demo.log" main
-  ORVANE_PROBE=1 ORVANE_PROBE_SEND="Show me what you can do" ORVANE_PROBE_QUIT_MS=8000 \
+  ORVANE_BIN="$build/bench/probe/orvane-probe" ORVANE_PROBE_SEND="Show me what you can do" ORVANE_PROBE_QUIT_MS=8000 \
     ORVANE_BUILD_DIR="$build" "$root/scripts/demo.sh" >/dev/null 2>"$log" &
   local demo=$!
   main=$(xdotool search --sync --onlyvisible --name "^Orvane\$" | head -n1)

@@ -4,7 +4,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh"
+# The tests run on a build without a single compiler warning.
+ORVANE_WERROR=ON "$root/scripts/build.sh"
 build=${ORVANE_BUILD_DIR:-$root/build}
 
 home=$(mktemp -d)

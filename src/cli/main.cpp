@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QTranslator>
+#include <QLoggingCategory>
 
 namespace {
 
@@ -44,6 +45,9 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     installTranslation(app);
+    // Each command says every failure on stderr in its own words: the core's log lines stay off
+    // unless QT_LOGGING_RULES (which wins over this) asks for them.
+    QLoggingCategory::setFilterRules(QStringLiteral("orvane.*=false"));
     QCoreApplication::setApplicationName(QStringLiteral("orvane-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
     const QString program = QStringLiteral("orvane-cli");

@@ -16,5 +16,5 @@ struct HighlightPass {
     QString pattern;
     CodeColor color = CodeColor::base;
     Reach reach = Reach::word;
-    QChar opener; // delimited passes: the character every match starts with
+    QChar opener {}; // delimited passes: the character every match starts with
 };

@@ -2,6 +2,7 @@
 
 #include "atomicwrite.h"
 #include "conversationcodec.h"
+#include "modellogging.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -25,9 +26,11 @@ Conversations ConversationFile::load()
     QString problem;
     auto conversations = read(&problem);
     if (!conversations) {
+        qCWarning(lcStores) << "Conversations file" << m_path << "is unreadable:" << problem;
         moveAside();
         return {};
     }
+    qCDebug(lcStores) << "Loaded" << conversations->size() << "conversations from" << m_path;
     releaseFreedMemory();
     return *conversations;
 }
@@ -62,8 +65,12 @@ void ConversationFile::moveAside()
     QString target = base;
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = base + u'-' + QString::number(n);
-    if (QFile::rename(m_path, target))
+    if (QFile::rename(m_path, target)) {
         m_movedAsidePath = target;
+        qCWarning(lcStores) << "Moved the unreadable conversations file aside to" << target;
+    } else {
+        qCWarning(lcStores) << "Could not move the unreadable conversations file aside to" << target;
+    }
 }
 
 void ConversationFile::sortNewestFirst(Conversations &conversations)
@@ -109,8 +116,10 @@ bool ConversationFile::save(const Conversations &conversations)
 {
     const QByteArray bytes = arrayOf(conversations);
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    if (AtomicWrite::write(m_path, bytes, AtomicWrite::Access::ownerOnly))
+    if (const auto failure = AtomicWrite::write(m_path, bytes, AtomicWrite::Access::ownerOnly)) {
+        qCWarning(lcStores) << "Could not save the conversations to" << m_path << ":" << *failure;
         return false;
+    }
     m_lastSavedBytes = bytes.size();
     return true;
 }

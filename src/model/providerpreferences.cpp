@@ -1,6 +1,7 @@
 #include "providerpreferences.h"
 
 #include "jsonread.h"
+#include "modellogging.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,8 @@ ProviderPreferences::Loaded ProviderPreferences::readProviders()
 {
     Loaded loaded = decodeProviders();
     if (!loaded.problem.isEmpty()) {
+        qCWarning(lcStores) << "Stored providers are unreadable:" << loaded.problem << "- kept a copy under"
+                            << unreadableCopyKey;
         m_settings.setValue(unreadableCopyKey, m_settings.value(providersKey));
         flush();
     }
@@ -79,5 +82,8 @@ void ProviderPreferences::flush()
         QFile(path).open(QIODevice::WriteOnly, ownerOnly);
     }
     m_settings.sync();
-    QFile::setPermissions(path, ownerOnly);
+    if (m_settings.status() != QSettings::NoError)
+        qCWarning(lcStores) << "Could not save the preferences to" << path << ":" << m_settings.status();
+    if (!QFile::setPermissions(path, ownerOnly))
+        qCWarning(lcStores) << "Could not make the preferences file" << path << "owner-only";
 }

@@ -1,5 +1,7 @@
 #include "secretstore.h"
 
+#include "modellogging.h"
+
 #include <qt6keychain/keychain.h>
 
 using namespace QKeychain;
@@ -21,8 +23,10 @@ void SecretStore::read(const QString &entry, ReadDone done)
             m_lastFailure.clear();
             done(ReadOutcome::found, job->textData());
         } else if (job->error() == EntryNotFound) {
+            qCDebug(lcKeyring) << "No secret found for" << job->key();
             done(ReadOutcome::notFound, {});
         } else {
+            qCWarning(lcKeyring) << "Reading the secret of" << job->key() << "failed:" << job->errorString();
             m_lastFailure = job->errorString();
             done(ReadOutcome::failed, {});
         }
@@ -39,6 +43,8 @@ void SecretStore::write(const QString &entry, const QString &secret, Done done)
     job->setTextData(secret);
     connect(job, &Job::finished, this, [this, job, done = std::move(done)] {
         const bool ok = job->error() == NoError;
+        if (!ok)
+            qCWarning(lcKeyring) << "Writing the secret of" << job->key() << "failed:" << job->errorString();
         m_lastFailure = ok ? QString() : job->errorString();
         done(ok);
         finished();
@@ -53,6 +59,8 @@ void SecretStore::remove(const QString &entry, Done done)
     job->setKey(entry);
     connect(job, &Job::finished, this, [this, job, done = std::move(done)] {
         const bool ok = job->error() == NoError || job->error() == EntryNotFound;
+        if (!ok)
+            qCWarning(lcKeyring) << "Removing the secret of" << job->key() << "failed:" << job->errorString();
         m_lastFailure = ok ? QString() : job->errorString();
         done(ok);
         finished();

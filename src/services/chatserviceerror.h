@@ -23,8 +23,8 @@ struct ChatServiceError
 
     static ChatServiceError http(qint64 status, const QString &body) { return {Kind::http, status, body}; }
     static ChatServiceError decoding(const QString &what) { return {Kind::decoding, 0, what}; }
-    static ChatServiceError missingAPIKey() { return {Kind::missingAPIKey}; }
-    static ChatServiceError invalidBaseURL() { return {Kind::invalidBaseURL}; }
+    static ChatServiceError missingAPIKey() { return {Kind::missingAPIKey, 0, {}}; }
+    static ChatServiceError invalidBaseURL() { return {Kind::invalidBaseURL, 0, {}}; }
     static ChatServiceError provider(const QString &message) { return {Kind::provider, 0, message}; }
     static ChatServiceError transport(QNetworkReply::NetworkError code, const QString &text)
     {

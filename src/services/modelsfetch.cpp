@@ -2,6 +2,8 @@
 
 #include "modellist.h"
 #include "providerreply.h"
+#include "networklogging.h"
+#include "providerendpoint.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -80,6 +82,16 @@ void ModelsFetch::fail(const ModelsFetchError &error)
 {
     if (m_ended)
         return;
+    if (m_reply) {
+        const QString where = NetworkLogging::where(m_reply->request().url());
+        if (error.kind == ChatServiceError::Kind::transport)
+            qCWarning(lcNetwork) << "Model list request to" << where << "failed:" << error.networkError
+                                 << error.payload;
+        else if (error.kind == ChatServiceError::Kind::http)
+            qCWarning(lcNetwork) << "Model list request to" << where << "answered HTTP" << error.status;
+        else
+            qCWarning(lcNetwork) << "Model list from" << where << "could not be read:" << error.payload;
+    }
     stopReading();
     m_ended = true;
     emit failed(error);

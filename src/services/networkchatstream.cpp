@@ -1,5 +1,7 @@
 #include "networkchatstream.h"
 
+#include "networklogging.h"
+#include "providerendpoint.h"
 #include "providerreply.h"
 #include "ssewire.h"
 
@@ -109,6 +111,14 @@ void NetworkChatStream::onFinished()
 
 void NetworkChatStream::failWith(const ChatServiceError &error)
 {
+    // Quiet in the window beyond the error line: the status and address say where to look.
+    if (m_reply) {
+        const QString where = NetworkLogging::where(m_reply->request().url());
+        if (error.kind == ChatServiceError::Kind::transport)
+            qCWarning(lcNetwork) << "Chat request to" << where << "failed:" << error.networkError << error.payload;
+        else
+            qCWarning(lcNetwork) << "Chat request to" << where << "answered HTTP" << error.status;
+    }
     stopReading();
     endWithError(error);
 }

@@ -160,6 +160,11 @@ private slots:
         QFETCH(QByteArray, content);
         writeFile(content);
 
+        // The window says nothing of it: the log must.
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("^Conversations file .* is unreadable: ")));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("^Moved the unreadable conversations file aside to ")));
         auto store = makeStore();
         QVERIFY(store->conversations().isEmpty());
         QCOMPARE(store->selectedID(), std::nullopt);
@@ -500,6 +505,7 @@ private slots:
             QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         }
 
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Could not save the conversations to ")));
         const Conversation created = store->newChat(std::nullopt);
         QCOMPARE(store->conversations().size(), 2);
         QCOMPARE(store->conversations().first().id, created.id);

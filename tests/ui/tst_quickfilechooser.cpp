@@ -29,7 +29,8 @@ QQuickItem *itemWithText(QQuickItem *root, const QString &text)
 QQuickWindow *openDialogWindow(QuickFileChooser &chooser)
 {
     QQuickWindow *found = nullptr;
-    QTest::qWaitFor([&] {
+    // The caller checks what was found.
+    (void)QTest::qWaitFor([&] {
         found = chooser.findChild<QQuickWindow *>();
         return found && found->isVisible();
     });

@@ -13,11 +13,6 @@
 #include <ctime>
 #include <unistd.h>
 
-bool LatencyProbe::enabled()
-{
-    return qEnvironmentVariableIntValue("ORVANE_PROBE") == 1;
-}
-
 LatencyProbe::LatencyProbe(QQuickWindow *window)
     : QObject(window), m_window(window)
 {

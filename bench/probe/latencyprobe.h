@@ -7,8 +7,8 @@
 class QQuickWindow;
 class ChatViewModel;
 
-// Measurement hooks for bench/, off unless ORVANE_PROBE=1. Prints "probe <name> <value>" lines to
-// stderr:
+// Measurement hooks on the real main window for bench/ (built into orvane-probe only). Prints
+// "probe <name> <value>" lines to stderr:
 //   first-frame (ms): process start to the main window's first frame;
 //   reply-first-frame (ms): a Return key press to the first frame that shows reply text;
 //   rss-mb: resident memory when the probe ends the program.
@@ -19,7 +19,6 @@ class LatencyProbe : public QObject
 {
     Q_OBJECT
 public:
-    static bool enabled();
     explicit LatencyProbe(QQuickWindow *window);
 
 protected:

@@ -1,0 +1,85 @@
+#include "programshell.h"
+
+#include "commandline.h"
+#include "model/conversationstore.h"
+#include "model/providerstore.h"
+#include "quickfilechooser.h"
+#include "singleinstance.h"
+#include "translation.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(Orvane_UiPlugin)
+
+namespace {
+void raise(QQmlApplicationEngine &engine)
+{
+    const auto roots = engine.rootObjects();
+    if (roots.isEmpty())
+        return;
+    if (auto *window = qobject_cast<QQuickWindow *>(roots.first())) {
+        window->show();
+        window->raise();
+        window->requestActivate();
+    }
+}
+} // namespace
+
+namespace ProgramShell {
+
+int run(int argc, char *argv[], const WindowLoaded &mainWindowLoaded)
+{
+    CommandLine::answerInfoOptions(argc, argv);
+    QGuiApplication app(argc, argv);
+    Translation::install(app);
+    CommandLine::setApplicationInfo();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvane"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.orvane.Orvane"));
+
+    // Two processes would each hold the stores and overwrite each other's saves.
+    SingleInstance instance;
+    switch (instance.claim()) {
+    case SingleInstance::Outcome::primary:
+        break;
+    case SingleInstance::Outcome::handedOver:
+        return 0;
+    case SingleInstance::Outcome::unreachable:
+        std::fputs(
+            qPrintable(QCoreApplication::translate("main", "orvane: another Orvane is running but does not answer.\n")),
+            stderr);
+        return 1;
+    }
+
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
+        QQuickStyle::setStyle(QStringLiteral("Fusion"));
+
+    // The one pair of stores of the process, shared by every window.
+    ProviderStore providers;
+    ConversationStore conversations;
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QuickFileChooser fileChooser(&engine);
+    engine.setInitialProperties({
+        { QStringLiteral("providerStore"), QVariant::fromValue(&providers) },
+        { QStringLiteral("conversationStore"), QVariant::fromValue(&conversations) },
+        { QStringLiteral("fileChooser"), QVariant::fromValue(static_cast<FileChooser *>(&fileChooser)) },
+    });
+    QObject::connect(&instance, &SingleInstance::activationRequested, &engine, [&engine] { raise(engine); });
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
+        Qt::QueuedConnection);
+    engine.load(QUrl(QStringLiteral("qrc:/Orvane/Ui/Main.qml")));
+    if (mainWindowLoaded && !engine.rootObjects().isEmpty()) {
+        if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first()))
+            mainWindowLoaded(window);
+    }
+    return app.exec();
+}
+
+} // namespace ProgramShell
