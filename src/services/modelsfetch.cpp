@@ -84,10 +84,10 @@ void ModelsFetch::fail(const ModelsFetchError &error)
         return;
     if (m_reply) {
         const QString where = NetworkLogging::where(m_reply->request().url());
-        if (error.kind == ChatServiceError::Kind::transport)
+        if (error.kind == ModelsFetchError::Kind::transport)
             qCWarning(lcNetwork) << "Model list request to" << where << "failed:" << error.networkError
                                  << error.payload;
-        else if (error.kind == ChatServiceError::Kind::http)
+        else if (error.kind == ModelsFetchError::Kind::http)
             qCWarning(lcNetwork) << "Model list request to" << where << "answered HTTP" << error.status;
         else
             qCWarning(lcNetwork) << "Model list from" << where << "could not be read:" << error.payload;

@@ -22,8 +22,8 @@ struct ModelsFetchError
 
     static ModelsFetchError http(qint64 status, const QString &body) { return {Kind::http, status, body}; }
     static ModelsFetchError decoding(const QString &what) { return {Kind::decoding, 0, what}; }
-    static ModelsFetchError missingAPIKey() { return {Kind::missingAPIKey}; }
-    static ModelsFetchError invalidBaseURL() { return {Kind::invalidBaseURL}; }
+    static ModelsFetchError missingAPIKey() { return {Kind::missingAPIKey, 0, {}}; }
+    static ModelsFetchError invalidBaseURL() { return {Kind::invalidBaseURL, 0, {}}; }
     static ModelsFetchError transport(QNetworkReply::NetworkError code, const QString &text)
     {
         return {Kind::transport, 0, text, code};
