@@ -1,8 +1,8 @@
 #include "chatservice.h"
 
-#include "model/texttrim.h"
 #include "networkchatstream.h"
 #include "providerendpoint.h"
+#include "text/texttrim.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #include "modelsservice.h"
 
 #include "providerendpoint.h"
-#include "unicodeorder.h"
+#include "text/unicodeorder.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,8 +2,8 @@
 
 #include "model/jsonread.h"
 #include "model/providerstore.h"
-#include "model/texttrim.h"
 #include "services/modelsservice.h"
+#include "text/texttrim.h"
 
 namespace {
 std::optional<Provider> storedProvider(const ProviderStore *store, const QUuid &id)
