@@ -189,8 +189,8 @@ void HeaderController::exportCurrent()
 {
     if (m_chats && m_store && m_fileChooser)
         CurrentExport::exportCurrent(*m_fileChooser, *m_chats, m_chat->messages(), m_store->selected(),
-                                     [chat = QPointer(m_chat)](const QString &failure) {
-                                         if (chat)
-                                             chat->setErrorText(failure);
-                                     });
+            [chat = QPointer(m_chat)](const QString &failure) {
+                if (chat)
+                    chat->setErrorText(failure);
+            });
 }

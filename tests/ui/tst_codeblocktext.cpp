@@ -41,7 +41,7 @@ private slots:
         MarkdownBlockModel model;
         model.setText(QStringLiteral("plain"));
         QCOMPARE(CodeBlockText::richText(model.data(model.index(0), MarkdownBlockModel::HighlightedRole), Qt::white),
-                 QString());
+            QString());
         QCOMPARE(CodeBlockText::richText(QStringLiteral("<b>not code</b>"), Qt::white), QString());
     }
 };
