@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cstdio>
@@ -144,6 +145,7 @@ void streaming()
     MarkdownStreamParser stream;
     MarkdownBlockModel model;
     model.setText(QString());
+    QHash<int, QString> shownCode; // what each code block's view holds until its next update
     for (qsizetype n = 50; n <= reply.size(); n += 50) {
         const QString text = reply.left(n);
         full.append(elapsedMs([&] { MarkdownText::parse(text); }));
@@ -163,7 +165,7 @@ void streaming()
                 model.data(model.index(row), MarkdownBlockModel::RichTextRole);
                 const QVariant code = model.data(model.index(row), MarkdownBlockModel::HighlightedRole);
                 if (code.isValid())
-                    CodeRichText::toRichText(code.value<HighlightedCode>(), false);
+                    shownCode.insert(row, CodeRichText::toRichText(code.value<HighlightedCode>(), false));
                 model.data(model.index(row), MarkdownBlockModel::CellsRole);
             }
         }));
