@@ -1,6 +1,7 @@
 // Figures for the Markdown renderer: streaming a long reply (full against incremental parsing and
 // the block model's whole step), full-parse throughput beside md4c, and highlighting per profile.
 #include "markdown/codehighlightstream.h"
+#include "markdown/coderichtext.h"
 #include "markdown/inlinerenderer.h"
 #include "markdown/markdownblockmodel.h"
 #include "markdown/markdownstreamparser.h"
@@ -9,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cstdio>
@@ -143,11 +145,13 @@ void streaming()
     MarkdownStreamParser stream;
     MarkdownBlockModel model;
     model.setText(QString());
+    QHash<int, QString> shownCode; // what each code block's view holds until its next update
     for (qsizetype n = 50; n <= reply.size(); n += 50) {
         const QString text = reply.left(n);
         full.append(elapsedMs([&] { MarkdownText::parse(text); }));
         incremental.append(elapsedMs([&] { stream.update(text); }));
-        // What a view pays: the update plus the rich text of every row it is told changed.
+        // What a view pays: the update plus the rich text of every row it is told changed (for code,
+        // the highlighted role coloured for one appearance, as the code block's glue does).
         modelSteps.append(elapsedMs([&] {
             QList<int> changed;
             auto connection = QObject::connect(
@@ -159,7 +163,9 @@ void streaming()
                 changed.append(row);
             for (int row : changed) {
                 model.data(model.index(row), MarkdownBlockModel::RichTextRole);
-                model.data(model.index(row), MarkdownBlockModel::HighlightedCodeRole);
+                const QVariant code = model.data(model.index(row), MarkdownBlockModel::HighlightedRole);
+                if (code.isValid())
+                    shownCode.insert(row, CodeRichText::toRichText(code.value<HighlightedCode>(), false));
                 model.data(model.index(row), MarkdownBlockModel::CellsRole);
             }
         }));

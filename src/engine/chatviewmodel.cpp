@@ -1,6 +1,6 @@
 #include "chatviewmodel.h"
 
-#include "model/texttrim.h"
+#include "text/texttrim.h"
 
 using namespace std::chrono_literals;
 

@@ -6,8 +6,8 @@
 #include "headercontroller.h"
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
-#include "model/texttrim.h"
 #include "sidebarcontroller.h"
+#include "text/texttrim.h"
 
 #include <QNetworkAccessManager>
 

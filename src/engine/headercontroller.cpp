@@ -173,5 +173,9 @@ void HeaderController::fetchModels()
 void HeaderController::exportCurrent()
 {
     if (m_chats && m_store && m_fileChooser)
-        CurrentExport::exportCurrent(*m_fileChooser, *m_chats, *m_store, *m_chat);
+        CurrentExport::exportCurrent(*m_fileChooser, *m_chats, m_chat->messages(), m_store->selected(),
+            [chat = QPointer(m_chat)](const QString &failure) {
+                if (chat)
+                    chat->setErrorText(failure);
+            });
 }

@@ -3,7 +3,7 @@
 #include "engine/modellistrefresh.h"
 #include "model/jsonread.h"
 #include "model/providerstore.h"
-#include "model/texttrim.h"
+#include "text/texttrim.h"
 
 namespace {
 std::optional<Provider> storedProvider(const ProviderStore *store, const QUuid &id)

@@ -1,7 +1,7 @@
 #include "conversationexporter.h"
 
 #include "model/atomicwrite.h"
-#include "model/texttrim.h"
+#include "text/texttrim.h"
 
 #include <QRegularExpression>
 

@@ -1,10 +1,6 @@
 #include "currentexport.h"
 
-#include "engine/chatviewmodel.h"
 #include "model/conversationstore.h"
-#include "model/providerstore.h"
-
-#include <QPointer>
 
 namespace CurrentExport {
 
@@ -33,16 +29,6 @@ void exportCurrent(FileChooser &dialogs, const ConversationStore &conversations,
                                              if (failure)
                                                  showFailure(*failure);
                                          });
-}
-
-void exportCurrent(FileChooser &dialogs, const ConversationStore &conversations, const ProviderStore &providers,
-                   ChatViewModel &viewModel)
-{
-    exportCurrent(dialogs, conversations, viewModel.messages(), providers.selected(),
-                  [target = QPointer(&viewModel)](const QString &failure) {
-                      if (target)
-                          target->setErrorText(failure);
-                  });
 }
 
 } // namespace CurrentExport

@@ -9,9 +9,7 @@
 #include <functional>
 #include <optional>
 
-class ChatViewModel;
 class ConversationStore;
-class ProviderStore;
 
 // The main window's transcript export, free of the window: the selected conversation exactly as
 // the transcript shows it, with the selected provider's name and model (not the provider the
@@ -26,10 +24,5 @@ std::optional<Conversation> shownConversation(const ConversationStore &conversat
 // a cancelled dialog or a written file calls nothing.
 void exportCurrent(FileChooser &dialogs, const ConversationStore &conversations, const ChatMessages &shown,
                    const std::optional<Provider> &selectedProvider, std::function<void(const QString &)> showFailure);
-
-// The export button's action: the view model's current messages, the provider store's selected
-// provider, and a failure shown in the view model's errorText.
-void exportCurrent(FileChooser &dialogs, const ConversationStore &conversations, const ProviderStore &providers,
-                   ChatViewModel &viewModel);
 
 } // namespace CurrentExport

@@ -1,7 +1,7 @@
 #include "blockscanner.h"
 
-#include "icuregex.h"
-#include "model/texttrim.h"
+#include "text/icuregex.h"
+#include "text/texttrim.h"
 
 namespace {
 

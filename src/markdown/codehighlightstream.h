@@ -2,7 +2,7 @@
 
 #include "highlightpass.h"
 #include "highlightspan.h"
-#include "icuregex.h"
+#include "text/icuregex.h"
 
 #include <QList>
 #include <QString>

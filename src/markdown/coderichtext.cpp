@@ -1,7 +1,7 @@
 #include "coderichtext.h"
 
 #include "codepalette.h"
-#include "richtextescape.h"
+#include "text/richtextescape.h"
 
 #include <QList>
 #include <algorithm>

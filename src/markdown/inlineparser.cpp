@@ -1,6 +1,6 @@
 #include "inlineparser.h"
 
-#include "richtextescape.h"
+#include "text/richtextescape.h"
 
 #include <QHash>
 #include <QUrl>

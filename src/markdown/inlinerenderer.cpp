@@ -1,7 +1,7 @@
 #include "inlinerenderer.h"
 
 #include "inlineparser.h"
-#include "richtextescape.h"
+#include "text/richtextescape.h"
 
 namespace {
 const QString openWrapper = QStringLiteral("<span style=\"white-space:pre-wrap\">");

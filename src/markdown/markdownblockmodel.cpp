@@ -1,29 +1,11 @@
 #include "markdownblockmodel.h"
 
-#include "coderichtext.h"
 #include "markdowntext.h"
 #include "syntaxhighlighter.h"
-
-#include <QPointer>
-#include <QTimer>
 
 using Kind = MarkdownBlock::Kind;
 
 namespace {
-int headingSize(qint64 level)
-{
-    switch (level) {
-    case 1:
-        return 22;
-    case 2:
-        return 19;
-    case 3:
-        return 17;
-    default:
-        return 15;
-    }
-}
-
 QStringList richTexts(const QStringList& cells)
 {
     QStringList out;
@@ -41,7 +23,6 @@ bool hasInlineText(Kind kind)
 
 MarkdownBlockModel::MarkdownBlockModel(QObject* parent)
     : QAbstractListModel(parent)
-    , m_scheduler([this](int ms, std::function<void()> fn) { QTimer::singleShot(ms, this, std::move(fn)); })
 {
 }
 
@@ -68,53 +49,9 @@ void MarkdownBlockModel::setText(const QString& text)
     emit textChanged();
 }
 
-bool MarkdownBlockModel::dark() const
-{
-    return m_dark;
-}
-
-void MarkdownBlockModel::setDark(bool dark)
-{
-    if (dark == m_dark)
-        return;
-    m_dark = dark;
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].block.kind != Kind::code)
-            continue;
-        m_rows[i].highlightedRichText.reset();
-        emit dataChanged(index(int(i)), index(int(i)), { HighlightedCodeRole });
-    }
-    emit darkChanged();
-}
-
 int MarkdownBlockModel::count() const
 {
     return int(m_rows.size());
-}
-
-void MarkdownBlockModel::setScheduler(Scheduler scheduler)
-{
-    m_scheduler = std::move(scheduler);
-}
-
-void MarkdownBlockModel::markCopied(int row)
-{
-    if (row < 0 || row >= m_rows.size() || m_rows[row].block.kind != Kind::code)
-        return;
-    setCopied(row, true);
-    QPointer<MarkdownBlockModel> self(this);
-    m_scheduler(copiedResetMs, [self, row] {
-        if (self && row < self->m_rows.size())
-            self->setCopied(row, false);
-    });
-}
-
-void MarkdownBlockModel::setCopied(int row, bool copied)
-{
-    if (m_rows[row].copied == copied)
-        return;
-    m_rows[row].copied = copied;
-    emit dataChanged(index(row), index(row), { CopiedRole });
 }
 
 // Rows before `kept` hold the very blocks the parser carried over: they are not even compared.
@@ -125,10 +62,8 @@ void MarkdownBlockModel::applyBlocks(const QList<MarkdownBlock>& blocks, qsizety
         Row& row = m_rows[i];
         if (row.block == blocks[i])
             continue;
-        const bool sameKind = row.block.kind == blocks[i].kind;
         Row replacement;
         replacement.block = blocks[i];
-        replacement.copied = sameKind && row.copied;
         replacement.growing = growing;
         row = replacement;
         emit dataChanged(index(int(i)), index(int(i)));
@@ -173,8 +108,6 @@ QVariant MarkdownBlockModel::data(const QModelIndex& index, int role) const
         return *row.richText;
     case LevelRole:
         return block.kind == Kind::heading ? int(block.number) : 0;
-    case HeadingSizeRole:
-        return block.kind == Kind::heading ? headingSize(block.number) : 0;
     case NumberLabelRole:
         return block.kind == Kind::ordered ? QString::number(block.number) + u'.' : QString();
     case CodeRole:
@@ -183,10 +116,8 @@ QVariant MarkdownBlockModel::data(const QModelIndex& index, int role) const
         return block.language.value_or(QString());
     case LanguageLabelRole:
         return block.kind == Kind::code ? block.language.value_or(QStringLiteral("code")) : QString();
-    case HighlightedCodeRole:
-        return block.kind == Kind::code ? highlightedRichText(row) : QString();
-    case CopiedRole:
-        return row.copied;
+    case HighlightedRole:
+        return block.kind == Kind::code ? QVariant::fromValue(highlighted(row)) : QVariant();
     case HeadersRole:
         if (!row.headers)
             row.headers = richTexts(block.headers);
@@ -216,13 +147,11 @@ QHash<int, QByteArray> MarkdownBlockModel::roleNames() const
         { KindRole, "kind" },
         { RichTextRole, "richText" },
         { LevelRole, "level" },
-        { HeadingSizeRole, "headingSize" },
         { NumberLabelRole, "numberLabel" },
         { CodeRole, "code" },
         { LanguageRole, "language" },
         { LanguageLabelRole, "languageLabel" },
-        { HighlightedCodeRole, "highlightedCode" },
-        { CopiedRole, "copied" },
+        { HighlightedRole, "highlighted" },
         { HeadersRole, "headers" },
         { ColumnCountRole, "columnCount" },
         { RowsRole, "rows" },
@@ -230,18 +159,15 @@ QHash<int, QByteArray> MarkdownBlockModel::roleNames() const
     };
 }
 
-QString MarkdownBlockModel::highlightedRichText(const Row& row) const
+const HighlightedCode& MarkdownBlockModel::highlighted(const Row& row) const
 {
-    if (!row.highlightedRichText) {
-        if (!row.highlighted) {
-            // A growing block would only churn the memo with texts never asked for again; its
-            // stream re-scans just what the appended code can change.
-            row.highlighted = row.growing ? m_codeStream.update(row.block.text, row.block.language)
-                                          : SyntaxHighlighter::highlighted(row.block.text, row.block.language);
-        }
-        row.highlightedRichText = CodeRichText::toRichText(*row.highlighted, m_dark);
+    if (!row.highlighted) {
+        // A growing block would only churn the memo with texts never asked for again; its
+        // stream re-scans just what the appended code can change.
+        row.highlighted = row.growing ? m_codeStream.update(row.block.text, row.block.language)
+                                      : SyntaxHighlighter::highlighted(row.block.text, row.block.language);
     }
-    return *row.highlightedRichText;
+    return *row.highlighted;
 }
 
 // Exactly as many cells per row as there are headers.

@@ -1,7 +1,7 @@
 #include "syntaxhighlighter.h"
 
-#include "icuregex.h"
 #include "languageprofile.h"
+#include "text/icuregex.h"
 
 #include <QHash>
 

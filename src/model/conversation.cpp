@@ -1,7 +1,7 @@
 #include "conversation.h"
 
 #include "jsonread.h"
-#include "texttrim.h"
+#include "text/texttrim.h"
 
 #include <QTextBoundaryFinder>
 

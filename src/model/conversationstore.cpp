@@ -1,7 +1,7 @@
 #include "conversationstore.h"
 
 #include "jsonread.h"
-#include "texttrim.h"
+#include "text/texttrim.h"
 
 #include <QDir>
 #include <QFileInfo>

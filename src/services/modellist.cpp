@@ -1,6 +1,6 @@
 #include "modellist.h"
 
-#include "unicodeorder.h"
+#include "text/unicodeorder.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

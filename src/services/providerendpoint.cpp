@@ -1,6 +1,6 @@
 #include "providerendpoint.h"
 
-#include "model/texttrim.h"
+#include "text/texttrim.h"
 
 std::optional<QUrl> ProviderEndpoint::url(const QString &baseURL, const QString &path)
 {

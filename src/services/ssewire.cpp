@@ -1,6 +1,6 @@
 #include "ssewire.h"
 
-#include "model/texttrim.h"
+#include "text/texttrim.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 #include <chrono>
+#include <functional>
 
 class TextClipboard;
 
@@ -10,6 +11,7 @@ class TextClipboard;
 // `copied` true for feedbackDuration. Each press schedules its own reset and none is cancelled,
 // so a second press within the period keeps the check mark only until the first press's reset.
 // One instance per button owner (a message bubble, a code block); its state lives as long as it.
+// The timer is injectable so tests step it instead of waiting.
 class CopyFeedback : public QObject
 {
     Q_OBJECT
@@ -19,11 +21,15 @@ class CopyFeedback : public QObject
 public:
     static constexpr std::chrono::milliseconds feedbackDuration { 1200 };
 
+    // Runs fn once after delay; a QTimer single shot unless a test replaces it.
+    using Scheduler = std::function<void(std::chrono::milliseconds delay, std::function<void()> fn)>;
+
     // Copies to the desktop's clipboard.
     explicit CopyFeedback(QObject *parent = nullptr);
     CopyFeedback(TextClipboard &clipboard, QObject *parent = nullptr);
 
     bool copied() const { return m_copied; }
+    void setScheduler(Scheduler scheduler);
 
     Q_INVOKABLE void copy(const QString &text);
 
@@ -35,4 +41,5 @@ private:
 
     TextClipboard &m_clipboard;
     bool m_copied = false;
+    Scheduler m_scheduler;
 };

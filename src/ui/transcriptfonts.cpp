@@ -35,3 +35,17 @@ QFont TranscriptFonts::code()
         font.setPointSizeF(body.pointSizeF());
     return font;
 }
+
+int TranscriptFonts::headingPixelSize(int level)
+{
+    switch (level) {
+    case 1:
+        return 22;
+    case 2:
+        return 19;
+    case 3:
+        return 17;
+    default:
+        return 15;
+    }
+}

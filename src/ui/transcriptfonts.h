@@ -6,7 +6,7 @@
 
 // The fonts of the transcript, derived from the application font so they follow the desktop's
 // size: the small caption of headers and labels, the callout of the error row and the fixed-width
-// code font.
+// code font; and the fixed pixel sizes of Markdown headings.
 class TranscriptFonts : public QObject
 {
     Q_OBJECT
@@ -22,4 +22,6 @@ public:
     static QFont caption();
     static QFont callout();
     static QFont code();
+    // 22, 19 and 17 pixels for levels 1 to 3, 15 for level 4 and beyond.
+    Q_INVOKABLE static int headingPixelSize(int level);
 };

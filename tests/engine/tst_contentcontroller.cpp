@@ -3,6 +3,8 @@
 #include "engine/headercontroller.h"
 #include "engine/scrollcontroller.h"
 #include "engine/sidebarcontroller.h"
+#include "engine/headercontroller.h"
+#include "export/conversationexporter.h"
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
 #include "providerserver.h"
@@ -360,6 +362,31 @@ private slots:
         window.harness.fileChooser().answer = StoreHarness::home().path() + QStringLiteral("/missing/dir/out.md");
         window.header().exportCurrent();
         QVERIFY(window.chat().errorText().startsWith(QStringLiteral("Export failed: ")));
+    }
+
+    // What the transcript shows (a reply still arriving included), under the selected provider.
+    void exportTakesTheShownMessagesAndTheSelectedProvider()
+    {
+        Window window;
+        const Conversation stored = conversation(
+            QStringLiteral("plan"), 10, { ChatMessage::make(ChatRole::user, QStringLiteral("where to?")) });
+        window.harness.seedConversations({ stored });
+        window.harness.seedProviders({ provider(QStringLiteral("Selected"), QStringLiteral("selected-model")) });
+        window.open();
+        Conversation shown = stored;
+        shown.messages.append(ChatMessage::make(ChatRole::assistant, QStringLiteral("partial")));
+        window.chat().activate(shown);
+        const QString path = WindowHarness::home().path() + QStringLiteral("/shown.md");
+        window.harness.fileChooser().answer = path;
+
+        window.header().exportCurrent();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(),
+                 ConversationExporter::markdown(shown, QStringLiteral("Selected"), QStringLiteral("selected-model"))
+                     .toUtf8());
+        QCOMPARE(window.harness.conversations().selected()->messages, stored.messages);
+        QVERIFY(window.harness.waitForKeychain());
     }
 };
 

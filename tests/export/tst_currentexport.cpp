@@ -1,9 +1,7 @@
 #include "export/conversationexporter.h"
 #include "export/currentexport.h"
 #include "fakefilechooser.h"
-#include "engine/chatviewmodel.h"
 #include "model/conversationstore.h"
-#include "model/providerstore.h"
 #include "testhome.h"
 
 #include <QFile>
@@ -112,29 +110,6 @@ private slots:
         exportCurrent({}, m_selectedProvider);
         QCOMPARE(m_failures.size(), 1);
         QVERIFY2(m_failures.first().startsWith("Export failed: "), qPrintable(m_failures.first()));
-    }
-
-    void viewModelActionUsesItsMessagesAndErrorText()
-    {
-        ProviderStore providers;
-        providers.add(m_selectedProvider);
-        ChatViewModel viewModel;
-        viewModel.setStore(m_store.get());
-        Conversation shown = *m_store->selected();
-        shown.messages.append(ChatMessage::make(ChatRole::assistant, QStringLiteral("partial")));
-        viewModel.activate(shown);
-        viewModel.setErrorText(QStringLiteral("earlier error"));
-
-        m_dialogs.answer = m_home->path() + QStringLiteral("/vm.md");
-        CurrentExport::exportCurrent(m_dialogs, *m_store, providers, viewModel);
-        QCOMPARE(readAll(*m_dialogs.answer),
-                 ConversationExporter::markdown(shown, "Selected", "selected-model").toUtf8());
-        QCOMPARE(viewModel.errorText(), "earlier error");
-
-        m_dialogs.answer = m_home->path() + QStringLiteral("/missing/vm.md");
-        CurrentExport::exportCurrent(m_dialogs, *m_store, providers, viewModel);
-        QVERIFY2(viewModel.errorText().startsWith("Export failed: "), qPrintable(viewModel.errorText()));
-        providers.remove(m_selectedProvider.id);
     }
 };
 

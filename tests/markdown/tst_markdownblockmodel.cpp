@@ -1,6 +1,7 @@
 #include "blockprinting.h"
 #include "markdown/markdownblockmodel.h"
 #include "markdown/markdowntext.h"
+#include "markdown/syntaxhighlighter.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -11,19 +12,6 @@ using Kind = MarkdownBlock::Kind;
 namespace {
 const QString reply = QStringLiteral("# Plan\n\nFirst we *look*.\n\n```swift\nlet a = 1\n```\n\n"
                                      "| a | b |\n|---|---|\n| 1 |\n\n1. one\n10. ten\n- item\n> quoted\n\nThe end.");
-
-// Runs scheduled work only when the test says so.
-struct ManualScheduler {
-    QList<std::function<void()>> pending;
-    MarkdownBlockModel::Scheduler hook()
-    {
-        return [this](int ms, std::function<void()> fn) {
-            QCOMPARE(ms, MarkdownBlockModel::copiedResetMs);
-            pending.append(std::move(fn));
-        };
-    }
-    void runFirst() { pending.takeFirst()(); }
-};
 
 QString kinds(const MarkdownBlockModel& model)
 {
@@ -45,6 +33,11 @@ QVariant role(const MarkdownBlockModel& model, int row, int role)
 {
     return model.data(model.index(row), role);
 }
+
+HighlightedCode highlighted(const MarkdownBlockModel& model, int row)
+{
+    return role(model, row, MarkdownBlockModel::HighlightedRole).value<HighlightedCode>();
+}
 } // namespace
 
 class TestMarkdownBlockModel : public QObject {
@@ -53,9 +46,9 @@ class TestMarkdownBlockModel : public QObject {
 private slots:
     void growingReplySignalsOnlyTheChangedTail();
     void rolesDescribeEachKind();
-    void copiedSurvivesGrowthAndResetsAfterTheDelay();
-    void copiedEndsWhenTheRowBecomesAnotherKind();
-    void darkRecoloursOnlyCodeRows();
+    void codeRowIsUntouchedWhileTheTextAfterItGrows();
+    void rowOfAnotherKindHoldsNothingOfTheOld();
+    void highlightedMatchesTheHighlighterWhileCodeStreams();
     void editsAndShrinkingRemoveRows();
 };
 
@@ -99,9 +92,8 @@ void TestMarkdownBlockModel::rolesDescribeEachKind()
         QStringLiteral("heading paragraph code table ordered ordered bullet quote paragraph heading code"));
 
     QCOMPARE(role(model, 0, MarkdownBlockModel::LevelRole).toInt(), 1);
-    QCOMPARE(role(model, 0, MarkdownBlockModel::HeadingSizeRole).toInt(), 22);
-    QCOMPARE(role(model, 9, MarkdownBlockModel::HeadingSizeRole).toInt(), 15);
-    QCOMPARE(role(model, 1, MarkdownBlockModel::HeadingSizeRole).toInt(), 0);
+    QCOMPARE(role(model, 9, MarkdownBlockModel::LevelRole).toInt(), 4);
+    QCOMPARE(role(model, 1, MarkdownBlockModel::LevelRole).toInt(), 0);
     QVERIFY(role(model, 1, MarkdownBlockModel::RichTextRole).toString().contains(QStringLiteral("<i>look</i>")));
     QCOMPARE(role(model, 5, MarkdownBlockModel::NumberLabelRole).toString(), QStringLiteral("10."));
 
@@ -110,8 +102,8 @@ void TestMarkdownBlockModel::rolesDescribeEachKind()
     QCOMPARE(role(model, 2, MarkdownBlockModel::LanguageLabelRole).toString(), QStringLiteral("swift"));
     QCOMPARE(role(model, 10, MarkdownBlockModel::LanguageRole).toString(), QString());
     QCOMPARE(role(model, 10, MarkdownBlockModel::LanguageLabelRole).toString(), QStringLiteral("code"));
-    QVERIFY(role(model, 2, MarkdownBlockModel::HighlightedCodeRole).toString().contains(QStringLiteral(">let<")));
-    QCOMPARE(role(model, 2, MarkdownBlockModel::CopiedRole).toBool(), false);
+    QCOMPARE(highlighted(model, 2), SyntaxHighlighter::highlightedUncached("let a = 1", QStringLiteral("swift")));
+    QVERIFY(!role(model, 1, MarkdownBlockModel::HighlightedRole).isValid());
     QCOMPARE(role(model, 2, MarkdownBlockModel::RichTextRole).toString(), QString());
 
     QCOMPARE(role(model, 3, MarkdownBlockModel::ColumnCountRole).toInt(), 2);
@@ -125,68 +117,66 @@ void TestMarkdownBlockModel::rolesDescribeEachKind()
 
     const QHash<int, QByteArray> names = model.roleNames();
     QCOMPARE(names.value(MarkdownBlockModel::KindRole), QByteArray("kind"));
-    QCOMPARE(names.value(MarkdownBlockModel::HighlightedCodeRole), QByteArray("highlightedCode"));
+    QCOMPARE(names.value(MarkdownBlockModel::HighlightedRole), QByteArray("highlighted"));
 }
 
-void TestMarkdownBlockModel::copiedSurvivesGrowthAndResetsAfterTheDelay()
+// A code block's delegate keeps its state (its copy feedback) only while its row is left alone.
+void TestMarkdownBlockModel::codeRowIsUntouchedWhileTheTextAfterItGrows()
 {
     MarkdownBlockModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    ManualScheduler scheduler;
-    model.setScheduler(scheduler.hook());
     QString text = QStringLiteral("Intro\n\n```py\nprint(1)\n```\n\nMore");
     model.setText(text);
-    model.markCopied(0); // not a code block: nothing happens
-    QVERIFY(scheduler.pending.isEmpty());
-
-    model.markCopied(1);
-    QCOMPARE(role(model, 1, MarkdownBlockModel::CopiedRole).toBool(), true);
+    const HighlightedCode before = highlighted(model, 1);
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     for (int i = 0; i < 20; ++i) {
         text += QStringLiteral(" text");
         model.setText(text);
     }
+    QVERIFY(!changed.isEmpty());
     for (const QList<QVariant>& signal : std::as_const(changed))
         QCOMPARE(signal.at(0).toModelIndex().row(), 2);
-    QCOMPARE(role(model, 1, MarkdownBlockModel::CopiedRole).toBool(), true);
-
-    model.markCopied(1); // a second press does not postpone the first reset
-    QCOMPARE(scheduler.pending.size(), 2);
-    scheduler.runFirst();
-    QCOMPARE(role(model, 1, MarkdownBlockModel::CopiedRole).toBool(), false);
-    model.setText(QString());
-    scheduler.runFirst(); // the row is gone: nothing to reset
-    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(highlighted(model, 1), before);
 }
 
-void TestMarkdownBlockModel::copiedEndsWhenTheRowBecomesAnotherKind()
+void TestMarkdownBlockModel::rowOfAnotherKindHoldsNothingOfTheOld()
 {
     MarkdownBlockModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    ManualScheduler scheduler;
-    model.setScheduler(scheduler.hook());
     model.setText(QStringLiteral("```\na\n```"));
-    model.markCopied(0);
+    QCOMPARE(highlighted(model, 0).code, QStringLiteral("a"));
     model.setText(QStringLiteral("```\na\nb\n```"));
-    QCOMPARE(role(model, 0, MarkdownBlockModel::CopiedRole).toBool(), true); // same block, grown
+    QCOMPARE(highlighted(model, 0).code, QStringLiteral("a\nb")); // same block, grown
     model.setText(QStringLiteral("plain"));
     QCOMPARE(role(model, 0, MarkdownBlockModel::KindRole).toString(), QStringLiteral("paragraph"));
-    QCOMPARE(role(model, 0, MarkdownBlockModel::CopiedRole).toBool(), false);
+    QVERIFY(!role(model, 0, MarkdownBlockModel::HighlightedRole).isValid());
+    QCOMPARE(role(model, 0, MarkdownBlockModel::CodeRole).toString(), QString());
+    QCOMPARE(role(model, 0, MarkdownBlockModel::RichTextRole).toString(), MarkdownText::inlineText("plain"));
 }
 
-void TestMarkdownBlockModel::darkRecoloursOnlyCodeRows()
+// Growing code goes through the incremental highlighter, a message shown afresh through the memo:
+// both give what a full highlighting gives, for each of two code blocks streamed one after the other.
+void TestMarkdownBlockModel::highlightedMatchesTheHighlighterWhileCodeStreams()
 {
+    const QString reply = QStringLiteral("Two:\n\n```swift\nlet s = \"a // b\" /* c\n d */ + 0x1F\n```\n\n"
+                                         "```python\ndef f(x):\n    return x * 2  # done\n```\n\nEnd.");
     MarkdownBlockModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    model.setText(reply);
-    const QString light = role(model, 2, MarkdownBlockModel::HighlightedCodeRole).toString();
-    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-    model.setDark(true);
-    QCOMPARE(changed.count(), 1);
-    QCOMPARE(changed.first().at(0).toModelIndex().row(), 2);
-    const QString dark = role(model, 2, MarkdownBlockModel::HighlightedCodeRole).toString();
-    QVERIFY(dark != light);
-    QCOMPARE(role(model, 2, MarkdownBlockModel::CodeRole).toString(), QStringLiteral("let a = 1"));
+    for (qsizetype n = 0; n <= reply.size(); ++n) {
+        model.setText(reply.left(n));
+        for (int row = 0; row < model.rowCount(); ++row) {
+            if (role(model, row, MarkdownBlockModel::KindRole).toString() != QStringLiteral("code"))
+                continue;
+            const QString code = role(model, row, MarkdownBlockModel::CodeRole).toString();
+            const QVariant language = role(model, row, MarkdownBlockModel::LanguageRole);
+            QCOMPARE(highlighted(model, row), SyntaxHighlighter::highlightedUncached(code, language.toString()));
+        }
+    }
+    MarkdownBlockModel shown;
+    shown.setText(reply);
+    QCOMPARE(highlighted(shown, 1), highlighted(model, 1));
+    QCOMPARE(highlighted(shown, 2), highlighted(model, 2));
+    QCOMPARE(highlighted(shown, 2).code, QStringLiteral("def f(x):\n    return x * 2  # done"));
 }
 
 void TestMarkdownBlockModel::editsAndShrinkingRemoveRows()

@@ -354,6 +354,56 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!copy->property("copied").toBool(), 5000);
     }
 
+    // The copy confirmation lives in the code block's item, which stays while the reply grows.
+    void codeBlockKeepsItsCopyFeedbackWhileTheReplyGrows()
+    {
+        TranscriptWindow w(ChatMessages {});
+        QVERIFY(w.isReady());
+        const QString code = QStringLiteral("print(1)");
+        const QString reply = QStringLiteral("```python\n") + code + QStringLiteral("\n```\n\n")
+            + QString(QStringLiteral("more words ")).repeated(600); // outlasts a slow run; stopped below
+        w.server().setChatReply(ProviderWire::openAI, streamed(reply, 6, 15));
+
+        send(w, QStringLiteral("Show code"));
+        QQuickItem *block = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(w.chat().messageModel()->lastContentLength() > code.size() + 30
+                                     && (block = w.find(QStringLiteral("codeBlock"))),
+                                 waitLimit);
+        QPointer<QQuickItem> kept(block);
+        QQuickItem *copy = TranscriptWindow::findIn(block, QStringLiteral("codeCopyButton"));
+        // Pressed without the pointer: the view follows the end and may already have moved on.
+        QMetaObject::invokeMethod(copy, "clicked");
+        QCOMPARE(QGuiApplication::clipboard()->text(), code);
+        QVERIFY(copy->property("copied").toBool());
+
+        const int copiedAt = w.chat().messageModel()->lastContentLength();
+        QTRY_VERIFY_WITH_TIMEOUT(w.chat().messageModel()->lastContentLength() > copiedAt + 60, waitLimit);
+        QVERIFY(kept);
+        const QList<QQuickItem *> blocks = TranscriptWindow::findAllIn(w.bubble(1), QStringLiteral("codeBlock"));
+        QCOMPARE(blocks.size(), 1);
+        QCOMPARE(blocks.first(), kept.data());
+        w.click(w.find(QStringLiteral("stopButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.chat().isStreaming(), waitLimit);
+    }
+
+    // Heading sizes are the view's: 22, 19 and 17 pixels, then 15 from level 4 on.
+    void headingsAreSizedByTheirLevel()
+    {
+        TranscriptWindow w(ChatMessages { ChatMessage::make(
+            ChatRole::assistant, QStringLiteral("# one\n\n## two\n\n### three\n\n#### four\n\n###### six")) });
+        QVERIFY(w.isReady());
+        QList<QQuickItem *> headings;
+        QTRY_COMPARE_WITH_TIMEOUT((headings = w.findAll(QStringLiteral("headingBlock"))).size(), 5, waitLimit);
+        QMap<QString, int> sizes;
+        for (QQuickItem *heading : headings) {
+            const QFont font = heading->property("font").value<QFont>();
+            QVERIFY(font.bold());
+            sizes.insert(plainText(heading), font.pixelSize());
+        }
+        const QMap<QString, int> expected { { "one", 22 }, { "two", 19 }, { "three", 17 }, { "four", 15 }, { "six", 15 } };
+        QCOMPARE(sizes, expected);
+    }
+
     // A mouse drag over the code selects it; the code does not wrap.
     void codeIsSelectableWithTheMouse()
     {

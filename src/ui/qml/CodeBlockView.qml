@@ -5,18 +5,15 @@ import Orvane.Ui
 // A fenced code block: its language (or "code") and a copy button above the highlighted code,
 // which is selectable with the mouse and scrolls sideways instead of wrapping (Shift+wheel or a
 // sideways swipe; a selection drag follows the cursor). Copying takes exactly the code; the
-// confirmation lives in the block model, so it survives while the reply around it grows.
+// confirmation lives in this block, which keeps its item while the reply around it grows. The
+// code is coloured for the light or dark appearance of the palette in use.
 Rectangle {
     id: block
 
-    required property int index
     required property string code
     required property string languageLabel
-    required property string highlightedCode
-    required property bool copied
-
-    // The copy button was pressed: the owner puts `code` on the clipboard and marks it copied.
-    signal copyRequested()
+    // The code with colour roles (a HighlightedCode), coloured by CodeBlockText.
+    required property var highlighted
 
     readonly property color secondary: TranscriptColors.secondary(palette.windowText)
 
@@ -24,6 +21,10 @@ Rectangle {
     implicitHeight: header.height + scroller.height
     radius: 6
     color: TranscriptColors.secondaryFill(palette.windowText, 0.12)
+
+    CopyFeedback {
+        id: copier
+    }
 
     Item {
         id: header
@@ -48,9 +49,9 @@ Rectangle {
             anchors.right: parent.right
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
-            copied: block.copied
+            copied: copier.copied
             toolTipText: qsTr("Copy code")
-            onClicked: block.copyRequested()
+            onClicked: copier.copy(block.code)
         }
     }
 
@@ -88,7 +89,7 @@ Rectangle {
             persistentSelection: false
             wrapMode: TextEdit.NoWrap
             textFormat: TextEdit.RichText
-            text: block.highlightedCode
+            text: CodeBlockText.richText(block.highlighted, block.palette.window)
             font: TranscriptFonts.code
             color: palette.text
             selectionColor: palette.highlight

@@ -5,7 +5,8 @@ import Orvane.Ui
 
 // A message's Markdown text, block by block, top to bottom, 3 points apart. Blocks keep their
 // position as the text grows, so while a reply streams only the last block (or a new one) is
-// drawn again and a code block keeps its copy feedback.
+// drawn again and a code block keeps its copy feedback. Sizes and colours are resolved here and in
+// the block views, not in the model.
 Column {
     id: root
 
@@ -16,9 +17,7 @@ Column {
     Repeater {
         model: KindChangeProxy {
             sourceModel: MarkdownBlockModel {
-                id: blocks
                 text: root.text
-                dark: TranscriptColors.isDark(root.palette.window)
             }
         }
 
@@ -30,10 +29,10 @@ Column {
                 roleValue: "heading"
                 InlineText {
                     objectName: "headingBlock"
-                    required property int headingSize
+                    required property int level
                     width: root.width // qmllint disable unqualified
                     topPadding: 2
-                    font.pixelSize: headingSize
+                    font.pixelSize: TranscriptFonts.headingPixelSize(level)
                     font.bold: true
                 }
             }
@@ -71,13 +70,8 @@ Column {
             DelegateChoice {
                 roleValue: "code"
                 CodeBlockView {
-                    id: codeBlock
                     objectName: "codeBlock"
                     width: root.width // qmllint disable unqualified
-                    onCopyRequested: {
-                        Clipboard.putText(codeBlock.code)
-                        blocks.markCopied(codeBlock.index) // qmllint disable unqualified
-                    }
                 }
             }
             DelegateChoice {

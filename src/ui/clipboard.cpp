@@ -1,8 +1,0 @@
-#include "clipboard.h"
-
-#include "systemclipboard.h"
-
-void Clipboard::putText(const QString &text)
-{
-    SystemClipboard::instance().putText(text);
-}
