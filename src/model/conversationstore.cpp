@@ -17,6 +17,8 @@ ConversationStore::ConversationStore(const QString &filePath, QObject *parent)
     , m_model(new ConversationListModel(this))
 {
     m_model->resetTo(m_file.load());
+    if (!loadProblem().isEmpty())
+        qWarning("%s", qUtf8Printable(loadProblem()));
     if (!conversations().isEmpty())
         m_selectedID = conversations().first().id;
     // Encoding a large history takes a while; doing it in small steps once the event loop runs

@@ -1,6 +1,7 @@
 #include "providerpreferences.h"
 
 #include "jsonread.h"
+#include "unreadablecopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,11 +17,23 @@ ProviderPreferences::ProviderPreferences()
 ProviderPreferences::Loaded ProviderPreferences::readProviders()
 {
     Loaded loaded = decodeProviders();
-    if (!loaded.problem.isEmpty()) {
-        m_settings.setValue(unreadableCopyKey, m_settings.value(providersKey));
-        flush();
-    }
+    if (!loaded.problem.isEmpty())
+        keepUnreadable();
     return loaded;
+}
+
+void ProviderPreferences::keepUnreadable()
+{
+    // The value stays in place until the next save, so each start finds it again.
+    const QVariant stored = m_settings.value(providersKey);
+    const QStringList keys = m_settings.childKeys();
+    for (const QString &key : keys) {
+        if (key.startsWith(unreadableCopyKey) && m_settings.value(key) == stored)
+            return;
+    }
+    m_settings.setValue(UnreadableCopy::nameFor(providersKey, [&](const QString &key) { return keys.contains(key); }),
+                        stored);
+    flush();
 }
 
 ProviderPreferences::Loaded ProviderPreferences::decodeProviders() const

@@ -20,7 +20,8 @@ public:
 
     ProviderPreferences();
 
-    // An undecodable value is first copied to "providers.v1.unreadable".
+    // A value that is not a list of providers, whatever its type, is first copied to
+    // "providers.v1.unreadable-<UTC time>", unless a copy already holds it.
     Loaded readProviders();
     // Reads without writing anything.
     Loaded decodeProviders() const;
@@ -33,9 +34,11 @@ public:
 
     static inline const QString providersKey = QStringLiteral("providers.v1");
     static inline const QString selectedKey = QStringLiteral("selectedProviderID.v1");
+    // Copies are named after this (older versions used the name itself for their one copy).
     static inline const QString unreadableCopyKey = QStringLiteral("providers.v1.unreadable");
 
 private:
+    void keepUnreadable();
     void flush();
 
     QSettings m_settings;
