@@ -31,8 +31,8 @@ void ProviderPreferences::keepUnreadable()
         if (key.startsWith(unreadableCopyKey) && m_settings.value(key) == stored)
             return;
     }
-    m_settings.setValue(UnreadableCopy::nameFor(providersKey, [&](const QString &key) { return keys.contains(key); }),
-                        stored);
+    m_settings.setValue(
+        UnreadableCopy::nameFor(providersKey, [&](const QString &key) { return keys.contains(key); }), stored);
     flush();
 }
 
