@@ -34,7 +34,7 @@ public:
 
     static inline const QString providersKey = QStringLiteral("providers.v1");
     static inline const QString selectedKey = QStringLiteral("selectedProviderID.v1");
-    // Copies are named after this (older versions used the name itself for their one copy).
+    // Every copy's key begins with this; older versions kept their one copy under this key itself.
     static inline const QString unreadableCopyKey = QStringLiteral("providers.v1.unreadable");
 
 private:
