@@ -3,8 +3,8 @@
 #include "atomicwrite.h"
 #include "conversationcodec.h"
 #include "modellogging.h"
+#include "unreadablecopy.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,11 +23,12 @@ ConversationFile::ConversationFile(QString path)
 Conversations ConversationFile::load()
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
+    const RegularFile::Read file = RegularFile::read(m_path, maxBytes);
     QString problem;
-    auto conversations = read(&problem);
+    auto conversations = decoded(file, &problem);
     if (!conversations) {
         qCWarning(lcStores) << "Conversations file" << m_path << "is unreadable:" << problem;
-        moveAside();
+        keepUnreadable(file.outcome, problem);
         return {};
     }
     qCDebug(lcStores) << "Loaded" << conversations->size() << "conversations from" << m_path;
@@ -37,14 +38,18 @@ Conversations ConversationFile::load()
 
 std::optional<Conversations> ConversationFile::read(QString *problem) const
 {
-    QFile file(m_path);
-    if (!file.exists())
+    return decoded(RegularFile::read(m_path, maxBytes), problem);
+}
+
+std::optional<Conversations> ConversationFile::decoded(const RegularFile::Read &file, QString *problem)
+{
+    if (file.outcome == RegularFile::Read::Outcome::missing)
         return Conversations();
-    if (!file.open(QIODevice::ReadOnly)) {
-        *problem = QStringLiteral("cannot be read: ") + file.errorString();
+    if (file.outcome != RegularFile::Read::Outcome::read) {
+        *problem = file.problem;
         return std::nullopt;
     }
-    auto conversations = ConversationCodec::decodeArray(file.readAll(), problem);
+    auto conversations = ConversationCodec::decodeArray(file.bytes, problem);
     if (conversations)
         sortNewestFirst(*conversations);
     return conversations;
@@ -58,19 +63,42 @@ void ConversationFile::releaseFreedMemory()
 #endif
 }
 
-void ConversationFile::moveAside()
+void ConversationFile::keepUnreadable(RegularFile::Read::Outcome outcome, const QString &problem)
 {
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-    const QString base = m_path + QStringLiteral(".unreadable-") + stamp;
-    QString target = base;
-    for (int n = 2; QFileInfo::exists(target); ++n)
-        target = base + u'-' + QString::number(n);
-    if (QFile::rename(m_path, target)) {
+    const QString found = QStringLiteral("The conversation history %1 could not be read (%2).").arg(m_path, problem);
+    if (outcome == RegularFile::Read::Outcome::notRegular) {
+        // Moving it would not keep any history, and whoever put it there may want it there.
+        m_loadProblem = found + QStringLiteral(" Conversations are not saved while it is there.");
+        return;
+    }
+    const QString target = UnreadableCopy::nameFor(m_path, [](const QString &name) {
+        const QFileInfo taken(name);
+        return taken.exists() || taken.isSymLink();
+    });
+    // A link is moved itself, which leaves its target as it was.
+    QFile file(m_path);
+    if (file.rename(target)) {
         m_movedAsidePath = target;
         qCWarning(lcStores) << "Moved the unreadable conversations file aside to" << target;
+        m_loadProblem = found + QStringLiteral(" It was moved to %1.").arg(target);
     } else {
         qCWarning(lcStores) << "Could not move the unreadable conversations file aside to" << target;
+        m_unreadableInPlace = true;
+        m_loadProblem = found
+            + QStringLiteral(" It could not be moved aside (%1), so conversations are not saved while it is there.")
+                  .arg(file.errorString());
     }
+}
+
+bool ConversationFile::mayReplace()
+{
+    if (RegularFile::notRegular(m_path))
+        return false;
+    if (m_unreadableInPlace) {
+        const QFileInfo there(m_path);
+        m_unreadableInPlace = there.exists() || there.isSymLink();
+    }
+    return !m_unreadableInPlace;
 }
 
 void ConversationFile::sortNewestFirst(Conversations &conversations)
@@ -114,6 +142,8 @@ bool ConversationFile::encodeAhead(const Conversations &conversations, int budge
 
 bool ConversationFile::save(const Conversations &conversations)
 {
+    if (!mayReplace())
+        return false;
     const QByteArray bytes = arrayOf(conversations);
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     if (const auto failure = AtomicWrite::write(m_path, bytes, AtomicWrite::Access::ownerOnly)) {

@@ -21,6 +21,8 @@ class ConversationStore : public QObject
     Q_PROPERTY(ConversationListModel *model READ model CONSTANT)
     // Upper-case UUID text of the selected conversation; empty when none is selected.
     Q_PROPERTY(QString selectedID READ selectedIDText WRITE setSelectedIDText NOTIFY selectedIDChanged)
+    // Why the history found at start could not be used and what became of it; empty when it loaded.
+    Q_PROPERTY(QString loadProblem READ loadProblem CONSTANT)
 
 public:
     // Uses the default file (defaultFilePath()).
@@ -38,8 +40,9 @@ public:
     QString filePath() const { return m_file.path(); }
     // Where an unreadable file found at start was moved; empty when there was none.
     QString movedAsidePath() const { return m_file.movedAsidePath(); }
-    // Why a read-only store could not use the file (it then starts empty); empty when it could.
-    QString loadProblem() const { return m_loadProblem; }
+    // For the user, with the file's path (logged at start); for a read-only store, why it could
+    // not use the file. Empty when the history loaded or there was none.
+    QString loadProblem() const { return m_access == StoreAccess::readOnly ? m_loadProblem : m_file.loadProblem(); }
 
     ConversationListModel *model() const { return m_model; }
     const Conversations &conversations() const { return m_model->conversations(); }

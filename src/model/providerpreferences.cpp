@@ -2,6 +2,7 @@
 
 #include "jsonread.h"
 #include "modellogging.h"
+#include "unreadablecopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,13 +18,25 @@ ProviderPreferences::ProviderPreferences()
 ProviderPreferences::Loaded ProviderPreferences::readProviders()
 {
     Loaded loaded = decodeProviders();
-    if (!loaded.problem.isEmpty()) {
-        qCWarning(lcStores) << "Stored providers are unreadable:" << loaded.problem << "- kept a copy under"
-                            << unreadableCopyKey;
-        m_settings.setValue(unreadableCopyKey, m_settings.value(providersKey));
-        flush();
-    }
+    if (!loaded.problem.isEmpty())
+        keepUnreadable();
     return loaded;
+}
+
+void ProviderPreferences::keepUnreadable()
+{
+    // The value stays in place until the next save, so each start finds it again.
+    const QVariant stored = m_settings.value(providersKey);
+    const QStringList keys = m_settings.childKeys();
+    for (const QString &key : keys) {
+        if (key.startsWith(unreadableCopyKey) && m_settings.value(key) == stored)
+            return;
+    }
+    const QString copyKey
+        = UnreadableCopy::nameFor(providersKey, [&](const QString &key) { return keys.contains(key); });
+    qCWarning(lcStores) << "Stored providers are unreadable; kept a copy under" << copyKey;
+    m_settings.setValue(copyKey, stored);
+    flush();
 }
 
 ProviderPreferences::Loaded ProviderPreferences::decodeProviders() const

@@ -20,7 +20,8 @@ public:
 
     ProviderPreferences();
 
-    // An undecodable value is first copied to "providers.v1.unreadable".
+    // A value that is not a list of providers, whatever its type, is first copied to
+    // "providers.v1.unreadable-<UTC time>", unless a copy already holds it.
     Loaded readProviders();
     // Reads without writing anything.
     Loaded decodeProviders() const;
@@ -33,9 +34,11 @@ public:
 
     static inline const QString providersKey = QStringLiteral("providers.v1");
     static inline const QString selectedKey = QStringLiteral("selectedProviderID.v1");
+    // Every copy's key begins with this; older versions kept their one copy under this key itself.
     static inline const QString unreadableCopyKey = QStringLiteral("providers.v1.unreadable");
 
 private:
+    void keepUnreadable();
     void flush();
 
     QSettings m_settings;

@@ -11,7 +11,13 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <atomic>
+#include <condition_variable>
+#include <fcntl.h>
 #include <memory>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -43,6 +49,66 @@ QList<QUuid> idsOf(const Conversations &conversations)
         ids.append(conversation.id);
     return ids;
 }
+
+// What stands at a path: its own type, a link's target, the type at the end of the links (a
+// device's number included) and a directory's entries. Equal before and after means untouched.
+QString entryAt(const QString &path)
+{
+    struct stat own;
+    struct stat followed;
+    const QByteArray name = QFile::encodeName(path);
+    if (::lstat(name.constData(), &own) != 0)
+        return QStringLiteral("nothing");
+    QString entry = QString::number(own.st_mode & S_IFMT, 8);
+    if (S_ISLNK(own.st_mode))
+        entry += QStringLiteral(" -> ") + QFileInfo(path).symLinkTarget();
+    if (::stat(name.constData(), &followed) == 0)
+        entry += QStringLiteral(" %1 %2").arg(followed.st_mode & S_IFMT, 0, 8).arg(followed.st_rdev);
+    if (S_ISDIR(followed.st_mode))
+        entry += u' ' + QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).join(u',');
+    return entry;
+}
+
+// Opens the write end of a named pipe when a reader is still blocked opening it after a long
+// while, so a load that blocks there fails the test instead of hanging it.
+class PipeRescue
+{
+public:
+    explicit PipeRescue(const QString &path)
+        : m_thread([this, name = QFile::encodeName(path)](std::stop_token stop) { run(stop, name); })
+    {
+    }
+
+    // Stops watching; whether a blocked reader had to be let go.
+    bool rescued()
+    {
+        m_thread.request_stop();
+        m_thread.join();
+        return m_rescued;
+    }
+
+private:
+    void run(std::stop_token stop, const QByteArray &name)
+    {
+        std::mutex mutex;
+        std::condition_variable_any wake;
+        std::unique_lock lock(mutex);
+        wake.wait_for(lock, stop, std::chrono::seconds(60), [] { return false; });
+        while (!stop.stop_requested()) {
+            // Succeeds only while someone has the pipe open for reading.
+            const int writer = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) {
+                m_rescued = true;
+                ::close(writer);
+                return;
+            }
+            wake.wait_for(lock, stop, std::chrono::milliseconds(100), [] { return false; });
+        }
+    }
+
+    std::atomic<bool> m_rescued = false;
+    std::jthread m_thread;
+};
 
 } // namespace
 
@@ -101,6 +167,7 @@ private slots:
         QVERIFY(store->conversations().isEmpty());
         QCOMPARE(store->selectedID(), std::nullopt);
         QVERIFY(!QFile::exists(filePath()));
+        QCOMPARE(store->loadProblem(), QString());
 
         store->setSelectedID(QUuid::createUuid());
         QVERIFY(!QFile::exists(filePath()));
@@ -179,6 +246,8 @@ private slots:
         QFile kept(store->movedAsidePath());
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), content);
+        QVERIFY2(store->loadProblem().contains(filePath()) && store->loadProblem().contains(store->movedAsidePath()),
+                 qPrintable(store->loadProblem()));
 
         // The next save writes a new file and leaves the unreadable content where it was moved.
         const Conversation created = store->newChat(std::nullopt);
@@ -233,6 +302,134 @@ private slots:
         QVERIFY(store.conversations().isEmpty());
         QCOMPARE(store.loadProblem(), QString());
         QVERIFY(!QFileInfo::exists(m_home->dataDir()));
+    }
+
+    void unreadableEntriesAreMovedAsideUnread_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("larger than the limit") << "large" << "larger than the limit of 1 GiB";
+        QTest::newRow("link to an undecodable file") << "link" << "not JSON";
+    }
+
+    // The link itself is moved, so its target stays as it was; the next save writes a plain file.
+    void unreadableEntriesAreMovedAsideUnread()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, problem);
+        const QString target = m_home->path() + QStringLiteral("/elsewhere/history.json");
+        if (entry == "large") {
+            writeFile(QByteArray());
+            // Sparse: costs no disk, and is never read.
+            QVERIFY(QFile(filePath()).resize(ConversationFile::maxBytes + 1));
+        } else {
+            QVERIFY(TestHome::writeFile(target, "[{"));
+            QVERIFY(QDir().mkpath(QFileInfo(filePath()).absolutePath()));
+            QVERIFY(QFile::link(target, filePath()));
+        }
+        const QString before = entryAt(filePath());
+
+        auto store = makeStore();
+        QVERIFY(store->conversations().isEmpty());
+        QCOMPARE(store->selectedID(), std::nullopt);
+        QVERIFY(!store->movedAsidePath().isEmpty());
+        QCOMPARE(entryAt(store->movedAsidePath()), before);
+        QCOMPARE(entryAt(filePath()), QStringLiteral("nothing"));
+        for (const QString &part : {filePath(), store->movedAsidePath(), problem})
+            QVERIFY2(store->loadProblem().contains(part), qPrintable(store->loadProblem()));
+        if (entry == "large")
+            QCOMPARE(QFileInfo(store->movedAsidePath()).size(), ConversationFile::maxBytes + 1);
+
+        const Conversation created = store->newChat(std::nullopt);
+        QVERIFY(!QFileInfo(filePath()).isSymLink());
+        QCOMPARE(savedIds(), QList<QUuid>{created.id});
+        QCOMPARE(entryAt(store->movedAsidePath()), before);
+        if (entry == "link")
+            QCOMPARE(TestHome::readFile(target), QByteArray("[{"));
+    }
+
+    void whatIsNoRegularFileIsLeftAloneAndNeverWritten_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("kind"); // as the problem names it
+        QTest::newRow("named pipe") << "pipe" << "a named pipe";
+        QTest::newRow("link to a named pipe") << "link to pipe" << "a named pipe";
+        QTest::newRow("link to /dev/zero") << "/dev/zero" << "a device";
+        QTest::newRow("link to /dev/null") << "/dev/null" << "a device";
+        QTest::newRow("directory") << "directory" << "a directory";
+    }
+
+    // Nothing is moved aside (it holds no history) and no save goes into or over it: the list
+    // lives in memory until the path is free, and then the next save writes it all.
+    void whatIsNoRegularFileIsLeftAloneAndNeverWritten()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, kind);
+        const QString folder = QFileInfo(filePath()).absolutePath();
+        QVERIFY(QDir().mkpath(folder));
+        const QString pipe = entry == "pipe" ? filePath() : m_home->path() + QStringLiteral("/pipe");
+        if (entry.contains("pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        if (entry == "link to pipe")
+            QVERIFY(QFile::link(pipe, filePath()));
+        if (entry.startsWith(u'/'))
+            QVERIFY(QFile::link(entry, filePath()));
+        if (entry == "directory")
+            QVERIFY(QDir().mkpath(filePath()));
+        const QString before = entryAt(filePath());
+        const QStringList folderBefore = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+
+        std::optional<PipeRescue> rescue;
+        if (entry.contains("pipe"))
+            rescue.emplace(pipe);
+        auto store = makeStore();
+        if (rescue)
+            QVERIFY2(!rescue->rescued(), "loading blocked on the named pipe");
+        QVERIFY(store->conversations().isEmpty());
+        QCOMPARE(store->selectedID(), std::nullopt);
+        QCOMPARE(store->movedAsidePath(), QString());
+        for (const QString &part : {filePath(), kind})
+            QVERIFY2(store->loadProblem().contains(part), qPrintable(store->loadProblem()));
+
+        // Held open, so whatever went into the pipe would wait there to be found.
+        const int reader = entry.contains("pipe") ? ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK) : -1;
+        const Conversation first = store->newChat(std::nullopt);
+        QCOMPARE(store->conversations().size(), 1);
+        QCOMPARE(store->lastSavedBytes(), 0);
+        QCOMPARE(entryAt(filePath()), before);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), folderBefore);
+        if (reader >= 0) {
+            char byte;
+            QCOMPARE(::read(reader, &byte, 1), ssize_t(0));
+            ::close(reader);
+        }
+
+        // unlink and rmdir remove the entry itself, never what a link leads to.
+        QCOMPARE(entry == "directory" ? ::rmdir(QFile::encodeName(filePath()).constData())
+                                      : ::unlink(QFile::encodeName(filePath()).constData()),
+                 0);
+        const Conversation second = store->newChat(std::nullopt);
+        QVERIFY(QFileInfo(filePath()).isFile() && !QFileInfo(filePath()).isSymLink());
+        QCOMPARE(savedIds(), (QList<QUuid>{second.id, first.id}));
+    }
+
+    // The target is replaced whole and the link stays, so a history kept elsewhere stays there.
+    void linkToARegularFileIsReadAndItsTargetWritten()
+    {
+        const QString target = m_home->path() + QStringLiteral("/elsewhere/history.json");
+        const Conversations inFile{conversationAt(20, "a"), conversationAt(10, "b")};
+        QVERIFY(TestHome::writeFile(target, fileOf(inFile)));
+        QVERIFY(QDir().mkpath(QFileInfo(filePath()).absolutePath()));
+        QVERIFY(QFile::link(target, filePath()));
+
+        auto store = makeStore();
+        QCOMPARE(store->conversations(), inFile);
+        QCOMPARE(store->loadProblem(), QString());
+
+        const Conversation created = store->newChat(std::nullopt);
+        QCOMPARE(QFileInfo(filePath()).symLinkTarget(), target);
+        QCOMPARE(savedIds(), (QList<QUuid>{created.id, inFile.at(0).id, inFile.at(1).id}));
+        QCOMPARE(QFile::permissions(target) & ownerOnlyMask, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
     void newChatPutsEachNewConversationFirstAndSelectsIt()

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -54,6 +55,18 @@ Providers storedList()
         providers.append(*provider);
     }
     return providers;
+}
+
+// The copies of unreadable "providers.v1" values, by key.
+QMap<QString, QVariant> unreadableCopies()
+{
+    QSettings settings(QStringLiteral("Orvane"), QStringLiteral("Orvane"));
+    QMap<QString, QVariant> copies;
+    for (const QString &key : settings.childKeys()) {
+        if (key.startsWith(QStringLiteral("providers.v1.unreadable")))
+            copies.insert(key, settings.value(key));
+    }
+    return copies;
 }
 
 QVariant storedSelection()
@@ -284,30 +297,54 @@ private slots:
 
     void undecodableListIsCopiedAsideAndTheStoreStartsEmpty_data()
     {
-        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QVariant>("stored");
         QJsonObject badWire = makeProvider(QStringLiteral("x")).toJson();
         badWire.insert(QStringLiteral("wire"), QStringLiteral("OpenAI"));
-        QTest::newRow("not JSON") << QByteArray("[{");
-        QTest::newRow("an object") << QByteArray("{\"providers\":[]}");
+        QTest::newRow("not JSON") << QVariant(QByteArray("[{"));
+        QTest::newRow("an object") << QVariant(QByteArray("{\"providers\":[]}"));
         QTest::newRow("one provider with a bad wire")
-            << QJsonDocument(QJsonArray{makeProvider(QStringLiteral("ok")).toJson(), badWire})
-                   .toJson(QJsonDocument::Compact);
+            << QVariant(QJsonDocument(QJsonArray{makeProvider(QStringLiteral("ok")).toJson(), badWire})
+                            .toJson(QJsonDocument::Compact));
+        // As a hand-edited file gives them.
+        QTest::newRow("a list") << QVariant(QStringList{QStringLiteral("a"), QStringLiteral("b")});
+        QTest::newRow("a number") << QVariant(5);
     }
 
     void undecodableListIsCopiedAsideAndTheStoreStartsEmpty()
     {
-        QFETCH(QByteArray, stored);
+        QFETCH(QVariant, stored);
         preferences().setValue(QStringLiteral("providers.v1"), stored);
 
         auto store = makeStore();
         QVERIFY(!store->loadProblem().isEmpty());
         QVERIFY(store->providers().isEmpty());
         QCOMPARE(store->selectedID(), std::nullopt);
-        QCOMPARE(preferences().value(QStringLiteral("providers.v1.unreadable")).toByteArray(), stored);
+        QCOMPARE(unreadableCopies().values(), QVariantList{stored});
 
         store->add(makeProvider(QStringLiteral("new")));
         QCOMPARE(storedList().size(), 1);
-        QCOMPARE(preferences().value(QStringLiteral("providers.v1.unreadable")).toByteArray(), stored);
+        QCOMPARE(unreadableCopies().values(), QVariantList{stored});
+    }
+
+    // Each start finds the same value again until a save replaces it: that is kept once, and a
+    // different one beside it.
+    void eachUnreadableValueIsKeptOnceUnderItsOwnKey()
+    {
+        const QByteArray first("[{");
+        const QByteArray second("{}");
+        preferences().setValue(QStringLiteral("providers.v1"), first);
+        makeStore();
+        makeStore();
+        QCOMPARE(unreadableCopies().size(), 1);
+        preferences().setValue(QStringLiteral("providers.v1"), second);
+        makeStore();
+
+        const QMap<QString, QVariant> copies = unreadableCopies();
+        QCOMPARE(copies.size(), 2);
+        QVERIFY(copies.values().contains(first) && copies.values().contains(second));
+        const QRegularExpression name(QStringLiteral("^providers\\.v1\\.unreadable-\\d{8}T\\d{6}Z(-\\d+)?$"));
+        for (const QString &key : copies.keys())
+            QVERIFY2(name.match(key).hasMatch(), qPrintable(key));
     }
 
     void aReadOnlyStoreReportsAnUndecodableListAndCopiesNothing_data()
