@@ -142,8 +142,10 @@ bool ConversationFile::encodeAhead(const Conversations &conversations, int budge
 
 bool ConversationFile::save(const Conversations &conversations)
 {
-    if (!mayReplace())
+    if (!mayReplace()) {
+        qCWarning(lcStores) << "Not saving the conversations: what is at" << m_path << "is not ours to replace";
         return false;
+    }
     const QByteArray bytes = arrayOf(conversations);
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     if (const auto failure = AtomicWrite::write(m_path, bytes, AtomicWrite::Access::ownerOnly)) {

@@ -376,7 +376,7 @@ private slots:
         Conversation shown = stored;
         shown.messages.append(ChatMessage::make(ChatRole::assistant, QStringLiteral("partial")));
         window.chat().activate(shown);
-        const QString path = WindowHarness::home().path() + QStringLiteral("/shown.md");
+        const QString path = StoreHarness::home().path() + QStringLiteral("/shown.md");
         window.harness.fileChooser().answer = path;
 
         window.header().exportCurrent();

@@ -702,7 +702,7 @@ private slots:
             QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         }
 
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Could not save the conversations to ")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^(Could not save|Not saving) the conversations")));
         const Conversation created = store->newChat(std::nullopt);
         QCOMPARE(store->conversations().size(), 2);
         QCOMPARE(store->conversations().first().id, created.id);

@@ -354,7 +354,7 @@ private slots:
 
     void aReadOnlyStoreReportsAnUndecodableListAndCopiesNothing()
     {
-        QFETCH(QByteArray, stored);
+        QFETCH(QVariant, stored);
         preferences().setValue(QStringLiteral("providers.v1"), stored);
 
         auto store = makeStore(StoreAccess::readOnly);
