@@ -33,7 +33,8 @@ ItemDelegate {
 
     contentItem: ColumnLayout {
         spacing: 2
-        Label {
+        PlainLabel {
+            objectName: "conversationTitle"
             Layout.fillWidth: true
             text: row.title
             elide: Text.ElideRight
