@@ -175,8 +175,7 @@ private slots:
         QTRY_VERIFY(harness.item(QStringLiteral("providerRow0"), settings));
         QCOMPARE(entryText(harness.item(QStringLiteral("providerRow0"), settings)), expected);
 
-        const QJsonObject error { { "error", QJsonObject { { "message", raw } } } };
-        m_server.setModelsReply(ServerReply::status(500, QJsonDocument(error).toJson(QJsonDocument::Compact)));
+        m_server.setModelsReply(ServerReply::status(500, raw.toUtf8(), "text/plain"));
         WindowHarness::click(harness.item(QStringLiteral("fetchModelsButton"), settings));
         QTRY_VERIFY(shown(harness.item(QStringLiteral("fetchError"), settings)));
         QVERIFY(harness.item(QStringLiteral("fetchError"), settings)->property("text").toString().contains(raw));

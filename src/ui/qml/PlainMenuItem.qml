@@ -13,7 +13,7 @@ MenuItem {
         spacing: control.spacing
 
         IconImage {
-            visible: control.icon.source.toString().length > 0 || control.icon.name.length > 0
+            visible: status !== Image.Null
             source: control.icon.source
             name: control.icon.name
             sourceSize.width: control.icon.width
