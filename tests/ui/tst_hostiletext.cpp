@@ -1,3 +1,5 @@
+#include "engine/providereditorcontroller.h"
+#include "engine/settingscontroller.h"
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
 #include "providerserver.h"
@@ -138,18 +140,21 @@ private slots:
 
         // The sidebar's title and the header's model label.
         QCOMPARE(harness.item(QStringLiteral("modelLabel"))->property("text").toString(), expected);
-        QVERIFY(plainItemsShowing(rootOf(main), expected, faults) >= 2);
+        const int inMainWindow = plainItemsShowing(rootOf(main), expected, faults);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        QVERIFY(inMainWindow >= 2);
 
-        // The provider picker's list.
+        // The provider picker, closed and open.
         QObject *picker = harness.find(QStringLiteral("providerPicker"));
+        QCOMPARE(picker->property("displayText").toString(), expected);
         WindowHarness::click(harness.item(QStringLiteral("providerPicker")));
         QObject *pickerPopup = picker->property("popup").value<QObject *>();
         QVERIFY(popupOpened(pickerPopup));
         QTRY_VERIFY(harness.item(QStringLiteral("providerItem0")));
         QCOMPARE(entryText(harness.item(QStringLiteral("providerItem0"))), expected);
-        QVERIFY(plainItemsShowing(rootOf(main), expected, faults) >= 3);
+        const int withPickerOpen = plainItemsShowing(rootOf(main), expected, faults);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        QVERIFY(withPickerOpen >= 3);
         QTest::keyClick(main, Qt::Key_Escape);
         QVERIFY(popupClosed(pickerPopup));
 
@@ -188,8 +193,12 @@ private slots:
         WindowHarness::click(harness.item(QStringLiteral("chooseModelButton"), settings));
         QVERIFY(popupOpened(harness.find(QStringLiteral("chooseModelMenu"), settings)));
         QCOMPARE(entryText(harness.item(QStringLiteral("choose:") + raw, settings)), expected);
-        QVERIFY(plainItemsShowing(rootOf(settings), expected, faults) >= 2);
+        const int inSettings = plainItemsShowing(rootOf(settings), expected, faults);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        QVERIFY(inSettings >= 2);
+        WindowHarness::click(harness.item(QStringLiteral("choose:") + raw, settings));
+        auto *controller = harness.controller<SettingsController>(QStringLiteral("settingsController"), settings);
+        QTRY_COMPARE(controller->editor()->model(), raw);
 
         // The two fetches are all the server was asked for: no image of the transcript, the
         // titles or the names was loaded, though they had the whole session to be.
