@@ -34,7 +34,6 @@ ItemDelegate {
     contentItem: ColumnLayout {
         spacing: 2
         PlainLabel {
-            objectName: "conversationTitle"
             Layout.fillWidth: true
             text: row.title
             elide: Text.ElideRight

@@ -87,7 +87,6 @@ Pane {
                             contentItem: RowLayout { // qmllint disable deferred-property-id
                                 spacing: 6
                                 PlainLabel {
-                                    objectName: "providerName"
                                     Layout.fillWidth: true
                                     text: providerRow.name
                                     elide: Text.ElideRight
