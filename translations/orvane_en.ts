@@ -192,6 +192,10 @@ API keys: the Secret Service. Qt&apos;s own options (-platform, -style, ...) are
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>The key will be sent unencrypted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Model</source>
         <translation type="unfinished"></translation>
     </message>

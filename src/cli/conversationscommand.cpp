@@ -1,9 +1,9 @@
 #include "conversationscommand.h"
 
 #include "console.h"
-#include "terminaltext.h"
 
 #include "model/conversationstore.h"
+#include "text/displaytext.h"
 #include "model/jsonread.h"
 
 #include <QCommandLineParser>
@@ -31,7 +31,7 @@ QString line(const Conversation &conversation)
     return QStringLiteral("%1  %2  %3  %4\n")
         .arg(JsonRead::uuidString(conversation.id), updatedText(conversation),
              QStringLiteral("%1 message%2").arg(count).arg(count == 1 ? QString() : QStringLiteral("s")).leftJustified(12),
-             TerminalText::printable(conversation.title));
+             DisplayText::printable(conversation.title));
 }
 
 } // namespace

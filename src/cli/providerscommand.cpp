@@ -1,8 +1,8 @@
 #include "providerscommand.h"
 
 #include "console.h"
-#include "terminaltext.h"
 
+#include "text/displaytext.h"
 #include "model/jsonread.h"
 #include "model/providerstore.h"
 
@@ -28,9 +28,9 @@ QString keyText(ProviderStore::KeyState state)
 QString block(const Provider &provider, bool selected, ProviderStore::KeyState key)
 {
     const auto line = [](const char *label, const QString &value) {
-        return QStringLiteral("  %1%2\n").arg(QString::fromLatin1(label).leftJustified(10), TerminalText::printable(value));
+        return QStringLiteral("  %1%2\n").arg(QString::fromLatin1(label).leftJustified(10), DisplayText::printable(value));
     };
-    return TerminalText::printable(provider.name) + (selected ? QStringLiteral(" (selected)") : QString()) + u'\n'
+    return DisplayText::printable(provider.name) + (selected ? QStringLiteral(" (selected)") : QString()) + u'\n'
         + line("id", JsonRead::uuidString(provider.id)) + line("wire", Wire::rawValue(provider.wire))
         + line("base URL", provider.baseURL) + line("model", provider.model) + line("key", keyText(key));
 }

@@ -5,6 +5,7 @@
 #include "export/currentexport.h"
 #include "export/filechooser.h"
 #include "model/conversationstore.h"
+#include "text/displaytext.h"
 #include "model/providerstore.h"
 
 HeaderController::HeaderController(ChatViewModel *chat, QNetworkAccessManager *network, QObject *parent)
@@ -70,7 +71,7 @@ QString HeaderController::modelLabel() const
 {
     const auto provider = selectedProvider();
     if (provider && !provider->model.isEmpty())
-        return provider->model;
+        return DisplayText::printable(provider->model);
     return tr("Choose model");
 }
 
@@ -87,6 +88,14 @@ QStringList HeaderController::modelList() const
         return {};
     const auto fetched = m_fetchedModels.constFind(provider->id);
     return fetched != m_fetchedModels.cend() ? *fetched : provider->cachedModels;
+}
+
+QStringList HeaderController::modelLabels() const
+{
+    QStringList labels = modelList();
+    for (QString &label : labels)
+        label = DisplayText::printable(label);
+    return labels;
 }
 
 std::optional<qint64> HeaderController::conversationTokenTotal(const ChatMessages &messages)

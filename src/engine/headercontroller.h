@@ -27,12 +27,15 @@ class HeaderController : public QObject
     // Row of the selected provider in the store's list model; -1 when none.
     Q_PROPERTY(int selectedProviderIndex READ selectedProviderIndex NOTIFY selectedProviderChanged)
     Q_PROPERTY(bool hasSelectedProvider READ hasSelectedProvider NOTIFY selectedProviderChanged)
-    // The selected provider's model, or "Choose model" when there is none or it is empty.
+    // The selected provider's model as shown (DisplayText::printable), or "Choose model" when
+    // there is none or it is empty.
     Q_PROPERTY(QString modelLabel READ modelLabel NOTIFY selectedProviderChanged)
     // The selected provider's model exactly as stored: the menu entry equal to it gets the check mark.
     Q_PROPERTY(QString selectedModel READ selectedModel NOTIFY selectedProviderChanged)
     // The menu's entries: this window's fetched list for the provider, else its cachedModels.
     Q_PROPERTY(QStringList modelList READ modelList NOTIFY modelListChanged)
+    // modelList as the menu shows it, entry for entry (DisplayText::printable).
+    Q_PROPERTY(QStringList modelLabels READ modelLabels NOTIFY modelListChanged)
     Q_PROPERTY(bool fetchingModels READ fetchingModels NOTIFY fetchingModelsChanged)
     // "N tokens", or empty when the conversation has no total to show.
     Q_PROPERTY(QString tokenTotalText READ tokenTotalText NOTIFY tokenTotalChanged)
@@ -51,6 +54,7 @@ public:
     QString modelLabel() const;
     QString selectedModel() const;
     QStringList modelList() const;
+    QStringList modelLabels() const;
     bool fetchingModels() const { return m_fetchingModels; }
     const QHash<QUuid, QStringList> &fetchedModels() const { return m_fetchedModels; }
     std::optional<qint64> conversationTokenTotal() const;

@@ -1,9 +1,13 @@
 #include "providereditorcontroller.h"
 
 #include "engine/modellistrefresh.h"
+#include "text/displaytext.h"
 #include "model/jsonread.h"
 #include "model/providerstore.h"
 #include "text/texttrim.h"
+#include "services/providerendpoint.h"
+
+#include <QHostAddress>
 
 namespace {
 std::optional<Provider> storedProvider(const ProviderStore *store, const QUuid &id)
@@ -71,6 +75,15 @@ void ProviderEditorController::setBaseURL(const QString &baseURL)
     emit baseURLChanged();
 }
 
+bool ProviderEditorController::sendsKeyUnencrypted(const QString &baseURL)
+{
+    const std::optional<QUrl> url = ProviderEndpoint::url(baseURL, QString());
+    if (!url || url->scheme() != QLatin1String("http"))
+        return false;
+    const QString host = url->host();
+    return host != QLatin1String("localhost") && !QHostAddress(host).isLoopback();
+}
+
 void ProviderEditorController::setModel(const QString &model)
 {
     if (model == m_model)
@@ -91,6 +104,14 @@ void ProviderEditorController::setKeyField(const QString &apiKey)
         return;
     m_apiKey = apiKey;
     emit apiKeyChanged();
+}
+
+QStringList ProviderEditorController::fetchedModelLabels() const
+{
+    QStringList labels = m_fetchedModels;
+    for (QString &label : labels)
+        label = DisplayText::printable(label);
+    return labels;
 }
 
 QString ProviderEditorController::chooseLabel() const

@@ -27,11 +27,16 @@ class ProviderEditorController : public QObject
     Q_PROPERTY(int wireIndex READ wireIndex WRITE setWireIndex NOTIFY wireChanged)
     Q_PROPERTY(QStringList wireLabels READ wireLabels CONSTANT)
     Q_PROPERTY(QString baseURL READ baseURL WRITE setBaseURL NOTIFY baseURLChanged)
+    // The base URL is plain http to a host other than this machine: the key would cross the
+    // network readable by anyone on the way.
+    Q_PROPERTY(bool keySentUnencrypted READ keySentUnencrypted NOTIFY baseURLChanged)
     Q_PROPERTY(QString model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(QString apiKey READ apiKey WRITE setApiKey NOTIFY apiKeyChanged)
     Q_PROPERTY(bool savedNote READ savedNote NOTIFY savedNoteChanged)
     // The list the "Choose" menu offers; saved as cachedModels.
     Q_PROPERTY(QStringList fetchedModels READ fetchedModels NOTIFY fetchedModelsChanged)
+    // fetchedModels as the menu shows them, entry for entry (DisplayText::printable).
+    Q_PROPERTY(QStringList fetchedModelLabels READ fetchedModelLabels NOTIFY fetchedModelsChanged)
     // "Choose (N)" for the fetched list.
     Q_PROPERTY(QString chooseLabel READ chooseLabel NOTIFY fetchedModelsChanged)
     Q_PROPERTY(bool isFetching READ isFetching NOTIFY isFetchingChanged)
@@ -52,6 +57,10 @@ public:
     QStringList wireLabels() const;
     QString baseURL() const { return m_baseURL; }
     void setBaseURL(const QString &baseURL);
+    bool keySentUnencrypted() const { return sendsKeyUnencrypted(m_baseURL); }
+    // True for an http base URL (as requests read it) whose host is not localhost, 127.0.0.0/8
+    // or ::1; false for https, loopback and a base URL no request could be sent to.
+    static bool sendsKeyUnencrypted(const QString &baseURL);
     QString model() const { return m_model; }
     void setModel(const QString &model);
     QString apiKey() const { return m_apiKey; }
@@ -59,6 +68,7 @@ public:
     void setApiKey(const QString &apiKey);
     bool savedNote() const { return m_savedNote; }
     QStringList fetchedModels() const { return m_fetchedModels; }
+    QStringList fetchedModelLabels() const;
     QString chooseLabel() const;
     bool isFetching() const { return m_isFetching; }
     QString fetchError() const { return m_fetchError; }

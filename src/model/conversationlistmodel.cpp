@@ -1,5 +1,6 @@
 #include "conversationlistmodel.h"
 
+#include "displaytext.h"
 #include "jsonread.h"
 
 #include <QLocale>
@@ -24,7 +25,7 @@ QVariant ConversationListModel::data(const QModelIndex &index, int role) const
         return JsonRead::uuidString(conversation.id);
     case Qt::DisplayRole:
     case TitleRole:
-        return conversation.title;
+        return DisplayText::printable(conversation.title);
     case UpdatedAtRole:
         return conversation.updatedAt.toDateTime();
     case UpdatedTextRole:

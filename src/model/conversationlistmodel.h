@@ -13,7 +13,7 @@ class ConversationListModel : public QAbstractListModel
 public:
     enum Role {
         IdRole = Qt::UserRole + 1, // upper-case UUID text
-        TitleRole, // the title as shown
+        TitleRole, // the title as shown (DisplayText::printable)
         UpdatedAtRole, // QDateTime of the last change of the messages
         UpdatedTextRole, // the same moment as "MMM d, HH:mm" in local time
         MessageCountRole, // number of messages

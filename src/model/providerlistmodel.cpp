@@ -1,5 +1,6 @@
 #include "providerlistmodel.h"
 
+#include "displaytext.h"
 #include "jsonread.h"
 
 ProviderListModel::ProviderListModel(QObject *parent)
@@ -22,7 +23,7 @@ QVariant ProviderListModel::data(const QModelIndex &index, int role) const
         return JsonRead::uuidString(provider.id);
     case Qt::DisplayRole:
     case NameRole:
-        return provider.name;
+        return DisplayText::printable(provider.name);
     case WireRole:
         return Wire::rawValue(provider.wire);
     case WireLabelRole:

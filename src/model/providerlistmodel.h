@@ -14,7 +14,7 @@ class ProviderListModel : public QAbstractListModel
 public:
     enum Role {
         IdRole = Qt::UserRole + 1, // upper-case UUID text
-        NameRole, // the user's name for it
+        NameRole, // the user's name for it, as shown (DisplayText::printable)
         WireRole, // the wire's raw value, "openAI" or "anthropic"
         WireLabelRole, // the wire as the picker shows it
         BaseURLRole, // as typed

@@ -207,6 +207,43 @@ private slots:
         QVERIFY(!settings.editor().isFetching());
     }
 
+    void theKeySentUnencryptedWarning_data()
+    {
+        QTest::addColumn<QString>("baseURL");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("http to a remote host") << QStringLiteral("http://api.example.com/v1") << true;
+        QTest::newRow("upper-case scheme, spaces") << QStringLiteral("  HTTP://10.0.0.2:8080/v1\n") << true;
+        QTest::newRow("http to a remote IPv6 host") << QStringLiteral("http://[2001:db8::1]/v1") << true;
+        QTest::newRow("a name that only starts like loopback")
+            << QStringLiteral("http://127.0.0.1.example.com") << true;
+        QTest::newRow("a name that only starts like localhost")
+            << QStringLiteral("http://localhost.example.com") << true;
+        QTest::newRow("https") << QStringLiteral("https://api.example.com/v1") << false;
+        QTest::newRow("localhost") << QStringLiteral("http://localhost:11434/v1") << false;
+        QTest::newRow("LOCALHOST") << QStringLiteral("http://LOCALHOST/v1") << false;
+        QTest::newRow("127.0.0.1") << QStringLiteral("http://127.0.0.1:8080/v1") << false;
+        QTest::newRow("elsewhere in 127/8") << QStringLiteral("http://127.45.6.7/v1") << false;
+        QTest::newRow("::1") << QStringLiteral("http://[::1]:8080/v1") << false;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("no host") << QStringLiteral("http:///v1") << false;
+    }
+
+    // The rule, and the editor's warning following the field as it is typed.
+    void theKeySentUnencryptedWarning()
+    {
+        QFETCH(QString, baseURL);
+        QFETCH(bool, warned);
+        QCOMPARE(ProviderEditorController::sendsKeyUnencrypted(baseURL), warned);
+
+        ProviderEditorController editor(nullptr, QUuid::createUuid(), nullptr);
+        editor.setBaseURL(QStringLiteral("https://secure.example.com"));
+        QVERIFY(!editor.keySentUnencrypted());
+        QSignalSpy changed(&editor, &ProviderEditorController::baseURLChanged);
+        editor.setBaseURL(baseURL);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(editor.keySentUnencrypted(), warned);
+    }
+
     void aFetchFillsTheChooseMenuAndOnlyTheCachedModelsAreStored()
     {
         ProviderServer server;

@@ -4,6 +4,7 @@
 #include "markdown/syntaxhighlighter.h"
 
 #include <QAbstractItemModelTester>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -50,6 +51,8 @@ private slots:
     void rowOfAnotherKindHoldsNothingOfTheOld();
     void highlightedMatchesTheHighlighterWhileCodeStreams();
     void editsAndShrinkingRemoveRows();
+    void richTextHoldsOnlyOurMarkup_data();
+    void richTextHoldsOnlyOurMarkup();
 };
 
 void TestMarkdownBlockModel::growingReplySignalsOnlyTheChangedTail()
@@ -195,6 +198,65 @@ void TestMarkdownBlockModel::editsAndShrinkingRemoveRows()
     QCOMPARE(model.rowCount(), 0);
     model.setText(reply);
     QCOMPARE(kinds(model), expectedKinds(reply));
+}
+
+
+void TestMarkdownBlockModel::richTextHoldsOnlyOurMarkup_data()
+{
+    QTest::addColumn<QString>("text");
+    const QString html = QStringLiteral("<img src=\"http://127.0.0.1:9/a.png\"> <IMG\tSRC=x> <h1>h</h1> "
+                                        "<style>p{background-image:url(http://127.0.0.1:9/b.png)}</style>");
+    QTest::newRow("paragraph") << html;
+    QTest::newRow("heading") << QStringLiteral("# ") + html;
+    QTest::newRow("list items") << QStringLiteral("- ") + html + QStringLiteral("\n1. ") + html;
+    QTest::newRow("quote") << QStringLiteral("> ") + html;
+    QTest::newRow("table") << QStringLiteral("| ") + html + QStringLiteral(" | b |\n|---|---|\n| ") + html
+            + QStringLiteral(" | ![i](http://127.0.0.1:9/c.png) |");
+    QTest::newRow("code block") << QStringLiteral("```html\n") + html + QStringLiteral("\n```");
+    QTest::newRow("unclosed code block") << QStringLiteral("```\n") + html;
+    QTest::newRow("images of every scheme")
+        << QStringLiteral("![a](http://127.0.0.1:9/d.png) ![b](file:///etc/hosts) ![c](data:image/png;base64,AA==) "
+                          "![d](qrc:/x.png) ![e](image://x/y) ![f](x.png)");
+    QTest::newRow("markup in a link") << QStringLiteral("[<img src=x>](https://x.org/\"><img src=y>) "
+                                                        "[**<img>**](<https://x.org/<img src=z>>)");
+    QTest::newRow("markup in code spans") << QStringLiteral("`<img src=x>` ``<img src=`y`>``");
+    QTest::newRow("entities") << QStringLiteral("&lt;img src=x&gt; &#60;img&#62; \\<img src=y>");
+}
+
+// Whatever a reply holds, the rich text of every block holds only the tags the renderers write,
+// and links only for web and mail: the views draw it and never load anything it names.
+void TestMarkdownBlockModel::richTextHoldsOnlyOurMarkup()
+{
+    QFETCH(QString, text);
+    MarkdownBlockModel model;
+    model.setText(text);
+    QVERIFY(model.rowCount() > 0);
+
+    QStringList rich;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        rich << role(model, row, MarkdownBlockModel::RichTextRole).toString()
+             << role(model, row, MarkdownBlockModel::HighlightedCodeRole).toString()
+             << role(model, row, MarkdownBlockModel::HeadersRole).toStringList()
+             << role(model, row, MarkdownBlockModel::CellsRole).toStringList();
+    }
+    static const QRegularExpression tag(QStringLiteral("<(/?)([^ >]*)([^>]*)>"));
+    static const QRegularExpression href(QStringLiteral("^ href=\"(https?|mailto):[^\"<>]*\"$"));
+    static const QRegularExpression style(QStringLiteral("^ style=\"(white-space:pre(-wrap)?|color:#[0-9a-f]{6})\"$"));
+    const QStringList allowed { "span", "b", "i", "s", "code", "a" };
+    for (const QString& piece : std::as_const(rich)) {
+        QVERIFY2(!piece.contains(QLatin1String("<img"), Qt::CaseInsensitive), qPrintable(piece));
+        for (auto it = tag.globalMatch(piece); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            QVERIFY2(allowed.contains(m.captured(2)), qPrintable(m.captured(0)));
+            const QString attributes = m.captured(3);
+            if (m.captured(1).isEmpty() && m.captured(2) == QLatin1String("a"))
+                QVERIFY2(href.match(attributes).hasMatch(), qPrintable(m.captured(0)));
+            else if (m.captured(1).isEmpty() && m.captured(2) == QLatin1String("span"))
+                QVERIFY2(style.match(attributes).hasMatch(), qPrintable(m.captured(0)));
+            else
+                QVERIFY2(attributes.isEmpty(), qPrintable(m.captured(0)));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestMarkdownBlockModel)

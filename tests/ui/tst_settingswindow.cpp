@@ -140,6 +140,22 @@ private slots:
         QVERIFY(harness.waitForKeychain());
     }
 
+    void aPlainHttpBaseURLWarnsThatTheKeyIsSentUnencrypted()
+    {
+        WindowHarness harness;
+        harness.seedProviders({ { QUuid::createUuid(), QStringLiteral("a"), ProviderWire::openAI,
+            QStringLiteral("https://api.example.com/v1"), {}, {}, {} } });
+        QVERIFY(openSettings(harness));
+        QQuickItem *warning = item(harness, QStringLiteral("unencryptedWarning"));
+        QVERIFY(warning && !shown(warning));
+
+        retype(harness, QStringLiteral("baseURLField"), QStringLiteral("http://api.example.com/v1"));
+        QTRY_VERIFY(shown(warning));
+        QCOMPARE(warning->property("text").toString(), QStringLiteral("The key will be sent unencrypted"));
+        retype(harness, QStringLiteral("baseURLField"), QStringLiteral("http://localhost:8080/v1"));
+        QTRY_VERIFY(!shown(warning));
+    }
+
     void removingProvidersDownToNone()
     {
         WindowHarness harness;

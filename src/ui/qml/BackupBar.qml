@@ -26,7 +26,7 @@ Pane {
             text: qsTr("Import Config…")
             onClicked: bar.settings.importConfig()
         }
-        Label {
+        PlainLabel {
             objectName: "backupNote"
             Layout.fillWidth: true
             visible: bar.settings.backupNote.length > 0

@@ -33,7 +33,7 @@ ItemDelegate {
 
     contentItem: ColumnLayout {
         spacing: 2
-        Label {
+        PlainLabel {
             Layout.fillWidth: true
             text: row.title
             elide: Text.ElideRight

@@ -34,6 +34,19 @@ Pane {
             currentIndex: pane.header.selectedProviderIndex
             onActivated: (index) => pane.header.selectProviderAt(index)
             Accessible.name: qsTr("Provider")
+
+            // The style's entries would read a name that looks like markup as rich text.
+            delegate: PlainMenuItem {
+                id: providerItem
+                required property int index
+                required property string name
+                objectName: "providerItem" + providerItem.index
+                width: ListView.view.width
+                text: providerItem.name
+                font.weight: providerPicker.currentIndex === providerItem.index ? Font.DemiBold : Font.Normal // qmllint disable unqualified
+                highlighted: providerPicker.highlightedIndex === providerItem.index // qmllint disable unqualified
+                hoverEnabled: providerPicker.hoverEnabled // qmllint disable unqualified
+            }
         }
 
         RowLayout {
@@ -49,7 +62,7 @@ Pane {
 
                 contentItem: RowLayout {
                     spacing: 4
-                    Label {
+                    PlainLabel {
                         objectName: "modelLabel"
                         text: pane.header.modelLabel
                         font.pixelSize: Math.round(modelButton.font.pixelSize * 0.85)
@@ -81,11 +94,12 @@ Pane {
                     Instantiator {
                         model: pane.header.modelList
                         // Qt 6.4's qmllint does not follow ids into a delegate; they resolve at run time.
-                        delegate: MenuItem {
+                        delegate: PlainMenuItem {
                             id: modelItem
+                            required property int index
                             required property string modelData
                             objectName: "modelItem:" + modelItem.modelData
-                            text: modelItem.modelData
+                            text: pane.header.modelLabels[modelItem.index] // qmllint disable unqualified
                             icon.source: modelItem.modelData === pane.header.selectedModel // qmllint disable unqualified
                                          ? Qt.resolvedUrl("icons/checkmark.svg")
                                          : Qt.resolvedUrl("icons/blank.svg")

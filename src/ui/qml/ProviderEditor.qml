@@ -66,6 +66,21 @@ ScrollView {
                     Accessible.name: qsTr("Base URL")
                 }
 
+                Item {
+                    implicitWidth: 1
+                    visible: unencryptedWarning.visible
+                }
+                Label {
+                    id: unencryptedWarning
+                    objectName: "unencryptedWarning"
+                    Layout.fillWidth: true
+                    visible: view.editor !== null && view.editor.keySentUnencrypted
+                    text: qsTr("The key will be sent unencrypted")
+                    font.pixelSize: Math.round(view.font.pixelSize * 0.85)
+                    color: TranscriptColors.error(view.palette.window)
+                    wrapMode: Text.Wrap
+                }
+
                 Label {
                     text: qsTr("Model")
                 }
@@ -122,11 +137,12 @@ ScrollView {
                             Instantiator {
                                 model: view.editor ? view.editor.fetchedModels : []
                                 // Qt 6.4's qmllint does not follow ids into a delegate; they resolve at run time.
-                                delegate: MenuItem {
+                                delegate: PlainMenuItem {
                                     id: chooseItem
+                                    required property int index
                                     required property string modelData
                                     objectName: "choose:" + chooseItem.modelData
-                                    text: chooseItem.modelData
+                                    text: view.editor ? view.editor.fetchedModelLabels[chooseItem.index] : "" // qmllint disable unqualified
                                     onTriggered: view.editor.chooseModel(chooseItem.modelData) // qmllint disable unqualified
                                 }
                                 onObjectAdded: (index, object) => chooseMenu.insertItem(index, object)
@@ -140,7 +156,7 @@ ScrollView {
                     implicitWidth: 1
                     visible: fetchError.visible
                 }
-                Label {
+                PlainLabel {
                     id: fetchError
                     objectName: "fetchError"
                     Layout.fillWidth: true

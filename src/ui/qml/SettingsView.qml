@@ -86,7 +86,7 @@ Pane {
                             // The mark's tooltip needs its hover handler's id: this row is built at once.
                             contentItem: RowLayout { // qmllint disable deferred-property-id
                                 spacing: 6
-                                Label {
+                                PlainLabel {
                                     Layout.fillWidth: true
                                     text: providerRow.name
                                     elide: Text.ElideRight

@@ -1,6 +1,6 @@
-#include "terminaltext.h"
+#include "displaytext.h"
 
-namespace TerminalText {
+namespace DisplayText {
 
 namespace {
 
@@ -25,4 +25,4 @@ QString printable(const QString &text)
     return result;
 }
 
-} // namespace TerminalText
+} // namespace DisplayText

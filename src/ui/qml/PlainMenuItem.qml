@@ -1,0 +1,33 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import QtQuick.Layouts
+
+// A menu entry for text that comes from outside (a model or provider name): the style's own
+// entry reads text that looks like markup as rich text, which draws it as such and loads what it
+// names. This one shows the text as it is, after the entry's icon when it has one.
+MenuItem {
+    id: control
+
+    contentItem: RowLayout {
+        spacing: control.spacing
+
+        IconImage {
+            visible: status !== Image.Null
+            source: control.icon.source
+            name: control.icon.name
+            sourceSize.width: control.icon.width
+            sourceSize.height: control.icon.height
+            color: control.icon.color
+        }
+        Text {
+            Layout.fillWidth: true
+            text: control.text
+            textFormat: Text.PlainText
+            font: control.font
+            elide: Text.ElideRight
+            verticalAlignment: Text.AlignVCenter
+            color: control.down || control.highlighted ? control.palette.highlightedText : control.palette.text
+        }
+    }
+}
