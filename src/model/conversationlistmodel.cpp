@@ -1,6 +1,6 @@
 #include "conversationlistmodel.h"
 
-#include "displaytext.h"
+#include "text/displaytext.h"
 #include "jsonread.h"
 
 #include <QLocale>

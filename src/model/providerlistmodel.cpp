@@ -1,6 +1,6 @@
 #include "providerlistmodel.h"
 
-#include "displaytext.h"
+#include "text/displaytext.h"
 #include "jsonread.h"
 
 ProviderListModel::ProviderListModel(QObject *parent)

@@ -1,4 +1,5 @@
 #include "blockprinting.h"
+#include "markdown/coderichtext.h"
 #include "markdown/markdownblockmodel.h"
 #include "markdown/markdowntext.h"
 #include "markdown/syntaxhighlighter.h"
@@ -234,9 +235,13 @@ void TestMarkdownBlockModel::richTextHoldsOnlyOurMarkup()
 
     QStringList rich;
     for (int row = 0; row < model.rowCount(); ++row) {
-        rich << role(model, row, MarkdownBlockModel::RichTextRole).toString()
-             << role(model, row, MarkdownBlockModel::HighlightedCodeRole).toString()
-             << role(model, row, MarkdownBlockModel::HeadersRole).toStringList()
+        rich << role(model, row, MarkdownBlockModel::RichTextRole).toString();
+        const QVariant highlighted = role(model, row, MarkdownBlockModel::HighlightedRole);
+        if (highlighted.metaType() == QMetaType::fromType<HighlightedCode>()) {
+            for (const bool dark : {false, true})
+                rich << CodeRichText::toRichText(highlighted.value<HighlightedCode>(), dark);
+        }
+        rich              << role(model, row, MarkdownBlockModel::HeadersRole).toStringList()
              << role(model, row, MarkdownBlockModel::CellsRole).toStringList();
     }
     static const QRegularExpression tag(QStringLiteral("<(/?)([^ >]*)([^>]*)>"));
