@@ -24,7 +24,8 @@ QString invalidBaseURL()
 
 QString invalidAPIKey()
 {
-    return QStringLiteral("The API key contains characters that cannot be sent. Open Settings and paste your key again.");
+    return QStringLiteral(
+        "The API key contains characters that cannot be sent. Open Settings and paste your key again.");
 }
 
 } // namespace ProviderErrorText

@@ -500,7 +500,8 @@ void TestChatStream::undecodableBodyIsAnError()
     QFETCH(ProviderWire, wire);
     ProviderServer server;
     const QByteArray body = ServerReply::sse(WireLines::reply(wire, {"never shown"})).body();
-    server.setChatReply(wire, ServerReply::status(200, body, "text/event-stream").withHeader("Content-Encoding", "gzip"));
+    server.setChatReply(wire,
+                        ServerReply::status(200, body, "text/event-stream").withHeader("Content-Encoding", "gzip"));
 
     StreamRecorder recorder(start(server.provider(wire)));
     QTRY_VERIFY_WITH_TIMEOUT(recorder.hasEnded(), waitMs);

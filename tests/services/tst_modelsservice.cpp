@@ -214,13 +214,14 @@ void TestModelsService::fails_data()
     // A millisecond between pieces: the server shares the client's thread.
     const QByteArray filler(64 * 1024, ' ');
     const QString tooLong = QStringLiteral("The model list is too long (over 8 MiB).");
-    QTest::newRow("list that never ends") << "k"
-                                          << "server"
-                                          << std::optional(ServerReply::endless(200, filler, "application/json").withDelay(1))
-                                          << std::optional(ModelsFetchError::listTooLong()) << tooLong;
-    QTest::newRow("error page that never ends") << "k"
-                                                << "server" << std::optional(ServerReply::endless(500, filler).withDelay(1))
-                                                << std::optional(ModelsFetchError::listTooLong()) << tooLong;
+    QTest::newRow("list that never ends")
+        << "k"
+        << "server" << std::optional(ServerReply::endless(200, filler, "application/json").withDelay(1))
+        << std::optional(ModelsFetchError::listTooLong()) << tooLong;
+    QTest::newRow("error page that never ends")
+        << "k"
+        << "server" << std::optional(ServerReply::endless(500, filler).withDelay(1))
+        << std::optional(ModelsFetchError::listTooLong()) << tooLong;
     QTest::newRow("compressed body that is not")
         << "k"
         << "server" << std::optional(ServerReply::models({"a"}).withHeader("Content-Encoding", "gzip"))
