@@ -31,7 +31,7 @@ qsizetype utf8Size(const QString &text)
     for (const QChar c : text) {
         const char16_t unit = c.unicode();
         // Each half of a surrogate pair stands for two of the four bytes.
-        size += unit < 0x80 ? 1 : unit < 0x800 || c.isSurrogate() ? 2 : 3;
+        size += unit < 0x80 ? 1 : (unit < 0x800 || c.isSurrogate()) ? 2 : 3;
     }
     return size;
 }
