@@ -242,6 +242,14 @@ API keys: the Secret Service. Qt&apos;s own options (-platform, -style, ...) are
         <source>No models returned.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The API key contains control characters (such as a line break). Paste the key alone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The API key contains control characters (such as a line break) and was not saved. Paste the key alone.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QuickFileChooser</name>

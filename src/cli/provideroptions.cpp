@@ -140,5 +140,10 @@ std::optional<Provider> ProviderOptions::given(const QCommandLineParser &parser,
     if (m_model == Model::required)
         provider.model = parser.value(m_modelOption);
     provider.apiKey = qEnvironmentVariable("ORVANE_API_KEY");
+    if (!Provider::isSendableKey(provider.apiKey)) {
+        *error = QStringLiteral(
+            "ORVANE_API_KEY contains control characters (such as a line break); set it to the key alone");
+        return std::nullopt;
+    }
     return provider;
 }

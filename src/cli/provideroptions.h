@@ -11,7 +11,8 @@
 // The options that say which provider a command talks to: --provider NAME|ID for one configured
 // in Orvane (its key from the Secret Service), or --wire and --base-url for any other, whose API
 // key comes only from the environment variable ORVANE_API_KEY, never from an argument, so it
-// stays out of shell history and the process list. With neither, Orvane's selected provider.
+// stays out of shell history and the process list (a key with control characters there is a
+// usage error). With neither, Orvane's selected provider.
 // --model (for commands that need one) is required with --wire and overrides a stored model.
 class ProviderOptions
 {

@@ -127,6 +127,14 @@ void ProviderEditorController::setSavedNote(bool saved)
     emit savedNoteChanged();
 }
 
+void ProviderEditorController::setSaveError(const QString &error)
+{
+    if (error == m_saveError)
+        return;
+    m_saveError = error;
+    emit saveErrorChanged();
+}
+
 void ProviderEditorController::setFetchedModels(const QStringList &models)
 {
     if (models == m_fetchedModels)
@@ -175,6 +183,7 @@ void ProviderEditorController::load()
     setKeyField(provider->apiKey);
     setFetchedModels(provider->cachedModels);
     setSavedNote(false);
+    setSaveError({});
 }
 
 void ProviderEditorController::save()
@@ -182,6 +191,13 @@ void ProviderEditorController::save()
     auto provider = storedProvider(m_store, m_providerID);
     if (!provider)
         return;
+    // A key with a line break would put the rest of it into a header of its own.
+    if (m_apiKeyEdited && !Provider::isSendableKey(m_apiKey)) {
+        setSavedNote(false);
+        setSaveError(tr("The API key contains control characters (such as a line break) and was not saved. "
+                        "Paste the key alone."));
+        return;
+    }
     provider->name = m_name;
     provider->wire = m_wire;
     provider->baseURL = m_baseURL;
@@ -190,6 +206,7 @@ void ProviderEditorController::save()
         provider->apiKey = m_apiKey;
     provider->cachedModels = m_fetchedModels;
     m_store->update(*provider);
+    setSaveError({});
     setSavedNote(true);
 }
 
@@ -209,6 +226,10 @@ void ProviderEditorController::fetchModels()
     }
     if (TextTrim::whitespaceAndNewlines(m_baseURL).isEmpty()) {
         setFetchError(tr("Set the Base URL first."));
+        return;
+    }
+    if (!Provider::isSendableKey(m_apiKey)) {
+        setFetchError(tr("The API key contains control characters (such as a line break). Paste the key alone."));
         return;
     }
     const Provider draft { m_providerID, m_name, m_wire, m_baseURL, m_model, m_fetchedModels, m_apiKey };

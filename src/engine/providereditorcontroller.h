@@ -17,7 +17,9 @@ class QNetworkAccessManager;
 //
 // The provider's API key may still be on its way from the Secret Service when the editor loads:
 // until the user edits the key field, the editor shows the key as it arrives and save() keeps the
-// stored key, so that a save never removes a key that had not been read yet. Main thread only.
+// stored key, so that a save never removes a key that had not been read yet. A typed key that
+// Provider::isSendableKey refuses is never saved: save() then writes nothing and says why in
+// saveError. Main thread only.
 class ProviderEditorController : public QObject
 {
     Q_OBJECT
@@ -33,6 +35,8 @@ class ProviderEditorController : public QObject
     Q_PROPERTY(QString model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(QString apiKey READ apiKey WRITE setApiKey NOTIFY apiKeyChanged)
     Q_PROPERTY(bool savedNote READ savedNote NOTIFY savedNoteChanged)
+    // Why the last save() wrote nothing; empty after a save that wrote and after load().
+    Q_PROPERTY(QString saveError READ saveError NOTIFY saveErrorChanged)
     // The list the "Choose" menu offers; saved as cachedModels.
     Q_PROPERTY(QStringList fetchedModels READ fetchedModels NOTIFY fetchedModelsChanged)
     // fetchedModels as the menu shows them, entry for entry (DisplayText::printable).
@@ -67,6 +71,7 @@ public:
     // The user's edit of the key field.
     void setApiKey(const QString &apiKey);
     bool savedNote() const { return m_savedNote; }
+    QString saveError() const { return m_saveError; }
     QStringList fetchedModels() const { return m_fetchedModels; }
     QStringList fetchedModelLabels() const;
     QString chooseLabel() const;
@@ -75,7 +80,8 @@ public:
 
     // Copies the stored provider into the fields; nothing when it is gone. Keeps fetchError.
     Q_INVOKABLE void load();
-    // Writes the fields as typed into the stored provider; nothing when it is gone.
+    // Writes the fields as typed into the stored provider; nothing when it is gone or when the
+    // typed key cannot be sent (saveError says so).
     Q_INVOKABLE void save();
     // Fetches the model list with the fields as they are, saved or not.
     Q_INVOKABLE void fetchModels();
@@ -89,6 +95,7 @@ signals:
     void modelChanged();
     void apiKeyChanged();
     void savedNoteChanged();
+    void saveErrorChanged();
     void fetchedModelsChanged();
     void isFetchingChanged();
     void fetchErrorChanged();
@@ -96,6 +103,7 @@ signals:
 private:
     void setKeyField(const QString &apiKey);
     void setSavedNote(bool saved);
+    void setSaveError(const QString &error);
     void setFetchedModels(const QStringList &models);
     void setIsFetching(bool fetching);
     void setFetchError(const QString &error);
@@ -111,6 +119,7 @@ private:
     QString m_apiKey;
     bool m_apiKeyEdited = false;
     bool m_savedNote = false;
+    QString m_saveError;
     QStringList m_fetchedModels;
     bool m_isFetching = false;
     QString m_fetchError;

@@ -73,5 +73,12 @@ std::optional<ConfigPayload> ConfigPayload::fromJson(const QByteArray &data, QSt
     payload.conversations = read.records<Conversation>(QStringLiteral("conversations"));
     if (!read.ok())
         return std::nullopt;
+    // A key that could never be sent is refused here, where it comes in, rather than stored.
+    for (qsizetype i = 0; i < payload.providers.size(); ++i) {
+        if (!Provider::isSendableKey(payload.providers.at(i).apiKey)) {
+            *error = QStringLiteral("providers[%1].apiKey: contains control characters").arg(i);
+            return std::nullopt;
+        }
+    }
     return payload;
 }

@@ -9,7 +9,8 @@
 
 // The content of a backup file: the layout version, every provider with its API key in plain
 // text, and every conversation. Written pretty-printed with the keys of every object in ascending
-// order; read strictly, so that one record that does not decode rejects the whole file.
+// order; read strictly, so that one record that does not decode, or one API key with a control
+// character (Provider::isSendableKey), rejects the whole file.
 struct ConfigPayload
 {
     static constexpr qint64 currentVersion = 1;

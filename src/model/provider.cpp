@@ -4,6 +4,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 const QList<Provider> &Provider::presets()
 {
     static const QList<Provider> list{
@@ -16,6 +18,11 @@ const QList<Provider> &Provider::presets()
         {QUuid::createUuid(), QStringLiteral("Custom (OpenAI-compatible)"), ProviderWire::openAI, {}, {}, {}, {}},
     };
     return list;
+}
+
+bool Provider::isSendableKey(const QString &key)
+{
+    return std::none_of(key.cbegin(), key.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 QJsonObject Provider::toJson() const

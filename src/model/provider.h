@@ -25,6 +25,11 @@ struct Provider
     // The four templates offered by the settings window, built once per run.
     static const QList<Provider> &presets();
 
+    // Whether a key can go into a request header as it is: it holds no control character (C0,
+    // DEL, C1), which would end the header early (CR, LF), cut the key (NUL) or hide in the key
+    // field. Every place a key comes in refuses one that is not; white space is left as it is.
+    static bool isSendableKey(const QString &key);
+
     QJsonObject toJson() const;
     static std::optional<Provider> fromJson(const QJsonValue &value, const QString &path, QString *error);
 };

@@ -56,7 +56,8 @@ ChatRequest::makeRequest(const Provider &provider, const ChatMessages &messages,
         return ChatServiceError::invalidBaseURL();
     QNetworkRequest request = ProviderEndpoint::request(*url);
     request.setRawHeader("Content-Type", "application/json");
-    ProviderEndpoint::setKeyHeaders(request, provider.wire, apiKey);
+    if (!ProviderEndpoint::setKeyHeaders(request, provider.wire, apiKey))
+        return ChatServiceError::invalidAPIKey();
     const QJsonObject body =
         provider.wire == ProviderWire::openAI ? openAIBody(provider, messages) : anthropicBody(provider, messages);
     return ChatRequest{request, QJsonDocument(body).toJson(QJsonDocument::Compact)};

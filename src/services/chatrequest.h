@@ -15,7 +15,8 @@ struct ChatRequest
     QNetworkRequest request;
     QByteArray body;
 
-    // invalidBaseURL when no endpoint URL can be formed; the key is sent exactly as given.
+    // invalidBaseURL when no endpoint URL can be formed; invalidAPIKey when the key holds a
+    // control character (Provider::isSendableKey); otherwise the key is sent exactly as given.
     static std::variant<ChatRequest, ChatServiceError> makeRequest(const Provider &provider,
                                                                    const ChatMessages &messages, const QString &apiKey);
 };

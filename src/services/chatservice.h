@@ -10,10 +10,12 @@ class QNetworkAccessManager;
 // reads the reply with SseWire. Cheap to make wherever needed; it only remembers the network
 // manager it sends through.
 //
-// stream() never fails synchronously: a missing key or an unusable base URL ends the returned
-// stream from the event loop, so the caller always connects first. A provider's error event
-// inside a 2xx reply ends it with ChatServiceError::provider; a status outside 200-299 with
-// ChatServiceError::http, the body's lines run together and cut at 64 KiB ("…" marks a cut).
+// stream() never fails synchronously: a missing key, a key that cannot be sent or an unusable
+// base URL ends the returned stream from the event loop, so the caller always connects first. A
+// provider's error event inside a 2xx reply ends it with ChatServiceError::provider; a status
+// outside 200-299 with ChatServiceError::http, the body's lines run together and cut at 64 KiB
+// ("…" marks a cut). A reply past a ReplyLimits bound ends with replyTooLong or lineTooLong
+// after the text that fitted; any error the network layer reports is an error, never a normal end.
 class ChatService
 {
 public:

@@ -14,6 +14,9 @@ struct ChatServiceError
         invalidBaseURL,
         provider,       // an error event inside a 2xx stream; the payload is its message
         transport,      // the network layer's own failure, described by its own text
+        invalidAPIKey,  // the key holds characters that must not go into a header (nothing sent)
+        replyTooLong,   // the reply text passed ReplyLimits::maxReplyTextBytes
+        lineTooLong,    // one line of the body passed ReplyLimits::maxLineBytes
     };
 
     Kind kind = Kind::transport;
@@ -25,6 +28,9 @@ struct ChatServiceError
     static ChatServiceError decoding(const QString &what) { return {Kind::decoding, 0, what}; }
     static ChatServiceError missingAPIKey() { return {Kind::missingAPIKey, 0, {}}; }
     static ChatServiceError invalidBaseURL() { return {Kind::invalidBaseURL, 0, {}}; }
+    static ChatServiceError invalidAPIKey() { return {Kind::invalidAPIKey, 0, {}}; }
+    static ChatServiceError replyTooLong() { return {Kind::replyTooLong, 0, {}}; }
+    static ChatServiceError lineTooLong() { return {Kind::lineTooLong, 0, {}}; }
     static ChatServiceError provider(const QString &message) { return {Kind::provider, 0, message}; }
     static ChatServiceError transport(QNetworkReply::NetworkError code, const QString &text)
     {

@@ -1,8 +1,15 @@
 #include "linesplitter.h"
 
+LineSplitter::LineSplitter(qsizetype maxLineBytes)
+    : m_maxLineBytes(maxLineBytes)
+{
+}
+
 QList<QByteArray> LineSplitter::push(const QByteArray &bytes)
 {
     QList<QByteArray> lines;
+    if (m_overflowed)
+        return lines;
     qsizetype start = 0;
     if (m_skipLineFeed && !bytes.isEmpty()) {
         m_skipLineFeed = false;
@@ -13,7 +20,8 @@ QList<QByteArray> LineSplitter::push(const QByteArray &bytes)
         const char c = bytes.at(i);
         if (c != '\n' && c != '\r')
             continue;
-        m_pending.append(bytes.constData() + start, i - start);
+        if (!appendPending(bytes.constData() + start, i - start))
+            return lines;
         lines.append(std::exchange(m_pending, {}));
         if (c == '\r') {
             if (i + 1 < bytes.size())
@@ -23,7 +31,7 @@ QList<QByteArray> LineSplitter::push(const QByteArray &bytes)
         }
         start = i + 1;
     }
-    m_pending.append(bytes.constData() + start, bytes.size() - start);
+    appendPending(bytes.constData() + start, bytes.size() - start);
     return lines;
 }
 
@@ -31,4 +39,15 @@ QByteArray LineSplitter::takeRest()
 {
     m_skipLineFeed = false;
     return std::exchange(m_pending, {});
+}
+
+bool LineSplitter::appendPending(const char *data, qsizetype size)
+{
+    if (m_pending.size() + size > m_maxLineBytes) {
+        m_overflowed = true;
+        m_pending = QByteArray();
+        return false;
+    }
+    m_pending.append(data, size);
+    return true;
 }

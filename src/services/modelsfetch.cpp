@@ -4,6 +4,7 @@
 #include "providerreply.h"
 #include "networklogging.h"
 #include "providerendpoint.h"
+#include "replylimits.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -36,6 +37,7 @@ void ModelsFetch::send(QNetworkAccessManager *network, const QNetworkRequest &re
 {
     m_reply = network->get(request);
     m_reply->setParent(this);
+    connect(m_reply, &QNetworkReply::readyRead, this, &ModelsFetch::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &ModelsFetch::onFinished);
 }
 
@@ -50,6 +52,21 @@ void ModelsFetch::cancel()
     m_ended = true;
 }
 
+void ModelsFetch::onReadyRead()
+{
+    collectBody();
+}
+
+bool ModelsFetch::collectBody()
+{
+    m_body.append(m_reply->readAll());
+    if (m_body.size() <= ReplyLimits::maxModelListBytes)
+        return true;
+    m_body = QByteArray();
+    fail(ModelsFetchError::listTooLong());
+    return false;
+}
+
 void ModelsFetch::onFinished()
 {
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -62,13 +79,19 @@ void ModelsFetch::onFinished()
         fail(ModelsFetchError::http(-1, QStringLiteral("No HTTP response")));
         return;
     }
-    const QByteArray body = m_reply->readAll();
+    if (!collectBody())
+        return;
     const int code = status.toInt();
     if (code < 200 || code > 299) {
-        fail(ModelsFetchError::http(code, utf8OrEmpty(body)));
+        fail(ModelsFetchError::http(code, utf8OrEmpty(m_body)));
         return;
     }
-    const auto models = ModelList::parse(body);
+    // A 2xx body Qt could not decode (a Content-Encoding that is not what it says) is no list.
+    if (networkError != QNetworkReply::NoError) {
+        fail(ModelsFetchError::transport(*m_reply));
+        return;
+    }
+    const auto models = ModelList::parse(m_body);
     if (const auto *error = std::get_if<ModelsFetchError>(&models)) {
         fail(*error);
         return;

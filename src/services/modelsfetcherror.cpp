@@ -2,6 +2,7 @@
 
 #include "providererrortext.h"
 #include "providerreply.h"
+#include "replylimits.h"
 
 ModelsFetchError ModelsFetchError::transport(const QNetworkReply &reply)
 {
@@ -20,6 +21,11 @@ QString ModelsFetchError::description() const
         return ProviderErrorText::missingAPIKey();
     case Kind::invalidBaseURL:
         return ProviderErrorText::invalidBaseURL();
+    case Kind::invalidAPIKey:
+        return ProviderErrorText::invalidAPIKey();
+    case Kind::listTooLong:
+        return QStringLiteral("The model list is too long (over %1 MiB).")
+            .arg(ReplyLimits::maxModelListBytes / ReplyLimits::mebibyte);
     case Kind::transport:
         break;
     }

@@ -13,6 +13,8 @@ struct ModelsFetchError
         missingAPIKey,
         invalidBaseURL,
         transport,      // the network layer's own failure, described by its own text
+        invalidAPIKey,  // the key holds characters that must not go into a header (nothing sent)
+        listTooLong,    // the body passed ReplyLimits::maxModelListBytes
     };
 
     Kind kind = Kind::transport;
@@ -24,6 +26,8 @@ struct ModelsFetchError
     static ModelsFetchError decoding(const QString &what) { return {Kind::decoding, 0, what}; }
     static ModelsFetchError missingAPIKey() { return {Kind::missingAPIKey, 0, {}}; }
     static ModelsFetchError invalidBaseURL() { return {Kind::invalidBaseURL, 0, {}}; }
+    static ModelsFetchError invalidAPIKey() { return {Kind::invalidAPIKey, 0, {}}; }
+    static ModelsFetchError listTooLong() { return {Kind::listTooLong, 0, {}}; }
     static ModelsFetchError transport(QNetworkReply::NetworkError code, const QString &text)
     {
         return {Kind::transport, 0, text, code};

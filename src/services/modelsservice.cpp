@@ -26,6 +26,7 @@ std::variant<QNetworkRequest, ModelsFetchError> ModelsService::makeRequest(const
     if (!url)
         return ModelsFetchError::invalidBaseURL();
     QNetworkRequest request = ProviderEndpoint::request(*url);
-    ProviderEndpoint::setKeyHeaders(request, provider.wire, provider.apiKey);
+    if (!ProviderEndpoint::setKeyHeaders(request, provider.wire, provider.apiKey))
+        return ModelsFetchError::invalidAPIKey();
     return request;
 }

@@ -3,6 +3,7 @@
 #include "networklogging.h"
 #include "providerendpoint.h"
 #include "providerreply.h"
+#include "replylimits.h"
 #include "ssewire.h"
 
 #include <QNetworkAccessManager>
@@ -23,6 +24,18 @@ QByteArray utf8Prefix(const QByteArray &bytes, qsizetype limit)
     while (end > 0 && (static_cast<unsigned char>(bytes.at(end)) & 0xC0) == 0x80)
         --end;
     return bytes.left(end);
+}
+
+// The size of the text in UTF-8, counted without encoding it.
+qsizetype utf8Size(const QString &text)
+{
+    qsizetype size = 0;
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        // Each half of a surrogate pair stands for two of the four bytes.
+        size += unit < 0x80 ? 1 : (unit < 0x800 || c.isSurrogate()) ? 2 : 3;
+    }
+    return size;
 }
 
 } // namespace
@@ -98,7 +111,9 @@ void NetworkChatStream::onFinished()
     }
     if (!readStreamLines(m_reply->readAll()))
         return;
-    if (ProviderReply::isTransportError(m_reply->error())) {
+    // Not only a broken connection: a 2xx body Qt could not decode (a Content-Encoding that is
+    // not what it says) ends without bytes, and that is no normal end either.
+    if (m_reply->error() != QNetworkReply::NoError) {
         failWith(ChatServiceError::transport(*m_reply));
         return;
     }
@@ -130,6 +145,10 @@ bool NetworkChatStream::readStreamLines(const QByteArray &bytes)
         if (!handleLine(line))
             return false;
     }
+    if (m_lines.hasOverflowed()) {
+        failWith(ChatServiceError::lineTooLong());
+        return false;
+    }
     return true;
 }
 
@@ -141,6 +160,12 @@ bool NetworkChatStream::handleLine(const QByteArray &line)
     case SseWire::Parsed::Kind::nothing:
         return true;
     case SseWire::Parsed::Kind::delta:
+        // The delta that would pass the limit is not delivered: the reply keeps what fitted.
+        m_replyTextBytes += utf8Size(parsed.text);
+        if (m_replyTextBytes > ReplyLimits::maxReplyTextBytes) {
+            failWith(ChatServiceError::replyTooLong());
+            return false;
+        }
         emit eventReceived(ChatEvent::makeDelta(parsed.text));
         break;
     case SseWire::Parsed::Kind::usage:

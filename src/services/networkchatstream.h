@@ -13,9 +13,9 @@ class QNetworkReply;
 
 // The reply stream ChatService hands out: one request through QNetworkAccessManager, read
 // line by line as the bytes arrive. A 2xx body is parsed line by line by SseWire and each event
-// is emitted at once; any other status collects the body (at most 64 KiB) for the http error.
-// cancel() and every end abort the reply before anything else, so nothing is read or emitted
-// afterwards.
+// is emitted at once, up to ReplyLimits' bounds on the reply text and on one line; any other
+// status collects the body (at most 64 KiB) for the http error. cancel() and every end abort
+// the reply before anything else, so nothing is read or emitted afterwards.
 class NetworkChatStream : public ChatStream
 {
     Q_OBJECT
@@ -47,6 +47,7 @@ private:
     ProviderWire m_wire;
     QPointer<QNetworkReply> m_reply;
     LineSplitter m_lines;
+    qsizetype m_replyTextBytes = 0;
     QByteArray m_errorBody;
     bool m_errorBodyCut = false;
 };

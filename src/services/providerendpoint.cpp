@@ -1,5 +1,6 @@
 #include "providerendpoint.h"
 
+#include "model/provider.h"
 #include "text/texttrim.h"
 
 std::optional<QUrl> ProviderEndpoint::url(const QString &baseURL, const QString &path)
@@ -24,8 +25,10 @@ QNetworkRequest ProviderEndpoint::request(const QUrl &url)
     return request;
 }
 
-void ProviderEndpoint::setKeyHeaders(QNetworkRequest &request, ProviderWire wire, const QString &apiKey)
+bool ProviderEndpoint::setKeyHeaders(QNetworkRequest &request, ProviderWire wire, const QString &apiKey)
 {
+    if (!Provider::isSendableKey(apiKey))
+        return false;
     switch (wire) {
     case ProviderWire::openAI:
         request.setRawHeader("Authorization", "Bearer " + apiKey.toUtf8());
@@ -35,4 +38,5 @@ void ProviderEndpoint::setKeyHeaders(QNetworkRequest &request, ProviderWire wire
         request.setRawHeader("anthropic-version", "2023-06-01");
         break;
     }
+    return true;
 }

@@ -21,6 +21,7 @@ public:
     static QNetworkRequest request(const QUrl &url);
 
     // "Authorization: Bearer <key>" (openAI) or "x-api-key" and "anthropic-version" (anthropic).
-    // The key is sent exactly as given.
-    static void setKeyHeaders(QNetworkRequest &request, ProviderWire wire, const QString &apiKey);
+    // The key is sent exactly as given; one that Provider::isSendableKey refuses sets nothing
+    // and gives false, so it never reaches a header.
+    [[nodiscard]] static bool setKeyHeaders(QNetworkRequest &request, ProviderWire wire, const QString &apiKey);
 };

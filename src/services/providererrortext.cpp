@@ -22,4 +22,10 @@ QString invalidBaseURL()
     return QStringLiteral("The provider Base URL is empty or invalid.");
 }
 
+QString invalidAPIKey()
+{
+    return QStringLiteral(
+        "The API key contains characters that cannot be sent. Open Settings and paste your key again.");
+}
+
 } // namespace ProviderErrorText

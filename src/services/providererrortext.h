@@ -10,5 +10,6 @@ QString http(qint64 status, const QString &body);
 QString decoding(const QString &what);
 QString missingAPIKey();
 QString invalidBaseURL();
+QString invalidAPIKey();
 
 } // namespace ProviderErrorText

@@ -11,7 +11,11 @@ ProviderReply::Failure ProviderReply::failure(const QNetworkReply &reply)
     // was ended by the transfer timeout; Qt's own text would say "Operation canceled".
     if (reply.error() == QNetworkReply::OperationCanceledError)
         return {QNetworkReply::TimeoutError, QStringLiteral("The request timed out.")};
-    return {reply.error(), reply.errorString()};
+    // Some of Qt's texts end in ": " with nothing after it ("Decompression failed: ").
+    QString text = reply.errorString();
+    if (text.endsWith(QLatin1String(": ")))
+        text.chop(2);
+    return {reply.error(), text};
 }
 
 void ProviderReply::discard(QNetworkReply *reply, QObject *listener)

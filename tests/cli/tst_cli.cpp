@@ -1,3 +1,4 @@
+#include "apikeycases.h"
 #include "providerserver.h"
 #include "wirelines.h"
 
@@ -54,6 +55,8 @@ private slots:
     void chatErrors();
     void usageMistakes_data();
     void usageMistakes();
+    void keyWithControlCharacters_data();
+    void keyWithControlCharacters();
     void models();
     void modelsError();
 };
@@ -193,6 +196,39 @@ void TestCli::usageMistakes()
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QByteArray());
     QVERIFY(run.err.contains("--help"));
+}
+
+void TestCli::keyWithControlCharacters_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("key");
+    for (const ApiKeyCases::Case &c : ApiKeyCases::refused()) {
+        // An environment variable cannot hold a NUL.
+        if (!c.key.contains(QChar(0)))
+            QTest::addRow("chat, %s", c.name) << "chat" << c.key;
+    }
+    QTest::newRow("models, CRLF and a header") << "models" << QStringLiteral("sk\r\nX-Injected: 1");
+}
+
+// A usage error before anything is sent: the key never becomes a header.
+void TestCli::keyWithControlCharacters()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, key);
+    ProviderServer server;
+    server.setChatReply(ProviderWire::openAI, ServerReply::sse(WireLines::openAI({"unused"})));
+    server.setModelsReply(ServerReply::models({"unused"}));
+    QStringList arguments = command == QLatin1String("chat")
+        ? chatArguments(server, ProviderWire::openAI) << "Hi"
+        : QStringList{"models", "--wire", "openAI", "--base-url", server.baseUrl()};
+
+    const Run run = runCli(arguments, key);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(run.err.startsWith("orvane-cli " + command.toUtf8()
+                                + ": ORVANE_API_KEY contains control characters (such as a line break)"),
+             run.err.constData());
+    QCOMPARE(server.requests().size(), 0);
 }
 
 void TestCli::models()

@@ -98,7 +98,7 @@ QList<QByteArray> withoutBlankLines(QList<QByteArray> lines)
     return lines;
 }
 
-enum class Answer { unauthorized, unused, droppedAfterText };
+enum class Answer { unauthorized, unused, droppedAfterText, endlessLineAfterText };
 
 ServerReply serverReply(Answer answer)
 {
@@ -109,6 +109,13 @@ ServerReply serverReply(Answer answer)
         return ServerReply::sse({});
     case Answer::droppedAfterText:
         break;
+    case Answer::endlessLineAfterText: {
+        const QByteArray first = WireLines::openAIDelta("Hel") + "\n\n" + WireLines::openAIDelta("lo") + "\n\ndata: ";
+        const QByteArray filler(64 * 1024, 'x');
+        return ServerReply::generated([first, filler](qsizetype index) {
+                   return std::optional(index == 0 ? first : filler);
+               }).withDelay(1);
+    }
     }
     QList<QByteArray> lines = withoutBlankLines(WireLines::openAI({"Hel", "lo"}));
     lines.resize(3); // the role chunk and both deltas, then the connection drops
@@ -309,6 +316,11 @@ void TestChatViewModel::failedTurns_data()
     QTest::newRow("missing API key") << int(Answer::unused) << "" << ""
                                      << "No API key set for this provider. Open Settings and paste your key.";
     QTest::newRow("connection dropped after some text") << int(Answer::droppedAfterText) << "test-key" << "Hello" << "";
+    QTest::newRow("a line that never ends after some text")
+        << int(Answer::endlessLineAfterText) << "test-key" << "Hello" << "The provider sent a line over 1 MiB.";
+    QTest::newRow("API key with a line break")
+        << int(Answer::unused) << "test-key\r\nX-Injected: 1" << ""
+        << "The API key contains characters that cannot be sent. Open Settings and paste your key again.";
 }
 
 void TestChatViewModel::failedTurns()

@@ -1,3 +1,4 @@
+#include "apikeycases.h"
 #include "engine/providereditorcontroller.h"
 #include "engine/settingscontroller.h"
 #include "model/providerstore.h"
@@ -291,6 +292,57 @@ private slots:
         QCOMPARE(settings.editor().fetchError(), QString());
         QTRY_VERIFY(!settings.editor().isFetching());
         QVERIFY(settings.editor().fetchError().startsWith(QStringLiteral("Provider returned HTTP 500")));
+    }
+
+    void aKeyWithControlCharactersIsNeitherSavedNorSent_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("sendable");
+        for (const ApiKeyCases::Case &c : ApiKeyCases::refused())
+            QTest::newRow(c.name) << c.key << false;
+        for (const ApiKeyCases::Case &c : ApiKeyCases::accepted())
+            QTest::newRow(c.name) << c.key << true;
+    }
+
+    // Save refuses the whole form and says why; a fetch with that key sends nothing.
+    void aKeyWithControlCharactersIsNeitherSavedNorSent()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, sendable);
+        ProviderServer server;
+        server.setModelsReply(ServerReply::models({ QStringLiteral("m1") }));
+        Settings settings;
+        const Provider stored = server.provider(ProviderWire::openAI, QStringLiteral("sk-stored"));
+        settings.harness.seedProviders({ stored });
+        settings.open();
+        ProviderEditorController &editor = settings.editor();
+        editor.setName(QStringLiteral("renamed"));
+        editor.setApiKey(key);
+        editor.save();
+        if (sendable) {
+            QVERIFY(editor.savedNote());
+            QCOMPARE(editor.saveError(), QString());
+            QCOMPARE(settings.store().providers().first().apiKey, key);
+            return;
+        }
+        QCOMPARE(editor.saveError(),
+            QStringLiteral("The API key contains control characters (such as a line break) and was not saved. "
+                           "Paste the key alone."));
+        QVERIFY(!editor.savedNote());
+        QCOMPARE(settings.store().providers().first(), stored);
+
+        editor.fetchModels();
+        QCOMPARE(editor.fetchError(),
+            QStringLiteral("The API key contains control characters (such as a line break). Paste the key alone."));
+        QVERIFY(!editor.isFetching());
+        QCOMPARE(server.requests().size(), 0);
+
+        editor.setApiKey(QStringLiteral("sk-fixed"));
+        editor.save();
+        QCOMPARE(editor.saveError(), QString());
+        QVERIFY(editor.savedNote());
+        QCOMPARE(settings.store().providers().first().apiKey, QStringLiteral("sk-fixed"));
+        QCOMPARE(settings.store().providers().first().name, QStringLiteral("renamed"));
     }
 
     void aFetchThatEndsAfterItsEditorStillStoresTheList()

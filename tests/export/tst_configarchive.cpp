@@ -1,3 +1,4 @@
+#include "apikeycases.h"
 #include "export/backupcontroller.h"
 #include "export/configarchive.h"
 #include "fakefilechooser.h"
@@ -303,6 +304,16 @@ private slots:
             providers.append(bad);
             o["providers"] = providers;
         }) << "Import failed: providers[1].id: \"nope\" is not a UUID";
+        for (const ApiKeyCases::Case &c : ApiKeyCases::refused()) {
+            QTest::addRow("a second provider's key with %s", c.name) << file([&c](QJsonObject &o) {
+                QJsonArray providers = o["providers"].toArray();
+                QJsonObject bad = providers[0].toObject();
+                bad["id"] = JsonRead::uuidString(QUuid::createUuid());
+                bad["apiKey"] = c.key;
+                providers.append(bad);
+                o["providers"] = providers;
+            }) << "Import failed: providers[1].apiKey: contains control characters";
+        }
     }
 
     void rejectedFilesChangeNothing()

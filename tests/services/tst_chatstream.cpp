@@ -1,5 +1,7 @@
+#include "apikeycases.h"
 #include "providerserver.h"
 #include "services/chatservice.h"
+#include "services/replylimits.h"
 #include "streamrecorder.h"
 #include "wirelines.h"
 
@@ -69,6 +71,14 @@ private slots:
     void ownerMayDeleteTheStreamFromItsSlot();
     void redirects_data();
     void redirects();
+    void apiKeys_data();
+    void apiKeys();
+    void replyTextIsBounded_data();
+    void replyTextIsBounded();
+    void endlessLineIsBounded_data() { addWireRows(); }
+    void endlessLineIsBounded();
+    void undecodableBodyIsAnError_data() { addWireRows(); }
+    void undecodableBodyIsAnError();
 
 private:
     ChatStream *start(const Provider &provider, const ChatMessages &messages = turn)
@@ -394,6 +404,112 @@ void TestChatStream::redirects()
         QCOMPARE(recorder.text(), QString());
         QCOMPARE(elsewhere.requests().size(), 0);
     }
+}
+
+void TestChatStream::apiKeys_data()
+{
+    QTest::addColumn<ProviderWire>("wire");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("sendable");
+    for (const ProviderWire wire : {ProviderWire::openAI, ProviderWire::anthropic}) {
+        for (const bool sendable : {false, true}) {
+            for (const ApiKeyCases::Case &c : sendable ? ApiKeyCases::accepted() : ApiKeyCases::refused())
+                QTest::addRow("%s, %s", qPrintable(Wire::rawValue(wire)), c.name) << wire << c.key << sendable;
+        }
+    }
+}
+
+// A key with a control character never reaches the server, so no header can be injected; any
+// other key goes out exactly as given.
+void TestChatStream::apiKeys()
+{
+    QFETCH(ProviderWire, wire);
+    QFETCH(QString, key);
+    QFETCH(bool, sendable);
+    ProviderServer server;
+    server.setChatReply(wire, ServerReply::sse(WireLines::reply(wire, {"ok"})));
+
+    StreamRecorder recorder(start(server.provider(wire, key)));
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.hasEnded(), waitMs);
+    if (!sendable) {
+        QCOMPARE(recorder.error(), ChatServiceError::invalidAPIKey());
+        QCOMPARE(recorder.error()->description(),
+                 "The API key contains characters that cannot be sent. Open Settings and paste your key again.");
+        QCOMPARE(server.requests().size(), 0);
+        return;
+    }
+    QCOMPARE(recorder.end(), StreamRecorder::End::finished);
+    QCOMPARE(recorder.text(), "ok");
+    const QByteArray header = wire == ProviderWire::openAI ? "Authorization" : "x-api-key";
+    const QByteArray prefix = wire == ProviderWire::openAI ? "Bearer " : "";
+    // The server reads header values without their outer white space, as HTTP has it.
+    QCOMPARE(server.requests().first().header(header), (prefix + key.toUtf8()).trimmed());
+}
+
+void TestChatStream::replyTextIsBounded_data()
+{
+    QTest::addColumn<ProviderWire>("wire");
+    QTest::addColumn<QString>("delta");
+    QTest::newRow("openAI, ASCII") << ProviderWire::openAI << QString(64 * 1024, u'x');
+    QTest::newRow("anthropic, two UTF-8 bytes a character") << ProviderWire::anthropic << QString(32 * 1024, u'é');
+}
+
+// A server that never stops sending text: the stream ends at the limit with every delta that
+// fitted, and the connection is closed.
+void TestChatStream::replyTextIsBounded()
+{
+    QFETCH(ProviderWire, wire);
+    QFETCH(QString, delta);
+    ProviderServer server;
+    const QByteArray event = deltaLine(wire, delta) + "\n\n";
+    server.setChatReply(wire, ServerReply::generated([event](qsizetype) { return std::optional(event); }).withDelay(1));
+
+    StreamRecorder recorder(start(server.provider(wire)));
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.hasEnded(), waitMs);
+    QCOMPARE(recorder.error(), ChatServiceError::replyTooLong());
+    QCOMPARE(recorder.error()->description(),
+             "The reply is too long (over 16 MiB); the text received so far is kept.");
+    // Both deltas measure 64 KiB in UTF-8, so exactly 256 of them fit.
+    QCOMPARE(recorder.text(), delta.repeated(ReplyLimits::maxReplyTextBytes / (64 * 1024)));
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, waitMs);
+}
+
+// One line that never ends: the stream gives up at the line limit and keeps the text before it.
+void TestChatStream::endlessLineIsBounded()
+{
+    QFETCH(ProviderWire, wire);
+    ProviderServer server;
+    const QByteArray first = deltaLine(wire, "kept") + "\n\ndata: ";
+    const QByteArray filler(64 * 1024, 'x');
+    server.setChatReply(wire, ServerReply::generated([first, filler](qsizetype index) {
+                                  return std::optional(index == 0 ? first : filler);
+                              }).withDelay(1));
+
+    StreamRecorder recorder(start(server.provider(wire)));
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.hasEnded(), waitMs);
+    QCOMPARE(recorder.text(), "kept");
+    QCOMPARE(recorder.error(), ChatServiceError::lineTooLong());
+    QCOMPARE(recorder.error()->description(), "The provider sent a line over 1 MiB.");
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, waitMs);
+}
+
+// A body that says it is compressed and is not decodes to nothing: that is a failure, told in the
+// network layer's words, and not an empty reply.
+void TestChatStream::undecodableBodyIsAnError()
+{
+    QFETCH(ProviderWire, wire);
+    ProviderServer server;
+    const QByteArray body = ServerReply::sse(WireLines::reply(wire, {"never shown"})).body();
+    server.setChatReply(wire,
+                        ServerReply::status(200, body, "text/event-stream").withHeader("Content-Encoding", "gzip"));
+
+    StreamRecorder recorder(start(server.provider(wire)));
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.hasEnded(), waitMs);
+    QCOMPARE(recorder.end(), StreamRecorder::End::failed);
+    QCOMPARE(recorder.error()->kind, ChatServiceError::Kind::transport);
+    QCOMPARE(recorder.error()->networkError, QNetworkReply::UnknownContentError);
+    QCOMPARE(recorder.error()->description(), "Decompression failed");
+    QCOMPARE(recorder.text(), QString());
 }
 
 QTEST_GUILESS_MAIN(TestChatStream)

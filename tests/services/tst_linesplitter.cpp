@@ -8,6 +8,8 @@ class TestLineSplitter : public QObject
 private slots:
     void splitsAtEveryCut_data();
     void splitsAtEveryCut();
+    void refusesLinesOverTheLimit_data();
+    void refusesLinesOverTheLimit();
 };
 
 void TestLineSplitter::splitsAtEveryCut_data()
@@ -45,6 +47,43 @@ void TestLineSplitter::splitsAtEveryCut()
         got += byteByByte.push(QByteArray(1, c));
     QCOMPARE(got, lines);
     QCOMPARE(byteByByte.takeRest(), rest);
+}
+
+void TestLineSplitter::refusesLinesOverTheLimit_data()
+{
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<QList<QByteArray>>("lines"); // with a limit of 4 bytes
+    QTest::addColumn<bool>("overflowed");
+
+    QTest::newRow("at the limit") << QByteArray("abcd\nab") << QList<QByteArray>{"abcd"} << false;
+    QTest::newRow("terminators not counted") << QByteArray("abcd\r\nabcd\r") << QList<QByteArray>{"abcd", "abcd"}
+                                             << false;
+    QTest::newRow("ended line over it") << QByteArray("ab\nabcde\nx\n") << QList<QByteArray>{"ab"} << true;
+    QTest::newRow("unended rest over it") << QByteArray("ab\nabcde") << QList<QByteArray>{"ab"} << true;
+    QTest::newRow("multi-byte characters count as bytes")
+        << QByteArray("\xC3\xA9\xC3\xA9\n\xC3\xA9\xC3\xA9\xC3\xA9") << QList<QByteArray>{"\xC3\xA9\xC3\xA9"} << true;
+}
+
+// However the bytes are cut, the lines before the long one come out and nothing after it.
+void TestLineSplitter::refusesLinesOverTheLimit()
+{
+    QFETCH(QByteArray, stream);
+    QFETCH(QList<QByteArray>, lines);
+    QFETCH(bool, overflowed);
+
+    for (qsizetype cut = 0; cut <= stream.size(); ++cut) {
+        LineSplitter splitter(4);
+        QList<QByteArray> got = splitter.push(stream.left(cut));
+        got += splitter.push(stream.mid(cut));
+        got += splitter.push("\nmore\n");
+        QCOMPARE(splitter.hasOverflowed(), overflowed);
+        if (overflowed) {
+            QCOMPARE(got, lines);
+            QCOMPARE(splitter.takeRest(), QByteArray());
+        } else {
+            QCOMPARE(got.mid(0, lines.size()), lines);
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestLineSplitter)

@@ -1,3 +1,4 @@
+#include "apikeycases.h"
 #include "providerserver.h"
 #include "services/modellist.h"
 #include "services/modelsservice.h"
@@ -209,6 +210,28 @@ void TestModelsService::fails_data()
                                       << std::optional<ModelsFetchError>() << "";
     QTest::newRow("refused connection") << "k"
                                         << "refused" << noReply << std::optional<ModelsFetchError>() << "";
+
+    // A millisecond between pieces: the server shares the client's thread.
+    const QByteArray filler(64 * 1024, ' ');
+    const QString tooLong = QStringLiteral("The model list is too long (over 8 MiB).");
+    QTest::newRow("list that never ends")
+        << "k"
+        << "server" << std::optional(ServerReply::endless(200, filler, "application/json").withDelay(1))
+        << std::optional(ModelsFetchError::listTooLong()) << tooLong;
+    QTest::newRow("error page that never ends")
+        << "k"
+        << "server" << std::optional(ServerReply::endless(500, filler).withDelay(1))
+        << std::optional(ModelsFetchError::listTooLong()) << tooLong;
+    QTest::newRow("compressed body that is not")
+        << "k"
+        << "server" << std::optional(ServerReply::models({"a"}).withHeader("Content-Encoding", "gzip"))
+        << std::optional(ModelsFetchError::transport(QNetworkReply::UnknownContentError, "Decompression failed"))
+        << "Decompression failed";
+    for (const ApiKeyCases::Case &c : ApiKeyCases::refused()) {
+        QTest::addRow("key with %s", c.name)
+            << c.key << "server" << noReply << std::optional(ModelsFetchError::invalidAPIKey())
+            << "The API key contains characters that cannot be sent. Open Settings and paste your key again.";
+    }
 }
 
 // Every failure arrives from the event loop, after the caller connected.
@@ -245,6 +268,7 @@ void TestModelsService::fails()
     }
     if (!reply)
         QCOMPARE(server.requests().size(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, waitMs);
 }
 
 void TestModelsService::cancelEmitsNothing()

@@ -4,6 +4,8 @@
 #include "providerserver.h"
 #include "windowharness.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QtTest>
 
 namespace {
@@ -101,6 +103,38 @@ private slots:
         QVERIFY(shown(item(harness, QStringLiteral("savedMark"))));
         QVERIFY(!shown(mark));
         QCOMPARE(harness.providers().providers().at(1).apiKey, QStringLiteral("gsk-secret"));
+        QVERIFY(harness.waitForKeychain());
+    }
+
+    // A pasted key with a control character: Save says why it wrote nothing, under the form.
+    void aPastedKeyWithAControlCharacterIsNotSaved()
+    {
+        WindowHarness harness;
+        QVERIFY(openSettings(harness));
+        QVERIFY(clickMenuItem(
+            harness, QStringLiteral("addProviderButton"), QStringLiteral("presetMenu"), QStringLiteral("preset:Groq")));
+        QQuickItem *keyField = item(harness, QStringLiteral("apiKeyField"));
+        WindowHarness::click(keyField);
+        QGuiApplication::clipboard()->setText(QStringLiteral("gsk-pasted\r\nX-Injected: 1"));
+        QTest::keyClick(m_window, Qt::Key_V, Qt::ControlModifier);
+        // The field takes a pasted line break as it is.
+        QCOMPARE(keyField->property("text").toString(), QStringLiteral("gsk-pasted\r\nX-Injected: 1"));
+        QQuickItem *error = item(harness, QStringLiteral("saveError"));
+        QVERIFY(!shown(error));
+
+        WindowHarness::click(item(harness, QStringLiteral("saveButton")));
+        QVERIFY(shown(error));
+        QCOMPARE(error->property("text").toString(),
+            QStringLiteral("The API key contains control characters (such as a line break) and was not saved. "
+                           "Paste the key alone."));
+        QVERIFY(!shown(item(harness, QStringLiteral("savedMark"))));
+        QCOMPARE(harness.providers().providers().first().apiKey, QString());
+
+        retype(harness, QStringLiteral("apiKeyField"), QStringLiteral("gsk-typed"));
+        WindowHarness::click(item(harness, QStringLiteral("saveButton")));
+        QVERIFY(!shown(error));
+        QVERIFY(shown(item(harness, QStringLiteral("savedMark"))));
+        QCOMPARE(harness.providers().providers().first().apiKey, QStringLiteral("gsk-typed"));
         QVERIFY(harness.waitForKeychain());
     }
 

@@ -216,8 +216,18 @@ ScrollView {
                     color: "#2f9e44"
                 }
             }
+            Label {
+                objectName: "saveError"
+                Layout.fillWidth: true
+                visible: view.editor !== null && view.editor.saveError.length > 0
+                text: view.editor ? view.editor.saveError : ""
+                font.pixelSize: Math.round(view.font.pixelSize * 0.85)
+                color: TranscriptColors.error(view.palette.window)
+                wrapMode: Text.Wrap
+            }
             Item {
                 Layout.fillWidth: true
+                visible: !(view.editor !== null && view.editor.saveError.length > 0)
             }
         }
     }
