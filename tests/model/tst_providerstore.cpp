@@ -653,4 +653,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestProviderStore)
-#include "test_providerstore.moc"
+#include "tst_providerstore.moc"

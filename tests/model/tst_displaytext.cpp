@@ -61,4 +61,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestDisplayText)
-#include "test_displaytext.moc"
+#include "tst_displaytext.moc"

@@ -771,4 +771,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestConversationStore)
-#include "test_conversationstore.moc"
+#include "tst_conversationstore.moc"

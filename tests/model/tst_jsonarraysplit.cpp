@@ -79,4 +79,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestJsonArraySplit)
-#include "test_jsonarraysplit.moc"
+#include "tst_jsonarraysplit.moc"

@@ -151,4 +151,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestConversationFile)
-#include "test_conversationfile.moc"
+#include "tst_conversationfile.moc"

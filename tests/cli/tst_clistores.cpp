@@ -364,4 +364,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestCliStores)
-#include "test_clistores.moc"
+#include "tst_clistores.moc"

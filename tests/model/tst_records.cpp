@@ -281,4 +281,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestRecords)
-#include "test_records.moc"
+#include "tst_records.moc"
