@@ -13,6 +13,39 @@
     </message>
 </context>
 <context>
+    <name>BackupController</name>
+    <message>
+        <source>Config exported.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Config imported.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatServiceError</name>
+    <message>
+        <source>Provider returned an error: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The reply is too long (over %1 MiB); the text received so far is kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The provider sent a line over %1 MiB.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatViewModel</name>
+    <message>
+        <source>Pick a provider first (Settings Ctrl+,).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CodeBlockView</name>
     <message>
         <source>Copy code</source>
@@ -41,6 +74,21 @@ API keys: the Secret Service. Qt&apos;s own options (-platform, -style, ...) are
     </message>
     <message>
         <source>Send</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ConversationExporter</name>
+    <message>
+        <source>Export Conversation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose where to save the Markdown transcript.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export failed: </source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -94,6 +142,14 @@ API keys: the Secret Service. Qt&apos;s own options (-platform, -style, ...) are
     </message>
     <message>
         <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FileChooserRequest</name>
+    <message>
+        <source>%1 (*.%2)</source>
+        <extracomment>A file dialog&apos;s type filter: the type&apos;s name and its file pattern.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -178,6 +234,49 @@ API keys: the Secret Service. Qt&apos;s own options (-platform, -style, ...) are
     </message>
 </context>
 <context>
+    <name>MessageListModel</name>
+    <message>
+        <source>You</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Assistant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ModelList</name>
+    <message>
+        <source>Unexpected /models response shape</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ModelsFetch</name>
+    <message>
+        <source>No HTTP response</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ModelsFetchError</name>
+    <message>
+        <source>The model list is too long (over %1 MiB).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NetworkChatStream</name>
+    <message>
+        <source>No HTTP response</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ProviderEditor</name>
     <message>
         <source>Name</source>
@@ -252,10 +351,32 @@ API keys: the Secret Service. Qt&apos;s own options (-platform, -style, ...) are
     </message>
 </context>
 <context>
-    <name>QuickFileChooser</name>
+    <name>ProviderErrorText</name>
     <message>
-        <source>%1 (*.%2)</source>
-        <extracomment>A file dialog&apos;s type filter: the type&apos;s name and its file pattern.</extracomment>
+        <source>Provider returned HTTP %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not parse the provider response: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No API key set for this provider. Open Settings and paste your key.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The provider Base URL is empty or invalid.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The API key contains characters that cannot be sent. Open Settings and paste your key again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProviderReply</name>
+    <message>
+        <source>The request timed out.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <QCoreApplication>
 
 
 // The conversation open in a main window, and its chat turns, one at a time.
@@ -46,7 +47,7 @@ class ChatViewModel : public QObject
 
 public:
     static constexpr std::chrono::milliseconds flushInterval { 50 };
-    static QString noProviderText() { return QStringLiteral("Pick a provider first (Settings Ctrl+,)."); }
+    static QString noProviderText() { return QCoreApplication::translate("ChatViewModel", "Pick a provider first (Settings Ctrl+,)."); }
 
     // Sends through a network manager of its own.
     explicit ChatViewModel(QObject *parent = nullptr);

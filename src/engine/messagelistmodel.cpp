@@ -1,6 +1,7 @@
 #include "messagelistmodel.h"
 
 #include "usagelabel.h"
+#include <QCoreApplication>
 
 namespace {
 
@@ -8,11 +9,11 @@ QString roleLabel(ChatRole role)
 {
     switch (role) {
     case ChatRole::user:
-        return QStringLiteral("You");
+        return QCoreApplication::translate("MessageListModel", "You");
     case ChatRole::assistant:
-        return QStringLiteral("Assistant");
+        return QCoreApplication::translate("MessageListModel", "Assistant");
     case ChatRole::system:
-        return QStringLiteral("System");
+        return QCoreApplication::translate("MessageListModel", "System");
     }
     return {};
 }

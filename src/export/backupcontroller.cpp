@@ -20,7 +20,7 @@ void BackupController::exportConfig()
                                     if (!self)
                                         return;
                                     if (outcome.kind == ConfigArchive::Outcome::Kind::done)
-                                        self->setNote(QStringLiteral("Config exported."));
+                                        self->setNote(tr("Config exported."));
                                     else if (outcome.kind == ConfigArchive::Outcome::Kind::failed)
                                         self->setNote(outcome.failure);
                                 });
@@ -33,7 +33,7 @@ void BackupController::importConfig()
                                     if (!self)
                                         return;
                                     if (outcome.kind == ConfigArchive::Outcome::Kind::done)
-                                        self->setNote(QStringLiteral("Config imported."));
+                                        self->setNote(tr("Config imported."));
                                     else if (outcome.kind == ConfigArchive::Outcome::Kind::failed)
                                         self->setNote(outcome.failure);
                                     emit self->importEnded(self->providerToSelect());

@@ -4,6 +4,7 @@
 #include "text/texttrim.h"
 
 #include <QRegularExpression>
+#include <QCoreApplication>
 
 namespace {
 
@@ -70,8 +71,8 @@ QString sanitizedFileName(const QString &title)
 FileChooser::Request saveRequest(const Conversation &conversation)
 {
     return {
-        QStringLiteral("Export Conversation"),
-        QStringLiteral("Choose where to save the Markdown transcript."),
+        QCoreApplication::translate("ConversationExporter", "Export Conversation"),
+        QCoreApplication::translate("ConversationExporter", "Choose where to save the Markdown transcript."),
         sanitizedFileName(conversation.title) + QStringLiteral(".md"),
         {QStringLiteral("Markdown"), QStringLiteral("md")},
     };
@@ -83,7 +84,7 @@ std::optional<QString> writeTranscript(const QString &path, const Conversation &
 {
     const QByteArray data = markdown(conversation, providerName, model).toUtf8();
     if (const auto failure = AtomicWrite::write(path, data, AtomicWrite::Access::privateWhenNew))
-        return QStringLiteral("Export failed: ") + *failure;
+        return QCoreApplication::translate("ConversationExporter", "Export failed: ") + *failure;
     return std::nullopt;
 }
 

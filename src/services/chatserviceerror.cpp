@@ -3,6 +3,7 @@
 #include "providererrortext.h"
 #include "providerreply.h"
 #include "replylimits.h"
+#include <QCoreApplication>
 
 ChatServiceError ChatServiceError::transport(const QNetworkReply &reply)
 {
@@ -22,14 +23,14 @@ QString ChatServiceError::description() const
     case Kind::invalidBaseURL:
         return ProviderErrorText::invalidBaseURL();
     case Kind::provider:
-        return QStringLiteral("Provider returned an error: ") + payload;
+        return QCoreApplication::translate("ChatServiceError", "Provider returned an error: ") + payload;
     case Kind::invalidAPIKey:
         return ProviderErrorText::invalidAPIKey();
     case Kind::replyTooLong:
-        return QStringLiteral("The reply is too long (over %1 MiB); the text received so far is kept.")
+        return QCoreApplication::translate("ChatServiceError", "The reply is too long (over %1 MiB); the text received so far is kept.")
             .arg(ReplyLimits::maxReplyTextBytes / ReplyLimits::mebibyte);
     case Kind::lineTooLong:
-        return QStringLiteral("The provider sent a line over %1 MiB.")
+        return QCoreApplication::translate("ChatServiceError", "The provider sent a line over %1 MiB.")
             .arg(ReplyLimits::maxLineBytes / ReplyLimits::mebibyte);
     case Kind::transport:
         break;

@@ -10,6 +10,7 @@
 #include <QNetworkReply>
 #include <QStringDecoder>
 #include <QTimer>
+#include <QCoreApplication>
 
 namespace {
 
@@ -76,7 +77,7 @@ void ModelsFetch::onFinished()
         return;
     }
     if (!status.isValid()) {
-        fail(ModelsFetchError::http(-1, QStringLiteral("No HTTP response")));
+        fail(ModelsFetchError::http(-1, QCoreApplication::translate("ModelsFetch", "No HTTP response")));
         return;
     }
     if (!collectBody())

@@ -3,6 +3,7 @@
 #include "providererrortext.h"
 #include "providerreply.h"
 #include "replylimits.h"
+#include <QCoreApplication>
 
 ModelsFetchError ModelsFetchError::transport(const QNetworkReply &reply)
 {
@@ -24,7 +25,7 @@ QString ModelsFetchError::description() const
     case Kind::invalidAPIKey:
         return ProviderErrorText::invalidAPIKey();
     case Kind::listTooLong:
-        return QStringLiteral("The model list is too long (over %1 MiB).")
+        return QCoreApplication::translate("ModelsFetchError", "The model list is too long (over %1 MiB).")
             .arg(ReplyLimits::maxModelListBytes / ReplyLimits::mebibyte);
     case Kind::transport:
         break;

@@ -9,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
+#include <QCoreApplication>
 
 namespace {
 
@@ -97,7 +98,7 @@ void NetworkChatStream::onFinished()
     if (!code) {
         // A failed connection is the transport's error; an answer without a status is not HTTP.
         failWith(ProviderReply::isTransportError(m_reply->error()) ? ChatServiceError::transport(*m_reply)
-                                                    : ChatServiceError::http(-1, QStringLiteral("No HTTP response")));
+                                                    : ChatServiceError::http(-1, QCoreApplication::translate("NetworkChatStream", "No HTTP response")));
         return;
     }
     if (!isSuccess(*code)) {

@@ -1,30 +1,32 @@
 #include "providererrortext.h"
+#include <QCoreApplication>
 
 namespace ProviderErrorText {
 
 QString http(qint64 status, const QString &body)
 {
-    return QStringLiteral("Provider returned HTTP %1: %2").arg(status).arg(body);
+    return QCoreApplication::translate("ProviderErrorText", "Provider returned HTTP %1: %2").arg(status).arg(body);
 }
 
 QString decoding(const QString &what)
 {
-    return QStringLiteral("Could not parse the provider response: ") + what;
+    return QCoreApplication::translate("ProviderErrorText", "Could not parse the provider response: ") + what;
 }
 
 QString missingAPIKey()
 {
-    return QStringLiteral("No API key set for this provider. Open Settings and paste your key.");
+    return QCoreApplication::translate("ProviderErrorText", "No API key set for this provider. Open Settings and paste your key.");
 }
 
 QString invalidBaseURL()
 {
-    return QStringLiteral("The provider Base URL is empty or invalid.");
+    return QCoreApplication::translate("ProviderErrorText", "The provider Base URL is empty or invalid.");
 }
 
 QString invalidAPIKey()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "ProviderErrorText",
         "The API key contains characters that cannot be sent. Open Settings and paste your key again.");
 }
 

@@ -1,4 +1,5 @@
 #include "providerreply.h"
+#include <QCoreApplication>
 
 bool ProviderReply::isTransportError(QNetworkReply::NetworkError error)
 {
@@ -10,7 +11,7 @@ ProviderReply::Failure ProviderReply::failure(const QNetworkReply &reply)
     // Callers abort only after they stopped listening, so a cancelled reply that still reports
     // was ended by the transfer timeout; Qt's own text would say "Operation canceled".
     if (reply.error() == QNetworkReply::OperationCanceledError)
-        return {QNetworkReply::TimeoutError, QStringLiteral("The request timed out.")};
+        return {QNetworkReply::TimeoutError, QCoreApplication::translate("ProviderReply", "The request timed out.")};
     // Some of Qt's texts end in ": " with nothing after it ("Decompression failed: ").
     QString text = reply.errorString();
     if (text.endsWith(QLatin1String(": ")))
