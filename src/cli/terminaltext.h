@@ -2,13 +2,18 @@
 
 #include <QString>
 
-// Stored text (titles, provider names) printed on a terminal: control characters could move
-// the cursor, recolour or retitle the terminal, and bidirectional controls could reorder what
-// is shown, so they never reach it as they are.
+// Text from outside (replies, transcripts, error bodies, stored titles and names) printed on a
+// terminal: control characters could clear or retitle the terminal, write to the clipboard or
+// move the cursor, and bidirectional controls could reorder what a record line shows, so they
+// never reach it as they are.
 namespace TerminalText {
 
-// Tabs and line breaks become spaces (one record stays on one line); other control characters
-// and the bidirectional embedding, override and isolate controls become U+FFFD.
+// For one record on one line: tabs and line breaks become spaces; other control characters and
+// the bidirectional embedding, override and isolate controls become U+FFFD.
 QString printable(const QString &text);
+
+// For running text: line feeds, tabs and the carriage return of a CR LF pair stay; every other
+// control character (C0, DEL, C1) becomes U+FFFD, so no escape sequence gets through.
+QString withoutControls(const QString &text);
 
 } // namespace TerminalText

@@ -109,8 +109,11 @@ bool ConversationFile::save(const Conversations &conversations)
 {
     const QByteArray bytes = arrayOf(conversations);
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    if (AtomicWrite::write(m_path, bytes, AtomicWrite::Access::ownerOnly))
+    if (const auto problem = AtomicWrite::write(m_path, bytes, AtomicWrite::Access::ownerOnly)) {
+        m_saveProblem = *problem;
         return false;
+    }
+    m_saveProblem.clear();
     m_lastSavedBytes = bytes.size();
     return true;
 }

@@ -26,8 +26,11 @@ public:
     // Where an unreadable file was moved by load(); empty when none was.
     QString movedAsidePath() const { return m_movedAsidePath; }
 
-    // Writes the whole list; false when the file could not be written (the old one is kept).
+    // Writes the whole list; false when the file could not be written (the old one is kept),
+    // with the reason in saveProblem().
     bool save(const Conversations &conversations);
+    // Why the last save failed; empty after one that succeeded.
+    QString saveProblem() const { return m_saveProblem; }
     qint64 lastSavedBytes() const { return m_lastSavedBytes; }
 
     // Encodes up to budget conversations that a save would have to encode; true when some are
@@ -52,6 +55,7 @@ private:
 
     QString m_path;
     QString m_movedAsidePath;
+    QString m_saveProblem;
     QHash<QUuid, Encoded> m_encoded;
     qint64 m_lastSavedBytes = 0;
 };

@@ -12,7 +12,8 @@
 // Every conversation of the user, newest first, and the selected one. Views read the list
 // through model(); every change goes through the operations here, which save the whole file
 // before they return. Construction and selection changes never write the file. A failed save
-// is silent, keeps the list in memory, and the next change writes everything again.
+// keeps the list in memory and is reported in saveProblem; the next change writes everything
+// again.
 // A read-only store (StoreAccess::readOnly) creates no folder, reports an unreadable file in
 // loadProblem() instead of moving it aside, and never saves. Main thread only.
 class ConversationStore : public QObject
@@ -21,6 +22,9 @@ class ConversationStore : public QObject
     Q_PROPERTY(ConversationListModel *model READ model CONSTANT)
     // Upper-case UUID text of the selected conversation; empty when none is selected.
     Q_PROPERTY(QString selectedID READ selectedIDText WRITE setSelectedIDText NOTIFY selectedIDChanged)
+    // Why the last save failed (the file keeps what an earlier save wrote); empty once a save
+    // succeeded, and before the first one.
+    Q_PROPERTY(QString saveProblem READ saveProblem NOTIFY saveProblemChanged)
 
 public:
     // Uses the default file (defaultFilePath()).
@@ -40,6 +44,7 @@ public:
     QString movedAsidePath() const { return m_file.movedAsidePath(); }
     // Why a read-only store could not use the file (it then starts empty); empty when it could.
     QString loadProblem() const { return m_loadProblem; }
+    QString saveProblem() const { return m_saveProblem; }
 
     ConversationListModel *model() const { return m_model; }
     const Conversations &conversations() const { return m_model->conversations(); }
@@ -73,6 +78,8 @@ public:
 
 signals:
     void selectedIDChanged();
+    // Only when the problem changes, not on every failed save.
+    void saveProblemChanged();
     // After any change of the list made by an operation.
     void conversationsChanged();
 
@@ -86,4 +93,5 @@ private:
     std::optional<QUuid> m_selectedID;
     QTimer m_encodeAhead;
     QString m_loadProblem;
+    QString m_saveProblem;
 };

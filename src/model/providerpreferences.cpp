@@ -80,4 +80,23 @@ void ProviderPreferences::flush()
     }
     m_settings.sync();
     QFile::setPermissions(path, ownerOnly);
+    if (!fileHoldsWhatWasWritten())
+        m_writeProblem = QStringLiteral("the preferences file %1 could not be written").arg(path);
+    else
+        m_writeProblem.clear();
+}
+
+bool ProviderPreferences::fileHoldsWhatWasWritten() const
+{
+    // status() cannot tell: it keeps the first error for good, and Qt 6.4 reports success when
+    // the last bytes of the file failed to reach the disk (a full disk) and a truncated file took
+    // the old one's place. Reading the file back can.
+    const QSettings written(m_settings.fileName(), QSettings::IniFormat);
+    if (written.status() != QSettings::NoError || written.allKeys() != m_settings.allKeys())
+        return false;
+    for (const QString &key : {providersKey, selectedKey, unreadableCopyKey}) {
+        if (written.value(key) != m_settings.value(key))
+            return false;
+    }
+    return true;
 }

@@ -8,7 +8,8 @@
 // The provider store's two preference keys in QSettings (organisation and application
 // "Orvane"): "providers.v1", the provider list as compact JSON bytes, and
 // "selectedProviderID.v1". Every write is synced at once and the file is kept owner-only,
-// since older data may still hold keys in "providers.v1".
+// since older data may still hold keys in "providers.v1". A write that did not reach the file
+// is reported in writeProblem(); the values stay in memory and the next write tries again.
 class ProviderPreferences
 {
 public:
@@ -30,6 +31,9 @@ public:
     std::optional<QUuid> readSelectedID() const;
     // Removes the key when id is none.
     void writeSelectedID(std::optional<QUuid> id);
+    // Why the last write did not reach the file; empty after one that did. Each write stores the
+    // whole file, so a success means everything is there.
+    QString writeProblem() const { return m_writeProblem; }
 
     static inline const QString providersKey = QStringLiteral("providers.v1");
     static inline const QString selectedKey = QStringLiteral("selectedProviderID.v1");
@@ -37,6 +41,8 @@ public:
 
 private:
     void flush();
+    bool fileHoldsWhatWasWritten() const;
 
     QSettings m_settings;
+    QString m_writeProblem;
 };
