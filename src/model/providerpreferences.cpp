@@ -90,8 +90,12 @@ bool ProviderPreferences::fileHoldsWhatWasWritten() const
 {
     // status() cannot tell: it keeps the first error for good, and Qt 6.4 reports success when
     // the last bytes of the file failed to reach the disk (a full disk) and a truncated file took
-    // the old one's place. Reading the file back can.
-    const QSettings written(m_settings.fileName(), QSettings::IniFormat);
+    // the old one's place. Reading the file back can, but a QSettings on the same path would
+    // answer from this process's cache of it: the file's descriptor is another path to it.
+    QFile file(m_settings.fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QSettings written(QStringLiteral("/proc/self/fd/%1").arg(file.handle()), QSettings::IniFormat);
     if (written.status() != QSettings::NoError || written.allKeys() != m_settings.allKeys())
         return false;
     for (const QString &key : {providersKey, selectedKey, unreadableCopyKey}) {

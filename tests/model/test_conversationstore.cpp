@@ -1,4 +1,5 @@
 #include "model/conversationstore.h"
+#include "filesizelimit.h"
 #include "model/jsonread.h"
 #include "testhome.h"
 
@@ -12,6 +13,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -481,6 +483,7 @@ private slots:
     {
         QTest::addColumn<QString>("blocker");
         QTest::newRow("a folder in the file's place") << "folder";
+        QTest::newRow("disk full") << "full";
         // Root writes into read-only folders, so that case only means something for other users.
         if (geteuid() != 0)
             QTest::newRow("folder not writable") << "read-only";
@@ -493,24 +496,35 @@ private slots:
         auto store = makeStore();
         const QString folder = QFileInfo(filePath()).absolutePath();
         const QByteArray before = readFile();
+        std::optional<FileSizeLimit> full;
         if (blocker == "folder") {
             QFile::remove(filePath());
             QVERIFY(QDir().mkpath(filePath()));
+        } else if (blocker == "full") {
+            full.emplace(before.size());
         } else {
             QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         }
 
+        // Reported once for the run of failed saves, and cleared by the next save that succeeds.
+        QSignalSpy problemChanged(store.get(), &ConversationStore::saveProblemChanged);
         const Conversation created = store->newChat(std::nullopt);
+        store->rename(created.id, QStringLiteral("still failing"));
+        full.reset();
         QCOMPARE(store->conversations().size(), 2);
         QCOMPARE(store->conversations().first().id, created.id);
-        if (blocker == "read-only")
+        QVERIFY(!store->saveProblem().isEmpty());
+        QCOMPARE(problemChanged.size(), 1);
+        if (blocker != "folder")
             QCOMPARE(readFile(), before);
 
         if (blocker == "folder")
             QVERIFY(QDir(filePath()).removeRecursively());
-        else
+        else if (blocker == "read-only")
             QVERIFY(QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::WriteOwner));
         store->rename(created.id, QStringLiteral("after"));
+        QCOMPARE(store->saveProblem(), QString());
+        QCOMPARE(problemChanged.size(), 2);
         QCOMPARE(savedIds(), idsOf(store->conversations()));
         QCOMPARE(savedIds().size(), 2);
     }

@@ -2,6 +2,7 @@
 #include "model/providerstore.h"
 #include "model/secretstore.h"
 #include "testhome.h"
+#include "filesizelimit.h"
 
 #include <QAbstractItemModelTester>
 #include <QFileInfo>
@@ -582,6 +583,26 @@ private slots:
         QCOMPARE(storedSelection().toString(), JsonRead::uuidString(stranger));
         store->setSelectedID(std::nullopt);
         QVERIFY(!storedSelection().isValid());
+    }
+
+    // Qt reports success for a truncated preferences file; the store must not.
+    void aFailedPreferencesWriteIsReportedAndTheNextOneStoresEverything()
+    {
+        auto store = makeStore();
+        store->add(makeProvider(QStringLiteral("small")));
+        QCOMPARE(store->saveProblem(), QString());
+        const QString file = preferences().fileName();
+        {
+            const FileSizeLimit full(QFileInfo(file).size() + 64);
+            store->add(makeProvider(QString(4000, u'n')));
+        }
+        QVERIFY2(store->saveProblem().contains(file), qPrintable(store->saveProblem()));
+        QCOMPARE(store->providers().size(), 2);
+
+        store->setSelectedID(store->providers().last().id);
+        QCOMPARE(store->saveProblem(), QString());
+        QCOMPARE(idsOf(storedList()), idsOf(store->providers()));
+        QCOMPARE(storedSelection().toString(), JsonRead::uuidString(store->providers().last().id));
     }
 
     void preferencesFileIsOwnerOnly()
