@@ -1,5 +1,6 @@
 #include "providerpreferences.h"
 
+#include "atomicwrite.h"
 #include "jsonread.h"
 
 #include <QDir>
@@ -17,8 +18,7 @@ ProviderPreferences::Loaded ProviderPreferences::readProviders()
 {
     Loaded loaded = decodeProviders();
     if (!loaded.problem.isEmpty()) {
-        m_settings.setValue(unreadableCopyKey, m_settings.value(providersKey));
-        flush();
+        write(unreadableCopyKey, m_settings.value(providersKey));
     }
     return loaded;
 }
@@ -50,8 +50,7 @@ void ProviderPreferences::writeProviders(const Providers &providers)
     QJsonArray array;
     for (const Provider &provider : providers)
         array.append(provider.toJson());
-    m_settings.setValue(providersKey, QJsonDocument(array).toJson(QJsonDocument::Compact));
-    flush();
+    write(providersKey, QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
 std::optional<QUuid> ProviderPreferences::readSelectedID() const
@@ -61,10 +60,12 @@ std::optional<QUuid> ProviderPreferences::readSelectedID() const
 
 void ProviderPreferences::writeSelectedID(std::optional<QUuid> id)
 {
-    if (id)
-        m_settings.setValue(selectedKey, JsonRead::uuidString(*id));
-    else
-        m_settings.remove(selectedKey);
+    write(selectedKey, id ? QVariant(JsonRead::uuidString(*id)) : QVariant());
+}
+
+void ProviderPreferences::write(const QString &key, const QVariant &value)
+{
+    m_unsaved.insert(key, value);
     flush();
 }
 
@@ -78,12 +79,26 @@ void ProviderPreferences::flush()
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile(path).open(QIODevice::WriteOnly, ownerOnly);
     }
+    // Values of earlier writes that failed go along: QSettings may have dropped them since.
+    for (auto it = m_unsaved.cbegin(); it != m_unsaved.cend(); ++it) {
+        if (it->isValid())
+            m_settings.setValue(it.key(), *it);
+        else
+            m_settings.remove(it.key());
+    }
+    QFile file(path);
+    const QByteArray previous = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    file.close();
     m_settings.sync();
     QFile::setPermissions(path, ownerOnly);
-    if (!fileHoldsWhatWasWritten())
-        m_writeProblem = QStringLiteral("the preferences file %1 could not be written").arg(path);
-    else
+    if (fileHoldsWhatWasWritten()) {
+        m_unsaved.clear();
         m_writeProblem.clear();
+        return;
+    }
+    m_writeProblem = QStringLiteral("the preferences file %1 could not be written").arg(path);
+    // What was there may have been replaced by a truncated file: put it back where there is room.
+    AtomicWrite::write(path, previous, AtomicWrite::Access::ownerOnly);
 }
 
 bool ProviderPreferences::fileHoldsWhatWasWritten() const

@@ -2,6 +2,7 @@
 
 #include "provider.h"
 
+#include <QHash>
 #include <QSettings>
 #include <optional>
 
@@ -9,7 +10,8 @@
 // "Orvane"): "providers.v1", the provider list as compact JSON bytes, and
 // "selectedProviderID.v1". Every write is synced at once and the file is kept owner-only,
 // since older data may still hold keys in "providers.v1". A write that did not reach the file
-// is reported in writeProblem(); the values stay in memory and the next write tries again.
+// is reported in writeProblem() and leaves the file as it was where the disk allows; its values
+// stay in memory and go along with the next write.
 class ProviderPreferences
 {
 public:
@@ -40,9 +42,13 @@ public:
     static inline const QString unreadableCopyKey = QStringLiteral("providers.v1.unreadable");
 
 private:
+    // An invalid value removes the key.
+    void write(const QString &key, const QVariant &value);
     void flush();
     bool fileHoldsWhatWasWritten() const;
 
     QSettings m_settings;
+    // Values written since the file last took a write.
+    QHash<QString, QVariant> m_unsaved;
     QString m_writeProblem;
 };

@@ -592,14 +592,18 @@ private slots:
         store->add(makeProvider(QStringLiteral("small")));
         QCOMPARE(store->saveProblem(), QString());
         const QString file = preferences().fileName();
+        const QByteArray before = TestHome::readFile(file);
         {
-            const FileSizeLimit full(QFileInfo(file).size() + 64);
+            const FileSizeLimit full(before.size() + 64);
             store->add(makeProvider(QString(4000, u'n')));
+            // The selection written while the disk is full must not be lost either.
+            store->setSelectedID(store->providers().last().id);
         }
         QVERIFY2(store->saveProblem().contains(file), qPrintable(store->saveProblem()));
         QCOMPARE(store->providers().size(), 2);
+        QCOMPARE(TestHome::readFile(file), before);
 
-        store->setSelectedID(store->providers().last().id);
+        store->update(store->providers().first());
         QCOMPARE(store->saveProblem(), QString());
         QCOMPARE(idsOf(storedList()), idsOf(store->providers()));
         QCOMPARE(storedSelection().toString(), JsonRead::uuidString(store->providers().last().id));
