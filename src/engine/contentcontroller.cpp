@@ -58,8 +58,8 @@ void ContentController::setChats(ConversationStore *chats)
     m_sidebar->setChats(chats);
     disconnect(m_saveProblemConnection);
     if (chats)
-        m_saveProblemConnection = connect(chats, &ConversationStore::saveProblemChanged, this,
-                                          &ContentController::storeSaveProblemChanged);
+        m_saveProblemConnection
+            = connect(chats, &ConversationStore::saveProblemChanged, this, &ContentController::storeSaveProblemChanged);
     m_saveProblemDismissed = false;
     storeSaveProblemChanged();
     emit chatsChanged();
@@ -73,7 +73,8 @@ void ContentController::storeSaveProblemChanged()
         m_saveProblemDismissed = false;
         setSaveProblem(QString());
     } else if (!m_saveProblemDismissed) {
-        setSaveProblem(QStringLiteral("Your conversations could not be saved to %1: %2").arg(m_chats->filePath(), problem));
+        setSaveProblem(
+            QStringLiteral("Your conversations could not be saved to %1: %2").arg(m_chats->filePath(), problem));
     }
 }
 

@@ -38,9 +38,8 @@ ConfigArchive::Payload ConfigArchive::snapshot(const ProviderStore &providers, c
 
 bool ConfigArchive::anyKeyNotSet(const ProviderStore &providers)
 {
-    return std::any_of(providers.providers().begin(), providers.providers().end(), [&](const Provider &provider) {
-        return providers.keyState(provider.id) == ProviderStore::KeyState::notSet;
-    });
+    return std::any_of(providers.providers().begin(), providers.providers().end(),
+        [&](const Provider &provider) { return providers.keyState(provider.id) == ProviderStore::KeyState::notSet; });
 }
 
 std::optional<QString> ConfigArchive::unknownKeys(const ProviderStore &providers, bool keyringLocked)
@@ -103,14 +102,15 @@ ConfigArchive::Outcome ConfigArchive::readAndMerge(const QString &path, Provider
     if (const QString problem = providers.saveProblem(); !problem.isEmpty())
         unsaved.append(QStringLiteral("the providers could not be saved (%1)").arg(problem));
     if (const QString problem = conversations.saveProblem(); !problem.isEmpty())
-        unsaved.append(QStringLiteral("the conversations could not be saved to %1: %2").arg(conversations.filePath(), problem));
+        unsaved.append(
+            QStringLiteral("the conversations could not be saved to %1: %2").arg(conversations.filePath(), problem));
     if (!unsaved.isEmpty())
         return failed(prefix, unsaved.join(QStringLiteral("; ")));
     return {Outcome::Kind::done, {}};
 }
 
 void ConfigArchive::exportConfig(FileChooser &dialogs, const ProviderStore &providers,
-                                 const ConversationStore &conversations, Done done, bool keyringLocked)
+    const ConversationStore &conversations, Done done, bool keyringLocked)
 {
     if (const auto reason = unreadableHistory(conversations)) {
         done(failed(QStringLiteral("Export failed: "), *reason));

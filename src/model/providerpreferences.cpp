@@ -113,7 +113,7 @@ bool ProviderPreferences::fileHoldsWhatWasWritten() const
     const QSettings written(QStringLiteral("/proc/self/fd/%1").arg(file.handle()), QSettings::IniFormat);
     if (written.status() != QSettings::NoError || written.allKeys() != m_settings.allKeys())
         return false;
-    for (const QString &key : {providersKey, selectedKey, unreadableCopyKey}) {
+    for (const QString &key : { providersKey, selectedKey, unreadableCopyKey }) {
         if (written.value(key) != m_settings.value(key))
             return false;
     }

@@ -173,8 +173,8 @@ void TestCli::chatOutputNeutralisesEscapes_data()
     QTest::addColumn<bool>("onStderr");
     // Clear screen, window title, a clipboard write (OSC 52); the line feed and tab must stay.
     const QString hostile = QStringLiteral("\x1b[2J\x1b]0;owned\x07\x1b]52;c;ZXZpbA==\x07line\n\tnext");
-    QTest::newRow("streamed reply") << ServerReply::sse(WireLines::openAI({hostile.left(5), hostile.mid(5)}, {1, 2, 3}))
-                                    << false;
+    QTest::newRow("streamed reply") << ServerReply::sse(WireLines::openAI({ hostile.left(5), hostile.mid(5) },
+        { 1, 2, 3 })) << false;
     QTest::newRow("error body") << ServerReply::status(500, hostile.toUtf8()) << true;
 }
 
@@ -190,8 +190,8 @@ void TestCli::chatOutputNeutralisesEscapes()
     QVERIFY2(!run.out.contains('\x1b') && !run.err.contains('\x1b') && !printed.contains('\x07'), printed.constData());
     const QByteArray replacement = "\xef\xbf\xbd";
     QVERIFY2(printed.contains(replacement + "[2J" + replacement + "]0;owned" + replacement + replacement
-                              + "]52;c;ZXZpbA==" + replacement + "line"),
-             printed.constData());
+                 + "]52;c;ZXZpbA==" + replacement + "line"),
+        printed.constData());
     // The error text joins the body's lines; the reply keeps them.
     QVERIFY2(printed.contains(onStderr ? "line\tnext\n" : "line\n\tnext\n"), printed.constData());
 }

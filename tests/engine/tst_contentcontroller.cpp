@@ -84,7 +84,8 @@ private slots:
         QVERIFY(block());
         window.controller->newChat();
         const QString shown = window.controller->saveProblem();
-        QVERIFY2(shown.startsWith(QStringLiteral("Your conversations could not be saved to ") + file + QStringLiteral(": "))
+        QVERIFY2(
+            shown.startsWith(QStringLiteral("Your conversations could not be saved to ") + file + QStringLiteral(": "))
                 && shown.size() > file.size() + 44,
             qPrintable(shown));
         window.controller->dismissSaveProblem();

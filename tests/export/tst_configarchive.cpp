@@ -448,10 +448,11 @@ private slots:
     {
         QTest::addColumn<QString>("blocker");
         QTest::addColumn<QString>("failure");
-        QTest::newRow("conversations file") << "folder"
-                                            << "Import failed: the conversations could not be saved to "
-                + ConversationStore::defaultFilePath() + ": ";
-        QTest::newRow("disk full") << "full" << "Import failed: the providers could not be saved (the preferences file ";
+        QTest::newRow("conversations file")
+            << "folder"
+            << "Import failed: the conversations could not be saved to " + ConversationStore::defaultFilePath() + ": ";
+        QTest::newRow("disk full") << "full"
+                                   << "Import failed: the providers could not be saved (the preferences file ";
     }
 
     // The backup bar must not say "Config imported." for records that are only in memory.
@@ -459,7 +460,7 @@ private slots:
     {
         QFETCH(QString, blocker);
         QFETCH(QString, failure);
-        fill({provider(QStringLiteral("Local"), QStringLiteral("sk-local"))}, {conversation("Local chat", 9000)});
+        fill({ provider(QStringLiteral("Local"), QStringLiteral("sk-local")) }, { conversation("Local chat", 9000) });
         const QString file = backupFile([](QJsonObject &o) {
             QJsonArray providers = o["providers"].toArray();
             QJsonObject big = providers[0].toObject();
@@ -490,15 +491,15 @@ private slots:
 
     void exportRefusesAHistoryThatCouldNotBeRead()
     {
-        fill({provider(QStringLiteral("Local"), QStringLiteral("sk-local"))}, {conversation("Local chat", 9000)});
+        fill({ provider(QStringLiteral("Local"), QStringLiteral("sk-local")) }, { conversation("Local chat", 9000) });
         writeAll(ConversationStore::defaultFilePath(), "[{\"id\": 1}");
         m_conversations = std::make_unique<ConversationStore>(StoreAccess::readOnly);
         const QString file = path(QStringLiteral("no-history.json"));
         const auto outcome = exportTo(file);
         QCOMPARE(outcome.kind, Kind::failed);
         QVERIFY2(outcome.failure.startsWith("Export failed: the conversation history could not be read ("
-                                            + ConversationStore::defaultFilePath() + " not JSON"),
-                 qPrintable(outcome.failure));
+                     + ConversationStore::defaultFilePath() + " not JSON"),
+            qPrintable(outcome.failure));
         QVERIFY(m_dialogs.saveRequests.isEmpty());
         QVERIFY(!QFile::exists(file));
     }

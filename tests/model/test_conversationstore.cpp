@@ -1,5 +1,5 @@
-#include "model/conversationstore.h"
 #include "filesizelimit.h"
+#include "model/conversationstore.h"
 #include "model/jsonread.h"
 #include "testhome.h"
 

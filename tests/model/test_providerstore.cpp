@@ -1,8 +1,8 @@
+#include "filesizelimit.h"
 #include "model/jsonread.h"
 #include "model/providerstore.h"
 #include "model/secretstore.h"
 #include "testhome.h"
-#include "filesizelimit.h"
 
 #include <QAbstractItemModelTester>
 #include <QFileInfo>

@@ -28,13 +28,13 @@ public:
     static void applyForGood(rlim_t bytes)
     {
         std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
+        rlimit limit {};
         getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &limit);
     }
 
 private:
-    rlimit m_saved{};
+    rlimit m_saved {};
     void (*m_savedHandler)(int) = nullptr;
 };
