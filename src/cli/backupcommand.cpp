@@ -3,6 +3,7 @@
 #include "console.h"
 #include "export/configarchive.h"
 #include "givenpathchooser.h"
+#include "lockedsecrets.h"
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
 
@@ -23,14 +24,30 @@ int report(const ConfigArchive::Outcome &outcome, const QString &doneText)
 
 CliCommand::Result exportTo(const QString &path)
 {
-    auto *providers = new ProviderStore(QCoreApplication::instance());
-    auto *conversations = new ConversationStore(QCoreApplication::instance());
-    return CliCommand::afterKeychain(*providers, [path, providers, conversations] {
+    // Read-only: an unreadable file is reported, not moved aside for a backup without it.
+    auto *providers = new ProviderStore(StoreAccess::readOnly, QCoreApplication::instance());
+    auto *conversations = new ConversationStore(StoreAccess::readOnly, QCoreApplication::instance());
+    if (!providers->loadProblem().isEmpty()) {
+        Console::err(QStringLiteral("Export failed: the stored provider list cannot be read (%1)\n")
+                         .arg(providers->loadProblem()));
+        return ExitStatus::failed;
+    }
+    for (const Provider &provider : providers->providers())
+        providers->readKey(provider.id);
+    const auto exportNow = [path, providers, conversations](bool keyringLocked) {
         GivenPathChooser dialogs(path);
         ConfigArchive::Outcome outcome;
-        ConfigArchive::exportConfig(dialogs, *providers, *conversations,
-                                    [&outcome](const ConfigArchive::Outcome &o) { outcome = o; });
+        ConfigArchive::exportConfig(
+            dialogs, *providers, *conversations, [&outcome](const ConfigArchive::Outcome &o) { outcome = o; },
+            keyringLocked);
         return report(outcome, QStringLiteral("Config exported."));
+    };
+    return CliCommand::afterKeychain(*providers, [providers, exportNow]() -> CliCommand::Result {
+        if (!ConfigArchive::anyKeyNotSet(*providers))
+            return exportNow(false);
+        // There is no one to answer an unlock prompt here: a locked keyring just says "not found".
+        LockedSecrets::check(providers, [exportNow](bool locked) { QCoreApplication::exit(exportNow(locked)); });
+        return std::nullopt;
     });
 }
 

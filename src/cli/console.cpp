@@ -1,6 +1,7 @@
 #include "console.h"
 
 #include "clicommand.h"
+#include "text/displaytext.h"
 
 #include <QCommandLineParser>
 #include <QJsonDocument>
@@ -18,12 +19,12 @@ void write(FILE *stream, const QByteArray &bytes)
 
 void Console::out(const QString &text)
 {
-    write(stdout, text.toUtf8());
+    write(stdout, DisplayText::withoutControls(text).toUtf8());
 }
 
 void Console::err(const QString &text)
 {
-    write(stderr, text.toUtf8());
+    write(stderr, DisplayText::withoutControls(text).toUtf8());
 }
 
 void Console::jsonLine(const QJsonObject &object)

@@ -9,6 +9,9 @@ class QCommandLineOption;
 class QCommandLineParser;
 
 // Terminal output of orvane-cli: UTF-8, flushed at once so a streamed reply shows as it comes.
+// out and err carry replies, transcripts and error bodies from outside, so they neutralise every
+// control character but line feed and tab (DisplayText::withoutControls), whether or not the
+// stream is a terminal: a pipe or a file may reach one later. JSON lines escape them anyway.
 class Console
 {
 public:

@@ -56,7 +56,42 @@ void ContentController::setChats(ConversationStore *chats)
     m_chats = chats;
     m_header->setChats(chats);
     m_sidebar->setChats(chats);
+    disconnect(m_saveProblemConnection);
+    if (chats)
+        m_saveProblemConnection
+            = connect(chats, &ConversationStore::saveProblemChanged, this, &ContentController::storeSaveProblemChanged);
+    m_saveProblemDismissed = false;
+    storeSaveProblemChanged();
     emit chatsChanged();
+}
+
+void ContentController::storeSaveProblemChanged()
+{
+    const QString problem = m_chats ? m_chats->saveProblem() : QString();
+    if (problem.isEmpty()) {
+        // The streak is over: the next failure is news again.
+        m_saveProblemDismissed = false;
+        setSaveProblem(QString());
+    } else if (!m_saveProblemDismissed) {
+        setSaveProblem(
+            QStringLiteral("Your conversations could not be saved to %1: %2").arg(m_chats->filePath(), problem));
+    }
+}
+
+void ContentController::dismissSaveProblem()
+{
+    if (m_saveProblem.isEmpty())
+        return;
+    m_saveProblemDismissed = true;
+    setSaveProblem(QString());
+}
+
+void ContentController::setSaveProblem(const QString &text)
+{
+    if (text == m_saveProblem)
+        return;
+    m_saveProblem = text;
+    emit saveProblemChanged();
 }
 
 void ContentController::setFileChooser(FileChooser *chooser)

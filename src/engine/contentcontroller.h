@@ -41,6 +41,10 @@ class ContentController : public QObject
     Q_PROPERTY(bool isInputFocused READ isInputFocused WRITE setIsInputFocused NOTIFY isInputFocusedChanged)
     // The input holds more than white space: the Send button is enabled.
     Q_PROPERTY(bool canSend READ canSend NOTIFY canSendChanged)
+    // The banner's text when the history could not be saved ("Your conversations could not be
+    // saved to <path>: <reason>"); empty when no banner is shown. Once per run of failed saves:
+    // dismissed, it stays hidden until a save succeeds and a later one fails again.
+    Q_PROPERTY(QString saveProblem READ saveProblem NOTIFY saveProblemChanged)
 
 public:
     static constexpr std::chrono::milliseconds focusDelay { 100 };
@@ -65,6 +69,7 @@ public:
     bool isInputFocused() const { return m_isInputFocused; }
     void setIsInputFocused(bool focused);
     bool canSend() const;
+    QString saveProblem() const { return m_saveProblem; }
 
     // The window was shown: open the selected conversation and start following the stores.
     Q_INVOKABLE void onShown();
@@ -73,6 +78,8 @@ public:
     // The composer's send: opens a new conversation when none is selected, brings the end into
     // view and sends the input with the selected provider.
     Q_INVOKABLE void send();
+    // The user closed the save banner.
+    Q_INVOKABLE void dismissSaveProblem();
 
 signals:
     void storeChanged();
@@ -81,9 +88,12 @@ signals:
     void hasProvidersChanged();
     void isInputFocusedChanged();
     void canSendChanged();
+    void saveProblemChanged();
 
 private:
     void selectionChanged();
+    void storeSaveProblemChanged();
+    void setSaveProblem(const QString &text);
 
     std::unique_ptr<QNetworkAccessManager> m_ownNetwork;
     MainLoopTiming m_timing;
@@ -96,4 +106,7 @@ private:
     QPointer<FileChooser> m_fileChooser;
     bool m_shown = false;
     bool m_isInputFocused = false;
+    QMetaObject::Connection m_saveProblemConnection;
+    QString m_saveProblem;
+    bool m_saveProblemDismissed = false;
 };

@@ -5,6 +5,9 @@
 #include "model/providerstore.h"
 
 #include <QFile>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -33,7 +36,13 @@ ConfigArchive::Payload ConfigArchive::snapshot(const ProviderStore &providers, c
     return {Payload::currentVersion, providers.providers(), conversations.conversations()};
 }
 
-std::optional<QString> ConfigArchive::unknownKeys(const ProviderStore &providers)
+bool ConfigArchive::anyKeyNotSet(const ProviderStore &providers)
+{
+    return std::any_of(providers.providers().begin(), providers.providers().end(),
+        [&](const Provider &provider) { return providers.keyState(provider.id) == ProviderStore::KeyState::notSet; });
+}
+
+std::optional<QString> ConfigArchive::unknownKeys(const ProviderStore &providers, bool keyringLocked)
 {
     for (const Provider &provider : providers.providers()) {
         switch (providers.keyState(provider.id)) {
@@ -44,12 +53,24 @@ std::optional<QString> ConfigArchive::unknownKeys(const ProviderStore &providers
             return QStringLiteral("the API key of \"%1\" could not be read from the keyring%2")
                 .arg(provider.name, reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason);
         }
-        case ProviderStore::KeyState::set:
         case ProviderStore::KeyState::notSet:
+            if (keyringLocked)
+                return QStringLiteral("the API key of \"%1\" could not be read from the keyring: it is locked.")
+                    .arg(provider.name);
+            break;
+        case ProviderStore::KeyState::set:
             break;
         }
     }
     return std::nullopt;
+}
+
+std::optional<QString> ConfigArchive::unreadableHistory(const ConversationStore &conversations)
+{
+    if (conversations.loadProblem().isEmpty())
+        return std::nullopt;
+    return QStringLiteral("the conversation history could not be read (%1 %2)")
+        .arg(conversations.filePath(), conversations.loadProblem());
 }
 
 ConfigArchive::Outcome ConfigArchive::writeFile(const QString &path, const Payload &payload)
@@ -76,13 +97,26 @@ ConfigArchive::Outcome ConfigArchive::readAndMerge(const QString &path, Provider
         return failed(prefix, problem);
     providers.merge(payload->providers);
     conversations.merge(payload->conversations);
+    // The merged records stay in memory, as after any failed save, but the file does not hold them.
+    QStringList unsaved;
+    if (const QString problem = providers.saveProblem(); !problem.isEmpty())
+        unsaved.append(QStringLiteral("the providers could not be saved (%1)").arg(problem));
+    if (const QString problem = conversations.saveProblem(); !problem.isEmpty())
+        unsaved.append(
+            QStringLiteral("the conversations could not be saved to %1: %2").arg(conversations.filePath(), problem));
+    if (!unsaved.isEmpty())
+        return failed(prefix, unsaved.join(QStringLiteral("; ")));
     return {Outcome::Kind::done, {}};
 }
 
 void ConfigArchive::exportConfig(FileChooser &dialogs, const ProviderStore &providers,
-                                 const ConversationStore &conversations, Done done)
+    const ConversationStore &conversations, Done done, bool keyringLocked)
 {
-    if (const auto reason = unknownKeys(providers)) {
+    if (const auto reason = unreadableHistory(conversations)) {
+        done(failed(QStringLiteral("Export failed: "), *reason));
+        return;
+    }
+    if (const auto reason = unknownKeys(providers, keyringLocked)) {
         done(failed(QStringLiteral("Export failed: "), *reason));
         return;
     }

@@ -30,18 +30,25 @@ public:
     static FileChooser::Request importRequest();
 
     // The stores are read before the dialog opens; that is what the file will hold. While a
-    // provider's key is still being read from the keyring, or could not be read, the export
-    // fails at once rather than write a backup without that key.
+    // provider's key is still being read from the keyring, or could not be read, or when the
+    // conversation store could not read its file, the export fails at once rather than write a
+    // backup without those keys or conversations. keyringLocked: the Secret Service keeps items
+    // locked, so a key that reads as not set may only be hidden and counts as unreadable.
     static void exportConfig(FileChooser &dialogs, const ProviderStore &providers,
-                             const ConversationStore &conversations, Done done);
+        const ConversationStore &conversations, Done done, bool keyringLocked = false);
     static void importConfig(FileChooser &dialogs, ProviderStore &providers, ConversationStore &conversations,
                              Done done);
 
-    // The two steps after the dialog, for callers that already have a path.
+    // The two steps after the dialog, for callers that already have a path. A merge whose records
+    // a store could not save fails, naming the store and the reason; the records stay in memory.
     static Outcome writeFile(const QString &path, const Payload &payload);
     static Outcome readAndMerge(const QString &path, ProviderStore &providers, ConversationStore &conversations);
 
     static Payload snapshot(const ProviderStore &providers, const ConversationStore &conversations);
     // Why the providers' keys cannot be exported yet; none when every key is known.
-    static std::optional<QString> unknownKeys(const ProviderStore &providers);
+    static std::optional<QString> unknownKeys(const ProviderStore &providers, bool keyringLocked = false);
+    // Whether some provider's key reads as not set: only then does a locked keyring matter.
+    static bool anyKeyNotSet(const ProviderStore &providers);
+    // Why the stored conversations are not in the store (its loadProblem); none when they are.
+    static std::optional<QString> unreadableHistory(const ConversationStore &conversations);
 };

@@ -5,6 +5,7 @@
 #include "modellogging.h"
 #include "unreadablecopy.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -144,14 +145,18 @@ bool ConversationFile::save(const Conversations &conversations)
 {
     if (!mayReplace()) {
         qCWarning(lcStores) << "Not saving the conversations: what is at" << m_path << "is not ours to replace";
+        m_saveProblem = QCoreApplication::translate("ConversationFile",
+                                                    "what is in its place is not a conversations file we may replace");
         return false;
     }
     const QByteArray bytes = arrayOf(conversations);
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    if (const auto failure = AtomicWrite::write(m_path, bytes, AtomicWrite::Access::ownerOnly)) {
-        qCWarning(lcStores) << "Could not save the conversations to" << m_path << ":" << *failure;
+    if (const auto problem = AtomicWrite::write(m_path, bytes, AtomicWrite::Access::ownerOnly)) {
+        qCWarning(lcStores) << "Could not save the conversations to" << m_path << ":" << *problem;
+        m_saveProblem = *problem;
         return false;
     }
+    m_saveProblem.clear();
     m_lastSavedBytes = bytes.size();
     return true;
 }

@@ -38,8 +38,10 @@ public:
     QString loadProblem() const { return m_loadProblem; }
 
     // Writes the whole list; false when the file could not be written (the old one is kept) or
-    // must not be replaced (see the class comment).
+    // must not be replaced (see the class comment), with the reason in saveProblem().
     bool save(const Conversations &conversations);
+    // Why the last save failed; empty after one that succeeded.
+    QString saveProblem() const { return m_saveProblem; }
     qint64 lastSavedBytes() const { return m_lastSavedBytes; }
 
     // Encodes up to budget conversations that a save would have to encode; true when some are
@@ -70,6 +72,7 @@ private:
     QString m_loadProblem;
     // An unreadable file that could not be moved aside is still at the path.
     bool m_unreadableInPlace = false;
+    QString m_saveProblem;
     QHash<QUuid, Encoded> m_encoded;
     qint64 m_lastSavedBytes = 0;
 };

@@ -164,7 +164,12 @@ void ConversationStore::merge(const Conversations &incoming)
 
 void ConversationStore::persist()
 {
-    if (m_access == StoreAccess::readWrite)
-        m_file.save(conversations());
+    if (m_access == StoreAccess::readWrite) {
+        const QString problem = m_file.save(conversations()) ? QString() : m_file.saveProblem();
+        if (problem != m_saveProblem) {
+            m_saveProblem = problem;
+            emit saveProblemChanged();
+        }
+    }
     emit conversationsChanged();
 }

@@ -12,7 +12,8 @@
 // Every conversation of the user, newest first, and the selected one. Views read the list
 // through model(); every change goes through the operations here, which save the whole file
 // before they return. Construction and selection changes never write the file. A failed save
-// is silent, keeps the list in memory, and the next change writes everything again.
+// keeps the list in memory and is reported in saveProblem; the next change writes everything
+// again.
 // A read-only store (StoreAccess::readOnly) creates no folder, reports an unreadable file in
 // loadProblem() instead of moving it aside, and never saves. Main thread only.
 class ConversationStore : public QObject
@@ -23,6 +24,9 @@ class ConversationStore : public QObject
     Q_PROPERTY(QString selectedID READ selectedIDText WRITE setSelectedIDText NOTIFY selectedIDChanged)
     // Why the history found at start could not be used and what became of it; empty when it loaded.
     Q_PROPERTY(QString loadProblem READ loadProblem CONSTANT)
+    // Why the last save failed (the file keeps what an earlier save wrote); empty once a save
+    // succeeded, and before the first one.
+    Q_PROPERTY(QString saveProblem READ saveProblem NOTIFY saveProblemChanged)
 
 public:
     // Uses the default file (defaultFilePath()).
@@ -43,6 +47,7 @@ public:
     // For the user, with the file's path (logged at start); for a read-only store, why it could
     // not use the file. Empty when the history loaded or there was none.
     QString loadProblem() const { return m_access == StoreAccess::readOnly ? m_loadProblem : m_file.loadProblem(); }
+    QString saveProblem() const { return m_saveProblem; }
 
     ConversationListModel *model() const { return m_model; }
     const Conversations &conversations() const { return m_model->conversations(); }
@@ -76,6 +81,8 @@ public:
 
 signals:
     void selectedIDChanged();
+    // Only when the problem changes, not on every failed save.
+    void saveProblemChanged();
     // After any change of the list made by an operation.
     void conversationsChanged();
 
@@ -89,4 +96,5 @@ private:
     std::optional<QUuid> m_selectedID;
     QTimer m_encodeAhead;
     QString m_loadProblem;
+    QString m_saveProblem;
 };

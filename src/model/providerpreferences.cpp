@@ -1,5 +1,6 @@
 #include "providerpreferences.h"
 
+#include "atomicwrite.h"
 #include "jsonread.h"
 #include "modellogging.h"
 #include "unreadablecopy.h"
@@ -66,8 +67,7 @@ void ProviderPreferences::writeProviders(const Providers &providers)
     QJsonArray array;
     for (const Provider &provider : providers)
         array.append(provider.toJson());
-    m_settings.setValue(providersKey, QJsonDocument(array).toJson(QJsonDocument::Compact));
-    flush();
+    write(providersKey, QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
 std::optional<QUuid> ProviderPreferences::readSelectedID() const
@@ -77,10 +77,12 @@ std::optional<QUuid> ProviderPreferences::readSelectedID() const
 
 void ProviderPreferences::writeSelectedID(std::optional<QUuid> id)
 {
-    if (id)
-        m_settings.setValue(selectedKey, JsonRead::uuidString(*id));
-    else
-        m_settings.remove(selectedKey);
+    write(selectedKey, id ? QVariant(JsonRead::uuidString(*id)) : QVariant());
+}
+
+void ProviderPreferences::write(const QString &key, const QVariant &value)
+{
+    m_unsaved.insert(key, value);
     flush();
 }
 
@@ -94,9 +96,46 @@ void ProviderPreferences::flush()
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile(path).open(QIODevice::WriteOnly, ownerOnly);
     }
+    // Values of earlier writes that failed go along: QSettings may have dropped them since.
+    for (auto it = m_unsaved.cbegin(); it != m_unsaved.cend(); ++it) {
+        if (it->isValid())
+            m_settings.setValue(it.key(), *it);
+        else
+            m_settings.remove(it.key());
+    }
+    QFile file(path);
+    const QByteArray previous = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    file.close();
     m_settings.sync();
-    if (m_settings.status() != QSettings::NoError)
-        qCWarning(lcStores) << "Could not save the preferences to" << path << ":" << m_settings.status();
     if (!QFile::setPermissions(path, ownerOnly))
         qCWarning(lcStores) << "Could not make the preferences file" << path << "owner-only";
+    if (fileHoldsWhatWasWritten()) {
+        m_unsaved.clear();
+        m_writeProblem.clear();
+        return;
+    }
+    qCWarning(lcStores) << "Could not save the preferences to" << path;
+    m_writeProblem = QStringLiteral("the preferences file %1 could not be written").arg(path);
+    // What was there may have been replaced by a truncated file: put it back where there is room.
+    AtomicWrite::write(path, previous, AtomicWrite::Access::ownerOnly);
+}
+
+bool ProviderPreferences::fileHoldsWhatWasWritten() const
+{
+    // status() cannot tell: it keeps the first error for good, and Qt 6.4 reports success when
+    // the last bytes of the file failed to reach the disk (a full disk) and a truncated file took
+    // the old one's place. Reading the file back can, but a QSettings on the same path would
+    // answer from this process's cache of it: the file's descriptor is another path to it.
+    QFile file(m_settings.fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QSettings written(QStringLiteral("/proc/self/fd/%1").arg(file.handle()), QSettings::IniFormat);
+    if (written.status() != QSettings::NoError || written.allKeys() != m_settings.allKeys())
+        return false;
+    const QStringList keys = m_settings.allKeys();
+    for (const QString &key : keys) {
+        if (written.value(key) != m_settings.value(key))
+            return false;
+    }
+    return true;
 }

@@ -2,13 +2,16 @@
 
 #include "provider.h"
 
+#include <QHash>
 #include <QSettings>
 #include <optional>
 
 // The provider store's two preference keys in QSettings (organisation and application
 // "Orvane"): "providers.v1", the provider list as compact JSON bytes, and
 // "selectedProviderID.v1". Every write is synced at once and the file is kept owner-only,
-// since older data may still hold keys in "providers.v1".
+// since older data may still hold keys in "providers.v1". A write that did not reach the file
+// is reported in writeProblem() and leaves the file as it was where the disk allows; its values
+// stay in memory and go along with the next write.
 class ProviderPreferences
 {
 public:
@@ -31,6 +34,9 @@ public:
     std::optional<QUuid> readSelectedID() const;
     // Removes the key when id is none.
     void writeSelectedID(std::optional<QUuid> id);
+    // Why the last write did not reach the file; empty after one that did. Each write stores the
+    // whole file, so a success means everything is there.
+    QString writeProblem() const { return m_writeProblem; }
 
     static inline const QString providersKey = QStringLiteral("providers.v1");
     static inline const QString selectedKey = QStringLiteral("selectedProviderID.v1");
@@ -39,7 +45,13 @@ public:
 
 private:
     void keepUnreadable();
+    // An invalid value removes the key.
+    void write(const QString &key, const QVariant &value);
     void flush();
+    bool fileHoldsWhatWasWritten() const;
 
     QSettings m_settings;
+    // Values written since the file last took a write.
+    QHash<QString, QVariant> m_unsaved;
+    QString m_writeProblem;
 };

@@ -40,6 +40,10 @@ public:
     // Why "providers.v1" could not be decoded at start (the store then starts empty); empty when
     // it could or holds nothing.
     QString loadProblem() const { return m_loadProblem; }
+    // Why the last write of the preferences did not reach the file (the values stay in memory and
+    // the next write stores them all); empty after one that did. Keyring failures are separate
+    // (keychainFailure). Always empty for a read-only store.
+    QString saveProblem() const { return m_preferences.writeProblem(); }
 
     ProviderListModel *model() const { return m_model; }
     const Providers &providers() const { return m_model->providers(); }

@@ -25,4 +25,17 @@ QString printable(const QString &text)
     return result;
 }
 
+QString withoutControls(const QString &text)
+{
+    QString result = text;
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        const char16_t u = result.at(i).unicode();
+        if (u == u'\n' || u == u'\t' || (u == u'\r' && i + 1 < result.size() && result.at(i + 1) == u'\n'))
+            continue;
+        if (result.at(i).category() == QChar::Other_Control)
+            result[i] = QChar(QChar::ReplacementCharacter);
+    }
+    return result;
+}
+
 } // namespace DisplayText

@@ -11,4 +11,8 @@ namespace DisplayText {
 // and the bidirectional embedding, override, isolate and mark characters become U+FFFD.
 QString printable(const QString &text);
 
+// For running text on a terminal: line feeds, tabs and the carriage return of a CR LF pair stay;
+// every other control character (C0, DEL, C1) becomes U+FFFD, so no escape sequence gets through.
+QString withoutControls(const QString &text);
+
 } // namespace DisplayText

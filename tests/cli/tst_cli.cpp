@@ -53,6 +53,8 @@ private slots:
     void chatPlainText();
     void chatErrors_data();
     void chatErrors();
+    void chatOutputNeutralisesEscapes_data();
+    void chatOutputNeutralisesEscapes();
     void usageMistakes_data();
     void usageMistakes();
     void keyWithControlCharacters_data();
@@ -166,6 +168,35 @@ void TestCli::chatErrors()
     QCOMPARE(run.err, description + '\n');
     if (!reply)
         QCOMPARE(server.requests().size(), 0);
+}
+
+void TestCli::chatOutputNeutralisesEscapes_data()
+{
+    QTest::addColumn<ServerReply>("reply");
+    QTest::addColumn<bool>("onStderr");
+    // Clear screen, window title, a clipboard write (OSC 52); the line feed and tab must stay.
+    const QString hostile = QStringLiteral("\x1b[2J\x1b]0;owned\x07\x1b]52;c;ZXZpbA==\x07line\n\tnext");
+    QTest::newRow("streamed reply") << ServerReply::sse(WireLines::openAI({ hostile.left(5), hostile.mid(5) },
+        { 1, 2, 3 })) << false;
+    QTest::newRow("error body") << ServerReply::status(500, hostile.toUtf8()) << true;
+}
+
+void TestCli::chatOutputNeutralisesEscapes()
+{
+    QFETCH(ServerReply, reply);
+    QFETCH(bool, onStderr);
+    ProviderServer server;
+    server.setChatReply(ProviderWire::openAI, reply);
+    const Run run = runCli(chatArguments(server, ProviderWire::openAI) << "Hi");
+    const QByteArray printed = onStderr ? run.err : run.out;
+    QCOMPARE(run.exitCode, onStderr ? 1 : 0);
+    QVERIFY2(!run.out.contains('\x1b') && !run.err.contains('\x1b') && !printed.contains('\x07'), printed.constData());
+    const QByteArray replacement = "\xef\xbf\xbd";
+    QVERIFY2(printed.contains(replacement + "[2J" + replacement + "]0;owned" + replacement + replacement
+                 + "]52;c;ZXZpbA==" + replacement + "line"),
+        printed.constData());
+    // The error text joins the body's lines; the reply keeps them.
+    QVERIFY2(printed.contains(onStderr ? "line\tnext\n" : "line\n\tnext\n"), printed.constData());
 }
 
 void TestCli::usageMistakes_data()

@@ -12,6 +12,7 @@
 #include "steppedtiming.h"
 #include "storeharness.h"
 
+#include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
@@ -70,6 +71,38 @@ class TestContentController : public QObject
 
 private slots:
     void initTestCase() { StoreHarness::home(); }
+
+    // Told once per run of failed saves, not on every change; a save that works ends the run.
+    void aSaveProblemIsShownOncePerRunOfFailedSaves()
+    {
+        Window window;
+        window.harness.seedConversations({ conversation(QStringLiteral("kept"), 10) });
+        window.open();
+        ConversationStore &chats = window.harness.conversations();
+        const QString file = chats.filePath();
+        const auto block = [&] { return QFile::remove(file) && QDir().mkpath(file); };
+        QCOMPARE(window.controller->saveProblem(), QString());
+
+        QVERIFY(block());
+        window.controller->newChat();
+        const QString shown = window.controller->saveProblem();
+        QVERIFY2(
+            shown.startsWith(QStringLiteral("Your conversations could not be saved to ") + file + QStringLiteral(": "))
+                && shown.size() > file.size() + 44,
+            qPrintable(shown));
+        window.controller->dismissSaveProblem();
+        QCOMPARE(window.controller->saveProblem(), QString());
+        window.controller->newChat();
+        QCOMPARE(window.controller->saveProblem(), QString());
+
+        QVERIFY(QDir(file).removeRecursively());
+        chats.rename(chats.conversations().first().id, QStringLiteral("saved"));
+        QCOMPARE(window.controller->saveProblem(), QString());
+        QVERIFY(block());
+        window.controller->newChat();
+        QCOMPARE(window.controller->saveProblem(), shown);
+        QVERIFY(QDir(file).removeRecursively());
+    }
 
     void showingOpensTheSelectedConversation()
     {

@@ -2,12 +2,15 @@
 #include "export/backupcontroller.h"
 #include "export/configarchive.h"
 #include "fakefilechooser.h"
+#include "filesizelimit.h"
 #include "model/conversationstore.h"
 #include "model/jsonread.h"
 #include "model/providerstore.h"
 #include "testhome.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -450,6 +453,66 @@ private slots:
         QVERIFY(bar.note().startsWith("Import failed: "));
         QCOMPARE(importEnded.size(), 3);
         QCOMPARE(noteChanged.size(), 4);
+    }
+
+    void importThatCannotBeSavedFails_data()
+    {
+        QTest::addColumn<QString>("blocker");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("conversations file")
+            << "folder"
+            << "Import failed: the conversations could not be saved to " + ConversationStore::defaultFilePath() + ": ";
+        QTest::newRow("disk full") << "full"
+                                   << "Import failed: the providers could not be saved (the preferences file ";
+    }
+
+    // The backup bar must not say "Config imported." for records that are only in memory.
+    void importThatCannotBeSavedFails()
+    {
+        QFETCH(QString, blocker);
+        QFETCH(QString, failure);
+        fill({ provider(QStringLiteral("Local"), QStringLiteral("sk-local")) }, { conversation("Local chat", 9000) });
+        const QString file = backupFile([](QJsonObject &o) {
+            QJsonArray providers = o["providers"].toArray();
+            QJsonObject big = providers[0].toObject();
+            big["name"] = QString(4000, u'n');
+            providers[0] = big;
+            o["providers"] = providers;
+        });
+        BackupController bar(m_providers.get(), m_conversations.get(), &m_dialogs);
+        m_dialogs.answer = file;
+        std::optional<FileSizeLimit> full;
+        if (blocker == "folder") {
+            QVERIFY(QFile::remove(ConversationStore::defaultFilePath()));
+            QVERIFY(QDir().mkpath(ConversationStore::defaultFilePath()));
+        } else {
+            full.emplace(QFileInfo(QSettings(QStringLiteral("Orvane"), QStringLiteral("Orvane")).fileName()).size());
+        }
+        bar.importConfig();
+        full.reset();
+        waitForKeychain(*m_providers);
+
+        QVERIFY2(bar.note().startsWith(failure), qPrintable(bar.note()));
+        // Kept in memory, as after any failed save.
+        QCOMPARE(m_providers->providers().size(), 2);
+        QCOMPARE(m_conversations->conversations().size(), 2);
+        if (blocker == "folder")
+            QVERIFY(QDir(ConversationStore::defaultFilePath()).removeRecursively());
+    }
+
+    void exportRefusesAHistoryThatCouldNotBeRead()
+    {
+        fill({ provider(QStringLiteral("Local"), QStringLiteral("sk-local")) }, { conversation("Local chat", 9000) });
+        writeAll(ConversationStore::defaultFilePath(), "[{\"id\": 1}");
+        m_conversations = std::make_unique<ConversationStore>(StoreAccess::readOnly);
+        const QString file = path(QStringLiteral("no-history.json"));
+        const auto outcome = exportTo(file);
+        QCOMPARE(outcome.kind, Kind::failed);
+        QVERIFY2(outcome.failure.startsWith("Export failed: the conversation history could not be read ("
+                     + ConversationStore::defaultFilePath() + " not JSON"),
+            qPrintable(outcome.failure));
+        QVERIFY(m_dialogs.saveRequests.isEmpty());
+        QVERIFY(!QFile::exists(file));
     }
 
     void importEndsWithNoSelectionWithoutProviders()

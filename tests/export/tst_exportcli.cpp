@@ -1,4 +1,6 @@
+#include "export/configpayload.h"
 #include "export/conversationexporter.h"
+#include "filesizelimit.h"
 #include "model/conversationstore.h"
 #include "model/jsonread.h"
 #include "model/providerstore.h"
@@ -13,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 
@@ -39,10 +42,14 @@ QProcessEnvironment homeEnvironment(const QString &home)
     return environment;
 }
 
-Run runCli(const QStringList &arguments, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+Run runCli(const QStringList &arguments,
+    const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+    const std::function<void()> &inChild = {})
 {
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (inChild)
+        process.setChildProcessModifier(inChild);
     process.start(QStringLiteral(ORVANE_CLI_PATH), arguments);
     if (!process.waitForFinished(120000))
         qFatal("orvane-cli did not finish");
@@ -168,6 +175,37 @@ private slots:
         QCOMPARE(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files), QStringList{"conversations.json"});
     }
 
+    // Whatever came from outside reaches the terminal without its control characters; -o FILE
+    // keeps the transcript exactly.
+    void exportMarkdownToStdoutNeutralisesEscapes()
+    {
+        QTemporaryDir other;
+        const QProcessEnvironment elsewhere = homeEnvironment(other.path());
+        const QString hostile = QStringLiteral("\x1b[2Jclear \x1b]0;title\x07 \x1b]52;c;ZXZpbA==\x07 ") + QChar(0x9b)
+            + QStringLiteral("1m\tend");
+        Conversation chat = Conversation::make(std::nullopt);
+        chat.title = QStringLiteral("t");
+        chat.messages = { ChatMessage::make(ChatRole::user, hostile) };
+        QVERIFY(TestHome::writeFile(other.filePath(QStringLiteral("data/Orvane/conversations.json")),
+            QJsonDocument(QJsonArray { chat.toJson() }).toJson()));
+        const QString id = JsonRead::uuidString(chat.id);
+
+        const Run run = runCli({ "export-markdown", id }, elsewhere);
+        QCOMPARE(run.exitCode, 0);
+        for (const char control : { '\x1b', '\x07' })
+            QVERIFY2(!run.out.contains(control), run.out.constData());
+        QVERIFY(!run.out.contains("\xc2\x9b"));
+        QVERIFY2(run.out.contains(
+                     "\xef\xbf\xbd[2Jclear \xef\xbf\xbd]0;title\xef\xbf\xbd \xef\xbf\xbd]52;c;ZXZpbA==\xef\xbf\xbd "
+                     "\xef\xbf\xbd"
+                     "1m\tend"),
+            run.out.constData());
+
+        const QString file = other.filePath(QStringLiteral("chat.md"));
+        QCOMPARE(runCli({ "export-markdown", id, "-o", file }, elsewhere).exitCode, 0);
+        QVERIFY(readAll(file).contains(hostile.toUtf8()));
+    }
+
     // Keys that cannot be read are not silently left out of the backup.
     void backupWithoutAKeyringWritesNothing()
     {
@@ -225,6 +263,86 @@ private slots:
         QCOMPARE(rejected.err, QByteArray("Import failed: version: missing\n"));
         QCOMPARE(runCli({"backup", "export", again}, elsewhere).exitCode, 0);
         QCOMPARE(readAll(again), backup);
+    }
+
+    // A locked keyring answers "not found"; the export must not take that for "no key". Its own
+    // bus and keyring, since locking the shared one would disturb the tests running beside.
+    void backupWithALockedKeyringWritesNothing()
+    {
+        QTemporaryDir other;
+        QProcessEnvironment environment = homeEnvironment(other.path());
+        QVERIFY(QDir(other.path()).mkdir(QStringLiteral("runtime")));
+        QVERIFY(QFile::setPermissions(other.filePath(QStringLiteral("runtime")),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), other.filePath(QStringLiteral("runtime")));
+        const QString backup = other.filePath(QStringLiteral("in.json"));
+        const ConfigPayload payload { 1, { m_selected }, {} };
+        QVERIFY(TestHome::writeFile(backup, payload.toJson()));
+        const QString out = other.filePath(QStringLiteral("out.json"));
+
+        QProcess session;
+        session.setProcessEnvironment(environment);
+        session.start(QStringLiteral("dbus-run-session"),
+            { "--", "sh", "-c",
+                "printf %s pw | gnome-keyring-daemon --unlock --components=secrets >/dev/null"
+                " && \"$0\" backup import \"$1\" >/dev/null"
+                " && dbus-send --session --print-reply --dest=org.freedesktop.secrets /org/freedesktop/secrets"
+                " org.freedesktop.Secret.Service.Lock array:objpath:/org/freedesktop/secrets/collection/login"
+                " >/dev/null"
+                " && \"$0\" backup export \"$2\"",
+                QStringLiteral(ORVANE_CLI_PATH), backup, out });
+        QVERIFY(session.waitForFinished(120000));
+        const QByteArray err = session.readAllStandardError();
+        QCOMPARE(session.exitCode(), 1);
+        QVERIFY2(
+            err.contains("Export failed: the API key of \"Picked\" could not be read from the keyring: it is locked."),
+            err.constData());
+        QCOMPARE(session.readAllStandardOutput(), QByteArray());
+        QVERIFY(!QFile::exists(out));
+    }
+
+    void backupOfAnUnreadableHistoryWritesNothing()
+    {
+        QTemporaryDir other;
+        const QProcessEnvironment elsewhere = homeEnvironment(other.path());
+        const QString history = other.filePath(QStringLiteral("data/Orvane/conversations.json"));
+        QVERIFY(TestHome::writeFile(history, "[{\"id\": 1}"));
+        const QString out = other.filePath(QStringLiteral("out.json"));
+
+        const Run run = runCli({ "backup", "export", out }, elsewhere);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QByteArray());
+        QVERIFY2(run.err.startsWith(
+                     "Export failed: the conversation history could not be read (" + history.toUtf8() + " not JSON"),
+            run.err.constData());
+        QVERIFY(!QFile::exists(out));
+        QCOMPARE(readAll(history), QByteArray("[{\"id\": 1}"));
+    }
+
+    void backupImportOnAFullDiskFailsAndChangesNothing()
+    {
+        QTemporaryDir other;
+        const QProcessEnvironment elsewhere = homeEnvironment(other.path());
+        const QString history = other.filePath(QStringLiteral("data/Orvane/conversations.json"));
+        Conversation kept = Conversation::make(std::nullopt);
+        kept.title = QStringLiteral("kept");
+        QVERIFY(
+            TestHome::writeFile(history, QJsonDocument(QJsonArray { kept.toJson() }).toJson(QJsonDocument::Compact)));
+        Conversation big = Conversation::make(std::nullopt);
+        big.messages = { ChatMessage::make(ChatRole::user, QString(20000, u'x')) };
+        const QString backup = other.filePath(QStringLiteral("in.json"));
+        QVERIFY(TestHome::writeFile(backup, ConfigPayload { 1, {}, { big } }.toJson()));
+        const QByteArray before = readAll(history);
+
+        // Room for the preferences and the backup to be read, not for the grown history.
+        const Run run = runCli({ "backup", "import", backup }, elsewhere, [] { FileSizeLimit::applyForGood(8192); });
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QByteArray());
+        QVERIFY2(
+            run.err.startsWith("Import failed: the conversations could not be saved to " + history.toUtf8() + ": "),
+            run.err.constData());
+        QCOMPARE(readAll(history), before);
+        QCOMPARE(QDir(QFileInfo(history).absolutePath()).entryList(QDir::Files), QStringList { "conversations.json" });
     }
 
     void backupUsage_data()

@@ -1,3 +1,4 @@
+#include "filesizelimit.h"
 #include "model/conversationstore.h"
 #include "model/jsonread.h"
 #include "testhome.h"
@@ -18,6 +19,7 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -683,6 +685,7 @@ private slots:
     {
         QTest::addColumn<QString>("blocker");
         QTest::newRow("a folder in the file's place") << "folder";
+        QTest::newRow("disk full") << "full";
         // Root writes into read-only folders, so that case only means something for other users.
         if (geteuid() != 0)
             QTest::newRow("folder not writable") << "read-only";
@@ -695,25 +698,36 @@ private slots:
         auto store = makeStore();
         const QString folder = QFileInfo(filePath()).absolutePath();
         const QByteArray before = readFile();
+        std::optional<FileSizeLimit> full;
         if (blocker == "folder") {
             QFile::remove(filePath());
             QVERIFY(QDir().mkpath(filePath()));
+        } else if (blocker == "full") {
+            full.emplace(before.size());
         } else {
             QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         }
 
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^(Could not save|Not saving) the conversations")));
+        // Reported once for the run of failed saves, and cleared by the next save that succeeds.
+        QSignalSpy problemChanged(store.get(), &ConversationStore::saveProblemChanged);
         const Conversation created = store->newChat(std::nullopt);
+        store->rename(created.id, QStringLiteral("still failing"));
+        full.reset();
         QCOMPARE(store->conversations().size(), 2);
         QCOMPARE(store->conversations().first().id, created.id);
-        if (blocker == "read-only")
+        QVERIFY(!store->saveProblem().isEmpty());
+        QCOMPARE(problemChanged.size(), 1);
+        if (blocker != "folder")
             QCOMPARE(readFile(), before);
 
         if (blocker == "folder")
             QVERIFY(QDir(filePath()).removeRecursively());
-        else
+        else if (blocker == "read-only")
             QVERIFY(QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::WriteOwner));
         store->rename(created.id, QStringLiteral("after"));
+        QCOMPARE(store->saveProblem(), QString());
+        QCOMPARE(problemChanged.size(), 2);
         QCOMPARE(savedIds(), idsOf(store->conversations()));
         QCOMPARE(savedIds().size(), 2);
     }

@@ -1,3 +1,4 @@
+#include "filesizelimit.h"
 #include "model/jsonread.h"
 #include "model/providerstore.h"
 #include "model/secretstore.h"
@@ -619,6 +620,30 @@ private slots:
         QCOMPARE(storedSelection().toString(), JsonRead::uuidString(stranger));
         store->setSelectedID(std::nullopt);
         QVERIFY(!storedSelection().isValid());
+    }
+
+    // Qt reports success for a truncated preferences file; the store must not.
+    void aFailedPreferencesWriteIsReportedAndTheNextOneStoresEverything()
+    {
+        auto store = makeStore();
+        store->add(makeProvider(QStringLiteral("small")));
+        QCOMPARE(store->saveProblem(), QString());
+        const QString file = preferences().fileName();
+        const QByteArray before = TestHome::readFile(file);
+        {
+            const FileSizeLimit full(before.size() + 64);
+            store->add(makeProvider(QString(4000, u'n')));
+            // The selection written while the disk is full must not be lost either.
+            store->setSelectedID(store->providers().last().id);
+        }
+        QVERIFY2(store->saveProblem().contains(file), qPrintable(store->saveProblem()));
+        QCOMPARE(store->providers().size(), 2);
+        QCOMPARE(TestHome::readFile(file), before);
+
+        store->update(store->providers().first());
+        QCOMPARE(store->saveProblem(), QString());
+        QCOMPARE(idsOf(storedList()), idsOf(store->providers()));
+        QCOMPARE(storedSelection().toString(), JsonRead::uuidString(store->providers().last().id));
     }
 
     void preferencesFileIsOwnerOnly()

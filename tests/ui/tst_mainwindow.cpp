@@ -4,6 +4,7 @@
 #include "model/providerstore.h"
 #include "windowharness.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 
@@ -67,6 +68,28 @@ private slots:
         QCOMPARE(settings->minimumSize(), settings->maximumSize());
         QVERIFY(shown(harness.item(QStringLiteral("noProviderPlaceholder"), settings)));
         QVERIFY(!harness.item(QStringLiteral("removeProviderButton"), settings)->isEnabled());
+    }
+
+    void aFailedSaveShowsADismissableBanner()
+    {
+        WindowHarness harness;
+        QVERIFY(harness.start());
+        QQuickItem *banner = harness.item(QStringLiteral("saveProblemBanner"));
+        QVERIFY(banner && !banner->isVisible());
+        const QString file = harness.conversations().filePath();
+        QFile::remove(file);
+        QVERIFY(QDir().mkpath(file));
+
+        QTest::keyClick(harness.mainWindow(), Qt::Key_N, Qt::ControlModifier);
+        QTRY_VERIFY(banner->isVisible());
+        QQuickItem *text = harness.item(QStringLiteral("bannerText"));
+        QVERIFY(text->property("text").toString().startsWith(
+            QStringLiteral("Your conversations could not be saved to ") + file + QStringLiteral(": ")));
+        QCOMPARE(text->property("textFormat").toInt(), int(Qt::PlainText));
+
+        WindowHarness::click(harness.item(QStringLiteral("bannerDismissButton")));
+        QTRY_VERIFY(!banner->isVisible());
+        QVERIFY(QDir(file).removeRecursively());
     }
 
     void newChatWithoutAProvider()

@@ -31,6 +31,8 @@ Pane {
             Layout.fillWidth: true
             visible: bar.settings.backupNote.length > 0
             text: bar.settings.backupNote
+            // Names files, providers and the system's reasons: never markup.
+            textFormat: Text.PlainText
             font.pixelSize: Math.round(bar.font.pixelSize * 0.85)
             color: bar.palette.placeholderText
             elide: Text.ElideRight

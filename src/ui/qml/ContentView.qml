@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Orvane.Ui
 
 // The main window's content: the conversation sidebar, and beside it either the invitation to
-// add a provider or the open conversation (header, transcript, composer).
+// add a provider or the open conversation (header, transcript, composer); above them, while the
+// history cannot be saved, a banner that says so.
 Item {
     id: view
 
@@ -28,8 +29,21 @@ Item {
 
     Component.onCompleted: controller.onShown()
 
+    Banner {
+        id: saveProblemBanner
+        objectName: "saveProblemBanner"
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        text: controller.saveProblem
+        onDismissed: controller.dismissSaveProblem()
+    }
+
     SplitView {
-        anchors.fill: parent
+        anchors.top: saveProblemBanner.visible ? saveProblemBanner.bottom : parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
         orientation: Qt.Horizontal
 
         ConversationSidebar {
