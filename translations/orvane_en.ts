@@ -24,6 +24,13 @@
     </message>
 </context>
 <context>
+    <name>Banner</name>
+    <message>
+        <source>Dismiss</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ChatServiceError</name>
     <message>
         <source>Provider returned an error: </source>
@@ -89,6 +96,13 @@ API keys: the Secret Service. Qt&apos;s own options (-platform, -style, ...) are
     </message>
     <message>
         <source>Export failed: </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ConversationFile</name>
+    <message>
+        <source>what is in its place is not a conversations file we may replace</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
