@@ -43,6 +43,13 @@ void ListScrollHandle::setViewportHeight(qreal height)
         return;
     m_viewportHeight = height;
     emit viewportHeightChanged();
+    // The first layout: carry out what was asked before it, before the follower sees the
+    // geometry.
+    if (height > 0 && m_pendingRequest) {
+        const bool animated = *m_pendingRequest;
+        m_pendingRequest.reset();
+        scrollTo(ScrollController::bottomAnchorId(), animated);
+    }
     if (m_controller)
         m_controller->reportViewportHeight(height, m_streaming);
 }
@@ -87,6 +94,13 @@ void ListScrollHandle::scrollTo(const QString &targetId, bool animated)
 {
     if (targetId != ScrollController::bottomAnchorId())
         return;
+    // Before the list is laid out its end is not known yet, and an animation would land on the
+    // wrong place when the layout comes late (a loaded machine).
+    if (m_viewportHeight <= 0) {
+        m_animation.stop();
+        m_pendingRequest = m_pendingRequest.value_or(false) || animated;
+        return;
+    }
     // Rows inserted or resized since the last layout count towards the end; the geometry
     // bindings follow the layout at once.
     emit layoutRequested();

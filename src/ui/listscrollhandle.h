@@ -7,6 +7,7 @@
 #include <QQmlParserStatus>
 #include <QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
+#include <optional>
 
 // The transcript's scroll handle, between its ListView and the scroll follower. The view binds
 // the list's geometry and interaction state to the properties below; the handle reports them to
@@ -16,8 +17,9 @@
 // The bottom anchor is the list's footer, so "scroll the anchor to the bottom edge" is "show the
 // end of the list". Animated requests ease out over ScrollController::scrollAnimationDuration
 // towards the end as it is on each frame (the reply keeps growing while the animation runs) and
-// land exactly on it; a drag or flick by the user stops a running animation. A ScrollController
-// without a handle ignores scroll requests.
+// land exactly on it; a drag or flick by the user stops a running animation. Requests made before
+// the list has a height are carried out when it gets one. A ScrollController without a
+// handle ignores scroll requests.
 class ListScrollHandle : public ScrollHandle, public QQmlParserStatus
 {
     Q_OBJECT
@@ -94,6 +96,8 @@ private:
     qreal m_bottomMargin = 0;
     bool m_moving = false;
     bool m_scrollBarPressed = false;
+    // A request made before the list had a height (whether animated); carried out when it gets one.
+    std::optional<bool> m_pendingRequest;
     QVariantAnimation m_animation;
     qreal m_startY = 0;
 };
