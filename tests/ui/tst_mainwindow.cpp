@@ -27,39 +27,15 @@ bool shown(QQuickItem *item)
     return item && item->isVisible();
 }
 
-// Generous: popups open and close with transitions, which a loaded machine runs late.
-constexpr int popupWait = 20000;
-
-bool isOpened(WindowHarness &harness, const QString &popup)
-{
-    QObject *found = harness.find(popup);
-    return found && found->property("opened").toBool();
-}
-
 // Opens a popup menu by clicking `opener` and waits until it is open.
 bool openMenu(
     WindowHarness &harness, const QString &opener, const QString &menu, Qt::MouseButton button = Qt::LeftButton)
 {
     WindowHarness::click(harness.item(opener), button);
-    return QTest::qWaitFor([&] { return isOpened(harness, menu); }, popupWait);
-}
-
-// Opens the rename prompt from the row's menu and waits until it is ready for the user: its own
-// enter transition over, the menu's exit transition over (a closing menu still takes Escape and
-// presses outside it), and the field focused. Keys or clicks sent earlier go to the wrong popup.
-bool openRenamePrompt(WindowHarness &harness, const QString &row)
-{
-    if (!openMenu(harness, row, QStringLiteral("conversationMenu"), Qt::RightButton))
-        return false;
-    WindowHarness::click(harness.item(QStringLiteral("renameItem")));
-    return QTest::qWaitFor(
-        [&] {
-            QObject *menu = harness.find(QStringLiteral("conversationMenu"));
-            QQuickItem *field = harness.item(QStringLiteral("renameField"));
-            return isOpened(harness, QStringLiteral("renameDialog")) && menu && !menu->property("visible").toBool()
-                && field && field->hasActiveFocus();
-        },
-        popupWait);
+    return QTest::qWaitFor([&] {
+        QObject *popup = harness.find(menu);
+        return popup && popup->property("opened").toBool();
+    });
 }
 } // namespace
 
@@ -86,7 +62,7 @@ private slots:
         WindowHarness::click(harness.item(QStringLiteral("openSettingsButton")));
         QQuickWindow *settings = harness.settingsWindow();
         QVERIFY(settings);
-        QTRY_VERIFY_WITH_TIMEOUT(settings->isVisible(), popupWait);
+        QTRY_VERIFY(settings->isVisible());
         QCOMPARE(settings->size(), QSize(580, 520));
         QCOMPARE(settings->minimumSize(), settings->maximumSize());
         QVERIFY(shown(harness.item(QStringLiteral("noProviderPlaceholder"), settings)));
@@ -119,26 +95,37 @@ private slots:
         harness.seedConversations({ first, second });
         QVERIFY(harness.start());
 
-        QVERIFY(openRenamePrompt(harness, QStringLiteral("conversationRow1")));
+        QVERIFY(
+            openMenu(harness, QStringLiteral("conversationRow1"), QStringLiteral("conversationMenu"), Qt::RightButton));
+        WindowHarness::click(harness.item(QStringLiteral("renameItem")));
         QQuickItem *dialog = harness.item(QStringLiteral("renameField"));
+        QTRY_VERIFY(shown(dialog));
         QCOMPARE(dialog->property("text").toString(), QStringLiteral("second"));
+        QTRY_VERIFY(dialog->hasActiveFocus());
         QTest::keyClick(harness.mainWindow(), Qt::Key_A, Qt::ControlModifier);
         WindowHarness::type(dialog, QStringLiteral("  plans  "));
         WindowHarness::click(harness.item(QStringLiteral("renameConfirmButton")));
-        QTRY_VERIFY_WITH_TIMEOUT(!shown(dialog), popupWait);
+        QTRY_VERIFY(!shown(dialog));
         QCOMPARE(harness.conversations().conversations().at(1).title, QStringLiteral("plans"));
 
         // Escape dismisses the prompt without renaming, and it opens again afterwards.
-        QVERIFY(openRenamePrompt(harness, QStringLiteral("conversationRow0")));
+        QVERIFY(
+            openMenu(harness, QStringLiteral("conversationRow0"), QStringLiteral("conversationMenu"), Qt::RightButton));
+        WindowHarness::click(harness.item(QStringLiteral("renameItem")));
+        QTRY_VERIFY(shown(dialog));
         QCOMPARE(dialog->property("text").toString(), QStringLiteral("first"));
+        QTRY_VERIFY(dialog->hasActiveFocus());
         WindowHarness::type(dialog, QStringLiteral("x"));
         QTest::keyClick(harness.mainWindow(), Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(!shown(dialog), popupWait);
+        QTRY_VERIFY(!shown(dialog));
         QCOMPARE(harness.conversations().conversations().at(0).title, QStringLiteral("first"));
         QVERIFY(!harness.controller<ContentController>(QStringLiteral("contentController"))->sidebar()->renaming());
-        QVERIFY(openRenamePrompt(harness, QStringLiteral("conversationRow0")));
+        QVERIFY(
+            openMenu(harness, QStringLiteral("conversationRow0"), QStringLiteral("conversationMenu"), Qt::RightButton));
+        WindowHarness::click(harness.item(QStringLiteral("renameItem")));
+        QTRY_VERIFY(shown(dialog));
         QTest::keyClick(harness.mainWindow(), Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(!shown(dialog), popupWait);
+        QTRY_VERIFY(!shown(dialog));
 
         // Delete asks nothing.
         QVERIFY(
@@ -163,9 +150,8 @@ private slots:
         QVERIFY(!shown(harness.item(QStringLiteral("noModelsItem"))));
         WindowHarness::click(harness.item(QStringLiteral("modelItem:beta")));
         QCOMPARE(harness.providers().providers().first().model, QStringLiteral("beta"));
-        QTRY_COMPARE_WITH_TIMEOUT(
-            harness.item(QStringLiteral("modelLabel"))->property("text").toString(), QStringLiteral("beta"), popupWait);
-        QTRY_VERIFY_WITH_TIMEOUT(!harness.find(QStringLiteral("modelMenu"))->property("visible").toBool(), popupWait);
+        QTRY_COMPARE(harness.item(QStringLiteral("modelLabel"))->property("text").toString(), QStringLiteral("beta"));
+        QTRY_VERIFY(!harness.find(QStringLiteral("modelMenu"))->property("visible").toBool());
 
         harness.providers().setSelectedID(harness.providers().providers().at(1).id);
         QCOMPARE(
