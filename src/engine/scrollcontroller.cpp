@@ -74,6 +74,7 @@ void ScrollController::endContentChangeSoon(qint64 token)
 
 void ScrollController::scrollDidChange(bool streaming)
 {
+    m_streaming = streaming;
     if (m_contentChangeDebounce)
         return;
     if (m_timing.now() < m_programmaticScrollUntil)
@@ -128,11 +129,51 @@ void ScrollController::handleMessageCountChange()
 
 void ScrollController::handleLastMessageGrowth(bool streaming)
 {
-    if (contentChangeInProgress())
+    m_streaming = streaming;
+    if (contentChangeInProgress() || holding())
         return;
     if (streaming && !m_autoScroll)
         return;
     scrollToBottom(true);
+}
+
+void ScrollController::reportUserScrolling(bool scrolling, bool streaming)
+{
+    m_streaming = streaming;
+    if (m_userScrolling == scrolling)
+        return;
+    const bool wasHolding = holding();
+    m_userScrolling = scrolling;
+    m_holdAwaitsChangeEnd = false;
+    // A press cancels a pending settle; each release starts a new one.
+    const quint64 serial = ++m_holdSerial;
+    m_holdSettling = !scrolling;
+    if (!scrolling) {
+        m_timing.runLater(animatedEchoWindow, [self = QPointer(this), serial] {
+            if (self && self->m_holdSerial == serial)
+                self->holdSettled();
+        });
+    }
+    emit userScrollingChanged();
+    if (wasHolding != holding())
+        emit holdingChanged();
+}
+
+void ScrollController::holdSettled()
+{
+    m_holdSettling = false;
+    if (contentChangeInProgress()) {
+        m_holdAwaitsChangeEnd = true;
+        return;
+    }
+    rereadAfterHold();
+}
+
+void ScrollController::rereadAfterHold()
+{
+    emit holdingChanged();
+    // The position the user left may have been reported inside an echo window: decide now.
+    scrollDidChange(m_streaming);
 }
 
 void ScrollController::jumpToBottom()
@@ -172,8 +213,13 @@ void ScrollController::setContentChangeDebounce(std::shared_ptr<WorkItem> item)
 {
     const bool wasInProgress = contentChangeInProgress();
     m_contentChangeDebounce = std::move(item);
-    if (wasInProgress != contentChangeInProgress())
-        emit contentChangeInProgressChanged();
+    if (wasInProgress == contentChangeInProgress())
+        return;
+    emit contentChangeInProgressChanged();
+    if (!contentChangeInProgress() && m_holdAwaitsChangeEnd) {
+        m_holdAwaitsChangeEnd = false;
+        rereadAfterHold();
+    }
 }
 
 void ScrollController::runOnNextTurn(std::function<void(ScrollController *)> step)

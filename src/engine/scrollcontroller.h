@@ -21,6 +21,13 @@
 // and viewportHeight, then calls scrollDidChange(); it sets proxy once it is shown. Without a
 // proxy scroll requests are ignored. The follow*/handle* helpers are the call patterns of the
 // main window and the transcript, so views only forward events. Main thread only.
+//
+// The user's own scrolling holds growth-following: a reply grows every flush interval, well
+// inside the echo window, so if each growth scrolled, the user's scroll would always fall in an
+// echo window and be undone by the next growth. So while the view reports the user scrolling
+// (drag, flick, wheel, scroll bar) and for one animated echo window after, growth does not
+// scroll (`holding`); then the position the user left is read once more with scrollDidChange().
+// A content change in progress at that moment would ignore it, so the re-read waits for its end.
 class ScrollController : public QObject
 {
     Q_OBJECT
@@ -31,6 +38,10 @@ class ScrollController : public QObject
     Q_PROPERTY(bool contentChangeInProgress READ contentChangeInProgress NOTIFY contentChangeInProgressChanged)
     Q_PROPERTY(qint64 scrollSwapToken READ scrollSwapToken NOTIFY scrollSwapTokenChanged)
     Q_PROPERTY(QString bottomAnchorId READ bottomAnchorId CONSTANT)
+    // The user drags, flicks, wheels or holds the scroll bar, as the view last reported.
+    Q_PROPERTY(bool userScrolling READ userScrolling NOTIFY userScrollingChanged)
+    // Growth of the last message does not scroll (see above).
+    Q_PROPERTY(bool holding READ holding NOTIFY holdingChanged)
 
 public:
     static constexpr double nearBottomThreshold = 64;
@@ -54,6 +65,8 @@ public:
     bool contentChangeInProgress() const { return m_contentChangeDebounce != nullptr; }
     qint64 scrollSwapToken() const { return m_scrollSwapToken; }
     qint64 beginToken() const { return m_beginToken; }
+    bool userScrolling() const { return m_userScrolling; }
+    bool holding() const { return m_userScrolling || m_holdSettling || m_holdAwaitsChangeEnd; }
 
     // Marks a bulk content change as in progress and turns following on; returns its token.
     Q_INVOKABLE qint64 beginContentChange();
@@ -68,8 +81,11 @@ public:
     Q_INVOKABLE void reportViewportHeight(double height, bool streaming);
     // The number of messages changed: a new message always brings the bottom into view.
     Q_INVOKABLE void handleMessageCountChange();
-    // The last message grew: follow it, unless the user left the bottom during the stream.
+    // The last message grew: follow it, unless the user left the bottom during the stream or
+    // the user's scrolling holds following.
     Q_INVOKABLE void handleLastMessageGrowth(bool streaming);
+    // The user started or stopped scrolling the transcript.
+    Q_INVOKABLE void reportUserScrolling(bool scrolling, bool streaming);
     // The jump button.
     Q_INVOKABLE void jumpToBottom();
     // A turn ended or was stopped: scroll to the end on the next loop turn, then settle.
@@ -86,6 +102,8 @@ signals:
     void proxyChanged();
     void contentChangeInProgressChanged();
     void scrollSwapTokenChanged();
+    void userScrollingChanged();
+    void holdingChanged();
 
 private:
     // A cancellable "content change" mark; the scheduled settle holds it to see a cancel.
@@ -97,6 +115,8 @@ private:
     bool isCurrent(qint64 token) const { return m_scrollSwapToken == token; }
     void setContentChangeDebounce(std::shared_ptr<WorkItem> item);
     void runOnNextTurn(std::function<void(ScrollController *)> step);
+    void holdSettled();
+    void rereadAfterHold();
 
     MainLoopTiming m_timing;
     bool m_autoScroll = true;
@@ -107,4 +127,12 @@ private:
     MainLoopTiming::TimePoint m_programmaticScrollUntil = MainLoopTiming::TimePoint::min();
     qint64 m_beginToken = 0;
     qint64 m_scrollSwapToken = 0;
+    // Whether a reply streams, as the latest call that said so told; the re-read after a hold
+    // uses it.
+    bool m_streaming = false;
+    bool m_userScrolling = false;
+    bool m_holdSettling = false;
+    bool m_holdAwaitsChangeEnd = false;
+    // Identifies the latest press or release; a pending settle of an older one is stale.
+    quint64 m_holdSerial = 0;
 };

@@ -4,8 +4,8 @@
 #include <QString>
 
 // What the scroll follower asks of a transcript view: bring the item with the given identifier
-// to the viewport's bottom edge, at once or with a short ease-out animation. A view implements
-// it (see ScrollProxy for one that forwards the request as a signal).
+// to the viewport's bottom edge, at once or with a short ease-out animation. The transcript's
+// view implements it.
 class ScrollHandle : public QObject
 {
     Q_OBJECT

@@ -24,6 +24,9 @@ private slots:
     void switchWithoutNewerChangeScrollsTwiceImmediately();
     void followingRulesOfTheTranscript();
     void settleAfterControllerIsGoneIsSkipped();
+    void userScrollingHoldsGrowthThenRereads();
+    void pressDuringTheHoldsSettleKeepsHolding();
+    void holdEndingDuringAContentChangeRereadsAtItsEnd();
 
 private:
     struct Fixture
@@ -247,6 +250,89 @@ void TestScrollController::settleAfterControllerIsGoneIsSkipped()
     QVERIFY(clock.pendingJobs() > 0);
     clock.advance(1s);
     QCOMPARE(clock.pendingJobs(), 0);
+}
+
+void TestScrollController::userScrollingHoldsGrowthThenRereads()
+{
+    // The user scrolls up while a reply streams; every report falls inside the echo window of
+    // the growth scroll before it, so only the re-read after the hold can notice.
+    Fixture f;
+    f.scroll.setViewportHeight(500);
+    f.scroll.handleLastMessageGrowth(true);
+    QCOMPARE(f.handle.requests.size(), 1);
+    QSignalSpy holding(&f.scroll, &ScrollController::holdingChanged);
+
+    f.scroll.reportUserScrolling(true, true);
+    QVERIFY(f.scroll.holding());
+    f.scroll.reportBottomOffset(500 + 300, true);
+    QVERIFY(f.scroll.autoScroll());
+    f.scroll.handleLastMessageGrowth(true);
+    f.clock.advance(100ms);
+    f.scroll.reportUserScrolling(false, true);
+    QVERIFY(f.scroll.holding());
+    f.scroll.handleLastMessageGrowth(true);
+    QCOMPARE(f.handle.requests.size(), 1);
+
+    f.clock.advance(ScrollController::animatedEchoWindow - 1ms);
+    QVERIFY(f.scroll.holding());
+    QVERIFY(f.scroll.autoScroll());
+    f.clock.advance(1ms);
+    QVERIFY(!f.scroll.holding());
+    QVERIFY(!f.scroll.autoScroll());
+    QCOMPARE(holding.size(), 2);
+
+    // Following is off now: growth stays put; the jump button brings it back.
+    f.scroll.handleLastMessageGrowth(true);
+    QCOMPARE(f.handle.requests.size(), 1);
+    f.scroll.jumpToBottom();
+    f.scroll.handleLastMessageGrowth(true);
+    QCOMPARE(f.handle.requests.size(), 3);
+}
+
+void TestScrollController::pressDuringTheHoldsSettleKeepsHolding()
+{
+    Fixture f;
+    f.scroll.setViewportHeight(500);
+    f.scroll.reportUserScrolling(true, true);
+    f.scroll.reportUserScrolling(false, true);
+    f.clock.advance(200ms);
+    f.scroll.reportUserScrolling(true, true);
+    f.scroll.setBottomOffset(500 + 300);
+    f.clock.advance(1s);
+    QVERIFY(f.scroll.holding());
+    QVERIFY(f.scroll.autoScroll());
+    f.scroll.handleLastMessageGrowth(true);
+    QVERIFY(f.handle.requests.isEmpty());
+
+    f.scroll.reportUserScrolling(false, true);
+    f.clock.advance(ScrollController::animatedEchoWindow);
+    QVERIFY(!f.scroll.holding());
+    QVERIFY(!f.scroll.autoScroll());
+    QCOMPARE(f.clock.pendingJobs(), 0);
+}
+
+void TestScrollController::holdEndingDuringAContentChangeRereadsAtItsEnd()
+{
+    // The stream ends while the user's hold settles; the re-read waits for the end of the
+    // change and reads the position as it is then, outside a stream.
+    Fixture f;
+    f.scroll.setViewportHeight(500);
+    f.scroll.reportUserScrolling(true, true);
+    f.scroll.reportUserScrolling(false, true);
+    f.scroll.followStreamEnd();
+    f.clock.runOneTurn();
+    QCOMPARE(f.handle.requests.size(), 1);
+    f.scroll.reportBottomOffset(500 + 300, false);
+
+    f.clock.advance(ScrollController::animatedEchoWindow);
+    QVERIFY(f.scroll.contentChangeInProgress());
+    QVERIFY(f.scroll.holding());
+    QVERIFY(f.scroll.autoScroll());
+
+    f.clock.advance(ScrollController::settleDelay);
+    QVERIFY(!f.scroll.contentChangeInProgress());
+    QVERIFY(!f.scroll.holding());
+    QVERIFY(!f.scroll.autoScroll());
 }
 
 QTEST_GUILESS_MAIN(TestScrollController)

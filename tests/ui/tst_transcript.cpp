@@ -207,7 +207,6 @@ private slots:
             QWheelEvent wheel(inside, w.window()->mapToGlobal(inside), QPoint(), QPoint(0, 120), Qt::NoButton,
                               Qt::NoModifier, Qt::NoScrollPhase, false);
             QGuiApplication::sendEvent(w.window(), &wheel);
-            QTest::qWait(20);
         }
         QTRY_VERIFY_WITH_TIMEOUT(!w.scroll().autoScroll(), waitLimit);
         QTRY_VERIFY_WITH_TIMEOUT(w.find(QStringLiteral("jumpButton")), waitLimit);
@@ -417,6 +416,7 @@ private slots:
         QVERIFY(codeText->width() > block->width());
         QCOMPARE(codeText->property("lineCount").toInt(), 1);
 
+        QVERIFY(QQuickTest::qWaitForPolish(w.window()));
         const QPoint from = codeText->mapToScene(QPointF(2, codeText->height() / 2)).toPoint();
         const QPoint to = codeText->mapToScene(QPointF(160, codeText->height() / 2)).toPoint();
         QTest::mousePress(w.window(), Qt::LeftButton, Qt::NoModifier, from);

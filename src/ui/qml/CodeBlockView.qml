@@ -97,6 +97,9 @@ Rectangle {
 
             // A selection dragged past an edge brings the hidden part into view.
             onCursorRectangleChanged: {
+                // Only for the user's own selection: the text set at creation moves the cursor too.
+                if (!activeFocus)
+                    return
                 const left = cursorRectangle.x + x - 8
                 const right = cursorRectangle.x + x + 8 - scroller.width
                 if (left < scroller.contentX)

@@ -4,9 +4,9 @@ import Orvane.Ui
 
 // The open conversation's messages, oldest first, built lazily as they come into view, then the
 // last error in red and the bottom anchor (the list's footer) that every programmatic scroll
-// targets. The list reports its geometry to the scroll follower and tells it when a message
-// arrives or the last one grows; while the follower does not follow, a round button brings back
-// the end. A streaming reply does not pull the list back while the user scrolls it.
+// targets. The list's scroll handle reports its geometry and the user's scrolling to the scroll
+// follower, and the view tells it when a message arrives or the last one grows; while the
+// follower does not follow, a round button brings back the end.
 Item {
     id: transcript
     objectName: "transcriptView"
@@ -60,32 +60,36 @@ Item {
                 height: 1
             }
         }
-
-        onBottomOffsetChanged: transcript.scroll.reportBottomOffset(bottomOffset, transcript.chat.isStreaming)
-        onHeightChanged: transcript.scroll.reportViewportHeight(height, transcript.chat.isStreaming)
-        Component.onCompleted: transcript.scroll.reportViewportHeight(height, transcript.chat.isStreaming)
     }
 
+    // Reports the list to the follower and carries out its scroll requests.
     ListScrollHandle {
-        view: list
-        controller: transcript.scroll
-    }
-
-    TranscriptFollow {
-        id: follow
+        id: handle
         controller: transcript.scroll
         streaming: transcript.chat.isStreaming
-        userScrolling: list.moving || scrollBar.pressed
+        bottomOffset: list.bottomOffset
+        viewportHeight: list.height
+        contentY: list.contentY
+        originY: list.originY
+        contentHeight: list.contentHeight
+        topMargin: list.topMargin
+        bottomMargin: list.bottomMargin
+        moving: list.moving
+        scrollBarPressed: scrollBar.pressed
+
+        onLayoutRequested: list.forceLayout()
+        onPositionAtEndRequested: list.positionViewAtEnd()
+        onContentYRequested: contentY => list.contentY = contentY
     }
 
     Connections {
         target: transcript.chat.messages
 
         function onCountChanged() {
-            follow.messageCountChanged()
+            transcript.scroll.handleMessageCountChange()
         }
         function onLastContentLengthChanged() {
-            follow.lastMessageGrew()
+            transcript.scroll.handleLastMessageGrowth(transcript.chat.isStreaming)
         }
     }
 
