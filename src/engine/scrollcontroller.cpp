@@ -77,7 +77,7 @@ void ScrollController::scrollDidChange(bool streaming)
     m_streaming = streaming;
     if (m_contentChangeDebounce)
         return;
-    if (m_timing.now() < m_programmaticScrollUntil)
+    if (m_timing.now() < m_programmaticScrollUntil || m_echoFramesLeft > 0)
         return;
 
     bool nearBottom = true;
@@ -106,7 +106,16 @@ void ScrollController::scrollToBottom(bool animated)
     const auto deadline = m_timing.now() + (animated ? animatedEchoWindow : immediateEchoWindow);
     if (deadline > m_programmaticScrollUntil)
         m_programmaticScrollUntil = deadline;
+    if (m_countsFrames)
+        m_echoFramesLeft = echoFrames;
     m_proxy->scrollTo(bottomAnchorId(), animated);
+}
+
+void ScrollController::frameDrawn()
+{
+    m_countsFrames = true;
+    if (m_echoFramesLeft > 0)
+        --m_echoFramesLeft;
 }
 
 void ScrollController::reportBottomOffset(double offset, bool streaming)

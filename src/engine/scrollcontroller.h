@@ -28,6 +28,11 @@
 // (drag, flick, wheel, scroll bar) and for one animated echo window after, growth does not
 // scroll (`holding`); then the position the user left is read once more with scrollDidChange().
 // A content change in progress at that moment would ignore it, so the re-read waits for its end.
+//
+// A view that reports its frames (frameDrawn()) also has every echo last until it has drawn
+// echoFrames frames after the scroll: on a busy machine one frame can take longer than the echo
+// window, and the growth that a scroll followed would otherwise read as the user leaving the end.
+// At normal frame rates the time windows are the longer ones.
 class ScrollController : public QObject
 {
     Q_OBJECT
@@ -49,6 +54,7 @@ public:
     static constexpr std::chrono::milliseconds animatedEchoWindow { 350 };
     static constexpr std::chrono::milliseconds immediateEchoWindow { 150 };
     static constexpr std::chrono::milliseconds scrollAnimationDuration { 150 };
+    static constexpr int echoFrames = 2;
     static QString bottomAnchorId() { return QStringLiteral("bottom-anchor"); }
 
     explicit ScrollController(QObject *parent = nullptr);
@@ -86,6 +92,8 @@ public:
     Q_INVOKABLE void handleLastMessageGrowth(bool streaming);
     // The user started or stopped scrolling the transcript.
     Q_INVOKABLE void reportUserScrolling(bool scrolling, bool streaming);
+    // The view drew a frame.
+    Q_INVOKABLE void frameDrawn();
     // The jump button.
     Q_INVOKABLE void jumpToBottom();
     // A turn ended or was stopped: scroll to the end on the next loop turn, then settle.
@@ -125,6 +133,10 @@ private:
     QPointer<ScrollHandle> m_proxy;
     std::shared_ptr<WorkItem> m_contentChangeDebounce;
     MainLoopTiming::TimePoint m_programmaticScrollUntil = MainLoopTiming::TimePoint::min();
+    // Frames the view must still draw before a geometry report is more than an echo; counted
+    // only once the view reports frames.
+    bool m_countsFrames = false;
+    int m_echoFramesLeft = 0;
     qint64 m_beginToken = 0;
     qint64 m_scrollSwapToken = 0;
     // Whether a reply streams, as the latest call that said so told; the re-read after a hold

@@ -17,6 +17,7 @@ private slots:
     void echoWindowIgnoresOwnScrolls_data();
     void echoWindowIgnoresOwnScrolls();
     void withoutProxyNothingScrollsAndNoEchoWindow();
+    void echoLastsUntilItsFramesAreDrawn();
     void contentChangeSuspendsReportsUntilSettled();
     void newChangeDuringSettleStaysInProgress();
     void staleTokenLeavesChangeInProgress();
@@ -129,6 +130,28 @@ void TestScrollController::withoutProxyNothingScrollsAndNoEchoWindow()
     QCOMPARE(scroll.proxy(), nullptr);
     scroll.scrollToBottom(true);
     QVERIFY(!farReportIsIgnored(scroll));
+}
+
+// A slow frame outlasts the echo window: what the scroll's own frames report is still an echo.
+void TestScrollController::echoLastsUntilItsFramesAreDrawn()
+{
+    Fixture f;
+    f.scroll.frameDrawn(); // the view reports frames
+    f.scroll.scrollToBottom(false);
+    f.clock.advance(ScrollController::animatedEchoWindow * 3);
+    for (int frame = 0; frame < ScrollController::echoFrames; ++frame) {
+        QVERIFY(farReportIsIgnored(f.scroll));
+        f.scroll.frameDrawn();
+    }
+    QVERIFY(!farReportIsIgnored(f.scroll));
+
+    // Frames alone do not end the time window.
+    f.scroll.scrollToBottom(true);
+    for (int frame = 0; frame < ScrollController::echoFrames; ++frame)
+        f.scroll.frameDrawn();
+    QVERIFY(farReportIsIgnored(f.scroll));
+    f.clock.advance(ScrollController::animatedEchoWindow);
+    QVERIFY(!farReportIsIgnored(f.scroll));
 }
 
 void TestScrollController::contentChangeSuspendsReportsUntilSettled()

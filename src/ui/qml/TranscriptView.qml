@@ -82,6 +82,15 @@ Item {
         onContentYRequested: contentY => list.contentY = contentY
     }
 
+    // Echoes of the follower's scrolls last until their frames are drawn (slow frames on a busy machine).
+    Connections {
+        target: transcript.Window.window
+
+        function onAfterAnimating() {
+            transcript.scroll.frameDrawn()
+        }
+    }
+
     Connections {
         target: transcript.chat.messages
 
