@@ -69,6 +69,10 @@ void ScrollController::endContentChangeSoon(qint64 token)
             return;
         self->m_beginToken = 0;
         self->setContentChangeDebounce(nullptr);
+        // Growth during the change was not followed; catch up before its late geometry reports
+        // (a busy machine lays out late) can read as the user having left the end.
+        if (self->m_streaming && self->m_autoScroll && !self->holding())
+            self->scrollToBottom(false);
     });
 }
 

@@ -76,7 +76,8 @@ public:
 
     // Marks a bulk content change as in progress and turns following on; returns its token.
     Q_INVOKABLE qint64 beginContentChange();
-    // Ends the change `token` settleDelay from now, unless a newer change began meanwhile.
+    // Ends the change `token` settleDelay from now, unless a newer change began meanwhile; while
+    // a reply streams and the view follows, it then scrolls to the end the reply has reached.
     Q_INVOKABLE void endContentChangeSoon(qint64 token);
     // Call after each change of bottomOffset or viewportHeight.
     Q_INVOKABLE void scrollDidChange(bool streaming);

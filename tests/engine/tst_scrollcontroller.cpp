@@ -19,6 +19,7 @@ private slots:
     void withoutProxyNothingScrollsAndNoEchoWindow();
     void echoLastsUntilItsFramesAreDrawn();
     void contentChangeSuspendsReportsUntilSettled();
+    void settleCatchesUpWithAStreamingReply();
     void newChangeDuringSettleStaysInProgress();
     void staleTokenLeavesChangeInProgress();
     void conversationSwitchScrollsOnceAnimated();
@@ -173,6 +174,37 @@ void TestScrollController::contentChangeSuspendsReportsUntilSettled()
     QVERIFY(!f.scroll.contentChangeInProgress());
     QCOMPARE(f.scroll.beginToken(), 0);
     QVERIFY(!farReportIsIgnored(f.scroll));
+}
+
+// The send's change hides the reply's first growth; once it settles the view catches up, and the
+// geometry that growth reports late is an echo of that scroll, not the user leaving the end.
+void TestScrollController::settleCatchesUpWithAStreamingReply()
+{
+    Fixture f;
+    const qint64 token = f.scroll.beginContentChange();
+    f.scroll.endContentChangeSoon(token);
+    f.scroll.setViewportHeight(500);
+    f.scroll.handleLastMessageGrowth(true);
+    f.scroll.reportBottomOffset(500 + 300, true);
+    QVERIFY(f.handle.requests.isEmpty());
+
+    f.clock.advance(ScrollController::settleDelay);
+    QCOMPARE(f.handle.requests, (QList<QPair<QString, bool>>{{ScrollController::bottomAnchorId(), false}}));
+    f.scroll.reportBottomOffset(500 + 400, true);
+    QVERIFY(f.scroll.autoScroll());
+
+    // Not while the user holds the view, and not outside a stream.
+    for (const bool userHolds : {true, false}) {
+        Fixture g;
+        const qint64 next = g.scroll.beginContentChange();
+        g.scroll.endContentChangeSoon(next);
+        if (userHolds)
+            g.scroll.reportUserScrolling(true, true);
+        else
+            g.scroll.reportBottomOffset(0, false);
+        g.clock.advance(ScrollController::settleDelay);
+        QVERIFY(g.handle.requests.isEmpty());
+    }
 }
 
 void TestScrollController::newChangeDuringSettleStaysInProgress()
