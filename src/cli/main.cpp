@@ -36,7 +36,8 @@ QString commandList()
     QString text = QCoreApplication::translate("OrvaneCli", "Commands:") + u'\n';
     for (const CliCommand &command : commands())
         text += QStringLiteral("  %1  %2\n").arg(command.name.leftJustified(16), command.summary);
-    return text + u'\n' + QCoreApplication::translate("OrvaneCli", "Run 'orvane-cli COMMAND --help' for the options of a command.")
+    return text + u'\n'
+        + QCoreApplication::translate("OrvaneCli", "Run 'orvane-cli COMMAND --help' for the options of a command.")
         + u'\n';
 }
 
@@ -59,7 +60,8 @@ int main(int argc, char *argv[])
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("COMMAND"), QCoreApplication::translate("OrvaneCli", "What to do; see below."));
+    parser.addPositionalArgument(
+        QStringLiteral("COMMAND"), QCoreApplication::translate("OrvaneCli", "What to do; see below."));
 
     if (!parser.parse(QCoreApplication::arguments()))
         return Console::usageError(program, parser.errorText());
@@ -81,5 +83,6 @@ int main(int argc, char *argv[])
         // The one event loop of the process, for a command that goes on.
         return status ? *status : QCoreApplication::exec();
     }
-    return Console::usageError(program, QCoreApplication::translate("OrvaneCli", "unknown command '%1'").arg(positional.constFirst()));
+    return Console::usageError(
+        program, QCoreApplication::translate("OrvaneCli", "unknown command '%1'").arg(positional.constFirst()));
 }

@@ -52,7 +52,8 @@ QString block(const Provider &provider, bool selected, ProviderStore::KeyState k
         + line(QCoreApplication::translate("ProvidersCommand", "id"), JsonRead::uuidString(provider.id))
         //: The provider's wire protocol.
         + line(QCoreApplication::translate("ProvidersCommand", "wire"), Wire::rawValue(provider.wire))
-        + line(QCoreApplication::translate("ProvidersCommand", "base URL"), provider.baseURL) + line(QCoreApplication::translate("ProvidersCommand", "model"), provider.model)
+        + line(QCoreApplication::translate("ProvidersCommand", "base URL"), provider.baseURL)
+        + line(QCoreApplication::translate("ProvidersCommand", "model"), provider.model)
         //: The provider's API key.
         + line(QCoreApplication::translate("ProvidersCommand", "key"), keyLabel(key));
 }
@@ -74,22 +75,26 @@ QJsonObject object(const Provider &provider, bool selected, ProviderStore::KeySt
 
 CliCommand ProvidersCommand::command()
 {
-    return {QStringLiteral("providers"), QCoreApplication::translate("ProvidersCommand", "List the providers configured in Orvane."), &start};
+    return { QStringLiteral("providers"),
+        QCoreApplication::translate("ProvidersCommand", "List the providers configured in Orvane."), &start };
 }
 
 CliCommand::Result ProvidersCommand::start(const QStringList &arguments)
 {
     const QString program = arguments.constFirst();
     QCommandLineParser parser;
-    parser.setApplicationDescription(command().summary + u' ' + QCoreApplication::translate("ProvidersCommand", "Keys are never shown."));
-    const QCommandLineOption json(QStringLiteral("json"), QCoreApplication::translate("ProvidersCommand", "Print one JSON array."));
+    parser.setApplicationDescription(
+        command().summary + u' ' + QCoreApplication::translate("ProvidersCommand", "Keys are never shown."));
+    const QCommandLineOption json(
+        QStringLiteral("json"), QCoreApplication::translate("ProvidersCommand", "Print one JSON array."));
     if (const auto exit = Console::parseListing(parser, arguments, json))
         return *exit;
 
     auto *store = new ProviderStore(StoreAccess::readOnly, QCoreApplication::instance());
     if (!store->loadProblem().isEmpty()) {
         Console::err(
-            QCoreApplication::translate("ProvidersCommand", "%1: the stored provider list cannot be read (%2)\n").arg(program, store->loadProblem()));
+            QCoreApplication::translate("ProvidersCommand", "%1: the stored provider list cannot be read (%2)\n")
+                .arg(program, store->loadProblem()));
         return ExitStatus::failed;
     }
     for (const Provider &provider : store->providers())
@@ -107,9 +112,12 @@ CliCommand::Result ProvidersCommand::start(const QStringList &arguments)
         if (asJson) {
             Console::jsonLine(array);
         } else {
-            Console::out(store->providers().isEmpty() ? QCoreApplication::translate("ProvidersCommand", "No providers are configured.\n") : text);
+            Console::out(store->providers().isEmpty()
+                    ? QCoreApplication::translate("ProvidersCommand", "No providers are configured.\n")
+                    : text);
             if (!store->keyReadFailure().isEmpty())
-                Console::err(QCoreApplication::translate("ProvidersCommand", "%1: no secret store: %2\n").arg(program, store->keyReadFailure()));
+                Console::err(QCoreApplication::translate("ProvidersCommand", "%1: no secret store: %2\n")
+                                 .arg(program, store->keyReadFailure()));
         }
         return ExitStatus::ok;
     });
