@@ -4,6 +4,7 @@
 #include "text/displaytext.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <cstdio>
 
@@ -46,12 +47,12 @@ QString Console::help(const QCommandLineParser &parser, const QString &usage)
 {
     QString text = parser.helpText();
     const qsizetype firstLineEnd = text.indexOf(u'\n');
-    return QStringLiteral("Usage: ") + usage + text.mid(firstLineEnd);
+    return QCoreApplication::translate("Console", "Usage: %1").arg(usage) + text.mid(firstLineEnd);
 }
 
 int Console::usageError(const QString &program, const QString &problem)
 {
-    err(QStringLiteral("%1: %2\nTry '%1 --help'.\n").arg(program, problem));
+    err(QCoreApplication::translate("Console", "%1: %2\nTry '%1 --help'.\n").arg(program, problem));
     return ExitStatus::usage;
 }
 
@@ -69,6 +70,7 @@ std::optional<int> Console::parseListing(QCommandLineParser &parser, const QStri
     }
     if (!parser.positionalArguments().isEmpty())
         return usageError(program,
-                          QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst()));
+            QCoreApplication::translate("Console", "unexpected argument '%1'")
+                .arg(parser.positionalArguments().constFirst()));
     return std::nullopt;
 }

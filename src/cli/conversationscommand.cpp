@@ -7,6 +7,7 @@
 #include "model/jsonread.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 namespace {
 
@@ -30,15 +31,19 @@ QString line(const Conversation &conversation)
     const qsizetype count = conversation.messages.size();
     return QStringLiteral("%1  %2  %3  %4\n")
         .arg(JsonRead::uuidString(conversation.id), updatedText(conversation),
-             QStringLiteral("%1 message%2").arg(count).arg(count == 1 ? QString() : QStringLiteral("s")).leftJustified(12),
-             DisplayText::printable(conversation.title));
+            (count == 1 ? QCoreApplication::translate("ConversationsCommand", "%1 message")
+                        : QCoreApplication::translate("ConversationsCommand", "%1 messages"))
+                .arg(count)
+                .leftJustified(12),
+            DisplayText::printable(conversation.title));
 }
 
 } // namespace
 
 CliCommand ConversationsCommand::command()
 {
-    return {QStringLiteral("conversations"), QStringLiteral("List the stored conversations, newest first."), &start};
+    return { QStringLiteral("conversations"),
+        QCoreApplication::translate("ConversationsCommand", "List the stored conversations, newest first."), &start };
 }
 
 CliCommand::Result ConversationsCommand::start(const QStringList &arguments)
@@ -46,13 +51,15 @@ CliCommand::Result ConversationsCommand::start(const QStringList &arguments)
     const QString program = arguments.constFirst();
     QCommandLineParser parser;
     parser.setApplicationDescription(command().summary);
-    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print one JSON array."));
+    const QCommandLineOption json(
+        QStringLiteral("json"), QCoreApplication::translate("ConversationsCommand", "Print one JSON array."));
     if (const auto exit = Console::parseListing(parser, arguments, json))
         return *exit;
 
     const ConversationStore store(StoreAccess::readOnly);
     if (!store.loadProblem().isEmpty()) {
-        Console::err(QStringLiteral("%1: %2 cannot be used: %3\n").arg(program, store.filePath(), store.loadProblem()));
+        Console::err(QCoreApplication::translate("ConversationsCommand", "%1: %2 cannot be used: %3\n")
+                         .arg(program, store.filePath(), store.loadProblem()));
         return ExitStatus::failed;
     }
     const Conversations &conversations = store.conversations();
@@ -66,6 +73,7 @@ CliCommand::Result ConversationsCommand::start(const QStringList &arguments)
     QString text;
     for (const Conversation &conversation : conversations)
         text += line(conversation);
-    Console::out(conversations.isEmpty() ? QStringLiteral("No conversations.\n") : text);
+    Console::out(
+        conversations.isEmpty() ? QCoreApplication::translate("ConversationsCommand", "No conversations.\n") : text);
     return ExitStatus::ok;
 }

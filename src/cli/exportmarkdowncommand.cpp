@@ -7,6 +7,7 @@
 #include "model/providerstore.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 namespace {
 
@@ -16,14 +17,17 @@ std::optional<Conversation> storedConversation(const QUuid &id, QString *problem
 {
     const ConversationStore store(StoreAccess::readOnly);
     if (!store.loadProblem().isEmpty()) {
-        *problem = QStringLiteral("The conversations file %1 %2").arg(store.filePath(), store.loadProblem());
+        //: %1 is the file's path, %2 why it cannot be read.
+        *problem = QCoreApplication::translate("ExportMarkdownCommand", "The conversations file %1 %2")
+                       .arg(store.filePath(), store.loadProblem());
         return std::nullopt;
     }
     for (const Conversation &conversation : store.conversations()) {
         if (conversation.id == id)
             return conversation;
     }
-    *problem = QStringLiteral("No conversation with the id %1.").arg(JsonRead::uuidString(id));
+    *problem = QCoreApplication::translate("ExportMarkdownCommand", "No conversation with the id %1.")
+                   .arg(JsonRead::uuidString(id));
     return std::nullopt;
 }
 
@@ -31,7 +35,8 @@ std::optional<Conversation> storedConversation(const QUuid &id, QString *problem
 
 CliCommand ExportMarkdownCommand::command()
 {
-    return {QStringLiteral("export-markdown"), QStringLiteral("Print or save one conversation as Markdown."), &start};
+    return { QStringLiteral("export-markdown"),
+        QCoreApplication::translate("ExportMarkdownCommand", "Print or save one conversation as Markdown."), &start };
 }
 
 CliCommand::Result ExportMarkdownCommand::start(const QStringList &arguments)
@@ -40,11 +45,12 @@ CliCommand::Result ExportMarkdownCommand::start(const QStringList &arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(command().summary);
     const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    QStringLiteral("Write the transcript to FILE instead of stdout."),
-                                    QStringLiteral("FILE"));
+    const QCommandLineOption output({ QStringLiteral("o"), QStringLiteral("output") },
+        QCoreApplication::translate("ExportMarkdownCommand", "Write the transcript to FILE instead of stdout."),
+        QStringLiteral("FILE"));
     parser.addOption(output);
-    parser.addPositionalArgument(QStringLiteral("ID"), QStringLiteral("The conversation's id (see 'conversations')."));
+    parser.addPositionalArgument(QStringLiteral("ID"),
+        QCoreApplication::translate("ExportMarkdownCommand", "The conversation's id (see 'conversations')."));
 
     if (!parser.parse(arguments))
         return Console::usageError(program, parser.errorText());
@@ -54,11 +60,15 @@ CliCommand::Result ExportMarkdownCommand::start(const QStringList &arguments)
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1)
-        return Console::usageError(program, positional.isEmpty() ? QStringLiteral("no conversation id given")
-                                                                 : QStringLiteral("unexpected argument '%1'").arg(positional.at(1)));
+        return Console::usageError(program,
+            positional.isEmpty() ? QCoreApplication::translate("ExportMarkdownCommand", "no conversation id given")
+                                 : QCoreApplication::translate("ExportMarkdownCommand", "unexpected argument '%1'")
+                                       .arg(positional.at(1)));
     const auto id = JsonRead::parseUuid(positional.constFirst());
     if (!id)
-        return Console::usageError(program, QStringLiteral("'%1' is not a conversation id").arg(positional.constFirst()));
+        return Console::usageError(program,
+            QCoreApplication::translate("ExportMarkdownCommand", "'%1' is not a conversation id")
+                .arg(positional.constFirst()));
 
     QString problem;
     const auto conversation = storedConversation(*id, &problem);

@@ -33,10 +33,12 @@ void installTranslation(QCoreApplication &app)
 
 QString commandList()
 {
-    QString text = QStringLiteral("Commands:\n");
+    QString text = QCoreApplication::translate("OrvaneCli", "Commands:") + u'\n';
     for (const CliCommand &command : commands())
         text += QStringLiteral("  %1  %2\n").arg(command.name.leftJustified(16), command.summary);
-    return text + QStringLiteral("\nRun 'orvane-cli COMMAND --help' for the options of a command.\n");
+    return text + u'\n'
+        + QCoreApplication::translate("OrvaneCli", "Run 'orvane-cli COMMAND --help' for the options of a command.")
+        + u'\n';
 }
 
 } // namespace
@@ -53,12 +55,13 @@ int main(int argc, char *argv[])
     const QString program = QStringLiteral("orvane-cli");
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("The terminal companion of Orvane."));
+    parser.setApplicationDescription(QCoreApplication::translate("OrvaneCli", "The terminal companion of Orvane."));
     // Everything after the command name belongs to the command's own parser.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("COMMAND"), QStringLiteral("What to do; see below."));
+    parser.addPositionalArgument(
+        QStringLiteral("COMMAND"), QCoreApplication::translate("OrvaneCli", "What to do; see below."));
 
     if (!parser.parse(QCoreApplication::arguments()))
         return Console::usageError(program, parser.errorText());
@@ -72,7 +75,7 @@ int main(int argc, char *argv[])
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
-        return Console::usageError(program, QStringLiteral("no command given"));
+        return Console::usageError(program, QCoreApplication::translate("OrvaneCli", "no command given"));
     for (const CliCommand &command : commands()) {
         if (command.name != positional.constFirst())
             continue;
@@ -80,5 +83,6 @@ int main(int argc, char *argv[])
         // The one event loop of the process, for a command that goes on.
         return status ? *status : QCoreApplication::exec();
     }
-    return Console::usageError(program, QStringLiteral("unknown command '%1'").arg(positional.constFirst()));
+    return Console::usageError(
+        program, QCoreApplication::translate("OrvaneCli", "unknown command '%1'").arg(positional.constFirst()));
 }

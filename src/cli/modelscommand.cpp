@@ -31,17 +31,20 @@ int printError(const ModelsFetchError &error, bool json)
 
 CliCommand ModelsCommand::command()
 {
-    return {QStringLiteral("models"), QStringLiteral("List the models a provider offers, sorted."), &start};
+    return { QStringLiteral("models"),
+        QCoreApplication::translate("ModelsCommand", "List the models a provider offers, sorted."), &start };
 }
 
 CliCommand::Result ModelsCommand::start(const QStringList &arguments)
 {
     const QString program = arguments.constFirst();
     QCommandLineParser parser;
-    parser.setApplicationDescription(command().summary + QStringLiteral(" With --wire the API key is read from ORVANE_API_KEY."));
+    parser.setApplicationDescription(command().summary + u' '
+        + QCoreApplication::translate("ModelsCommand", "With --wire the API key is read from ORVANE_API_KEY."));
     const QCommandLineOption help = parser.addHelpOption();
     ProviderOptions providerOptions(parser, ProviderOptions::Model::unused);
-    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print the ids as one JSON array."));
+    const QCommandLineOption json(
+        QStringLiteral("json"), QCoreApplication::translate("ModelsCommand", "Print the ids as one JSON array."));
     parser.addOption(json);
 
     if (!parser.parse(arguments))
@@ -55,8 +58,9 @@ CliCommand::Result ModelsCommand::start(const QStringList &arguments)
     return providerOptions.withProvider(
         parser, program, [program, positional, asJson](const Provider &provider) -> CliCommand::Result {
             if (!positional.isEmpty())
-                return Console::usageError(
-                    program, QStringLiteral("unexpected argument '%1'").arg(positional.constFirst()));
+                return Console::usageError(program,
+                    QCoreApplication::translate("ModelsCommand", "unexpected argument '%1'")
+                        .arg(positional.constFirst()));
             auto *network = new QNetworkAccessManager(QCoreApplication::instance());
             ModelsFetch *fetch = ModelsService(network).fetchModels(provider, network);
             QObject::connect(fetch, &ModelsFetch::finished, fetch, [asJson](const QStringList &models) {

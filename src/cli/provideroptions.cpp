@@ -16,12 +16,14 @@ namespace {
 std::optional<Provider> find(const ProviderStore &store, const QString &nameOrId, QString *error)
 {
     if (!store.loadProblem().isEmpty()) {
-        *error = QStringLiteral("the stored provider list cannot be read (%1)").arg(store.loadProblem());
+        *error = QCoreApplication::translate("ProviderOptions", "the stored provider list cannot be read (%1)")
+                     .arg(store.loadProblem());
         return std::nullopt;
     }
     const Providers &providers = store.providers();
     if (providers.isEmpty()) {
-        *error = QStringLiteral("no providers are configured; add one in Orvane's settings");
+        *error = QCoreApplication::translate(
+            "ProviderOptions", "no providers are configured; add one in Orvane's settings");
         return std::nullopt;
     }
     if (nameOrId.isEmpty()) {
@@ -46,14 +48,16 @@ std::optional<Provider> find(const ProviderStore &store, const QString &nameOrId
             QStringList ids;
             for (const Provider &provider : named)
                 ids.append(JsonRead::uuidString(provider.id));
-            *error = QStringLiteral("%1 providers are named '%2'; give one of their ids: %3")
+            *error = QCoreApplication::translate(
+                "ProviderOptions", "%1 providers are named '%2'; give one of their ids: %3")
                          .arg(named.size())
                          .arg(nameOrId, ids.join(QStringLiteral(", ")));
             return std::nullopt;
         }
     }
-    *error
-        = QStringLiteral("no provider is named '%1' or has that id; 'orvane-cli providers' lists them").arg(nameOrId);
+    *error = QCoreApplication::translate(
+        "ProviderOptions", "no provider is named '%1' or has that id; 'orvane-cli providers' lists them")
+                 .arg(nameOrId);
     return std::nullopt;
 }
 
@@ -62,12 +66,16 @@ std::optional<Provider> find(const ProviderStore &store, const QString &nameOrId
 ProviderOptions::ProviderOptions(QCommandLineParser &parser, Model model)
     : m_model(model)
     , m_provider(QStringLiteral("provider"),
-                 QStringLiteral("A provider configured in Orvane, by name or id; its key comes from the Secret "
-                                "Service. Without this and --wire, Orvane's selected provider."),
-                 QStringLiteral("NAME|ID"))
-    , m_wire(QStringLiteral("wire"), QStringLiteral("Wire protocol: openAI or anthropic."), QStringLiteral("WIRE"))
-    , m_baseURL(QStringLiteral("base-url"), QStringLiteral("Base URL of the provider's API."), QStringLiteral("URL"))
-    , m_modelOption(QStringLiteral("model"), QStringLiteral("Model to ask."), QStringLiteral("MODEL"))
+          QCoreApplication::translate("ProviderOptions",
+              "A provider configured in Orvane, by name or id; its key comes from the Secret "
+              "Service. Without this and --wire, Orvane's selected provider."),
+          QStringLiteral("NAME|ID"))
+    , m_wire(QStringLiteral("wire"),
+          QCoreApplication::translate("ProviderOptions", "Wire protocol: openAI or anthropic."), QStringLiteral("WIRE"))
+    , m_baseURL(QStringLiteral("base-url"),
+          QCoreApplication::translate("ProviderOptions", "Base URL of the provider's API."), QStringLiteral("URL"))
+    , m_modelOption(QStringLiteral("model"), QCoreApplication::translate("ProviderOptions", "Model to ask."),
+          QStringLiteral("MODEL"))
 {
     parser.addOption(m_provider);
     parser.addOption(m_wire);
@@ -81,7 +89,8 @@ CliCommand::Result ProviderOptions::withProvider(
 {
     const bool given = parser.isSet(m_wire) || parser.isSet(m_baseURL);
     if (given && parser.isSet(m_provider))
-        return Console::usageError(program, QStringLiteral("--provider cannot be combined with --wire or --base-url"));
+        return Console::usageError(program,
+            QCoreApplication::translate("ProviderOptions", "--provider cannot be combined with --wire or --base-url"));
     if (!given)
         return stored(parser, program, std::move(use));
     QString problem;
@@ -107,8 +116,9 @@ CliCommand::Result ProviderOptions::stored(const QCommandLineParser &parser, con
         Provider provider = *std::find_if(store->providers().begin(), store->providers().end(),
                                           [&](const Provider &p) { return p.id == id; });
         if (store->keyState(id) == ProviderStore::KeyState::unavailable)
-            Console::err(QStringLiteral("no secret store: the key of '%1' cannot be read (%2)\n")
-                             .arg(provider.name, store->keyReadFailure()));
+            Console::err(
+                QCoreApplication::translate("ProviderOptions", "no secret store: the key of '%1' cannot be read (%2)\n")
+                    .arg(provider.name, store->keyReadFailure()));
         if (model)
             provider.model = *model;
         return use(provider);
@@ -125,12 +135,14 @@ std::optional<Provider> ProviderOptions::given(const QCommandLineParser &parser,
             missing.append(QStringLiteral("--") + option->names().constFirst());
     }
     if (!missing.isEmpty()) {
-        *error = QStringLiteral("missing %1").arg(missing.join(QStringLiteral(", ")));
+        //: %1 lists the missing options, such as "--wire, --model".
+        *error = QCoreApplication::translate("ProviderOptions", "missing %1").arg(missing.join(QStringLiteral(", ")));
         return std::nullopt;
     }
     const std::optional<ProviderWire> wire = Wire::fromRawValue(parser.value(m_wire));
     if (!wire) {
-        *error = QStringLiteral("--wire must be openAI or anthropic, not '%1'").arg(parser.value(m_wire));
+        *error = QCoreApplication::translate("ProviderOptions", "--wire must be openAI or anthropic, not '%1'")
+                     .arg(parser.value(m_wire));
         return std::nullopt;
     }
     Provider provider;
@@ -141,7 +153,7 @@ std::optional<Provider> ProviderOptions::given(const QCommandLineParser &parser,
         provider.model = parser.value(m_modelOption);
     provider.apiKey = qEnvironmentVariable("ORVANE_API_KEY");
     if (!Provider::isSendableKey(provider.apiKey)) {
-        *error = QStringLiteral(
+        *error = QCoreApplication::translate("ProviderOptions",
             "ORVANE_API_KEY contains control characters (such as a line break); set it to the key alone");
         return std::nullopt;
     }

@@ -11,6 +11,7 @@
 
 namespace {
 
+// The key's state as the JSON output spells it in every language.
 QString keyText(ProviderStore::KeyState state)
 {
     switch (state) {
@@ -25,14 +26,36 @@ QString keyText(ProviderStore::KeyState state)
     return QStringLiteral("not set");
 }
 
+QString keyLabel(ProviderStore::KeyState state)
+{
+    switch (state) {
+    case ProviderStore::KeyState::set:
+        //: The state of a provider's API key.
+        return QCoreApplication::translate("ProvidersCommand", "set");
+    case ProviderStore::KeyState::unavailable:
+        return QCoreApplication::translate("ProvidersCommand", "no secret store");
+    case ProviderStore::KeyState::notSet:
+    case ProviderStore::KeyState::loading:
+        break;
+    }
+    //: The state of a provider's API key.
+    return QCoreApplication::translate("ProvidersCommand", "not set");
+}
+
 QString block(const Provider &provider, bool selected, ProviderStore::KeyState key)
 {
-    const auto line = [](const char *label, const QString &value) {
-        return QStringLiteral("  %1%2\n").arg(QString::fromLatin1(label).leftJustified(10), DisplayText::printable(value));
+    const auto line = [](const QString &label, const QString &value) {
+        return QStringLiteral("  %1%2\n").arg(label.leftJustified(10), DisplayText::printable(value));
     };
-    return DisplayText::printable(provider.name) + (selected ? QStringLiteral(" (selected)") : QString()) + u'\n'
-        + line("id", JsonRead::uuidString(provider.id)) + line("wire", Wire::rawValue(provider.wire))
-        + line("base URL", provider.baseURL) + line("model", provider.model) + line("key", keyText(key));
+    return DisplayText::printable(provider.name)
+        + (selected ? u' ' + QCoreApplication::translate("ProvidersCommand", "(selected)") : QString()) + u'\n'
+        + line(QCoreApplication::translate("ProvidersCommand", "id"), JsonRead::uuidString(provider.id))
+        //: The provider's wire protocol.
+        + line(QCoreApplication::translate("ProvidersCommand", "wire"), Wire::rawValue(provider.wire))
+        + line(QCoreApplication::translate("ProvidersCommand", "base URL"), provider.baseURL)
+        + line(QCoreApplication::translate("ProvidersCommand", "model"), provider.model)
+        //: The provider's API key.
+        + line(QCoreApplication::translate("ProvidersCommand", "key"), keyLabel(key));
 }
 
 QJsonObject object(const Provider &provider, bool selected, ProviderStore::KeyState key)
@@ -52,22 +75,26 @@ QJsonObject object(const Provider &provider, bool selected, ProviderStore::KeySt
 
 CliCommand ProvidersCommand::command()
 {
-    return {QStringLiteral("providers"), QStringLiteral("List the providers configured in Orvane."), &start};
+    return { QStringLiteral("providers"),
+        QCoreApplication::translate("ProvidersCommand", "List the providers configured in Orvane."), &start };
 }
 
 CliCommand::Result ProvidersCommand::start(const QStringList &arguments)
 {
     const QString program = arguments.constFirst();
     QCommandLineParser parser;
-    parser.setApplicationDescription(command().summary + QStringLiteral(" Keys are never shown."));
-    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print one JSON array."));
+    parser.setApplicationDescription(
+        command().summary + u' ' + QCoreApplication::translate("ProvidersCommand", "Keys are never shown."));
+    const QCommandLineOption json(
+        QStringLiteral("json"), QCoreApplication::translate("ProvidersCommand", "Print one JSON array."));
     if (const auto exit = Console::parseListing(parser, arguments, json))
         return *exit;
 
     auto *store = new ProviderStore(StoreAccess::readOnly, QCoreApplication::instance());
     if (!store->loadProblem().isEmpty()) {
         Console::err(
-            QStringLiteral("%1: the stored provider list cannot be read (%2)\n").arg(program, store->loadProblem()));
+            QCoreApplication::translate("ProvidersCommand", "%1: the stored provider list cannot be read (%2)\n")
+                .arg(program, store->loadProblem()));
         return ExitStatus::failed;
     }
     for (const Provider &provider : store->providers())
@@ -85,9 +112,12 @@ CliCommand::Result ProvidersCommand::start(const QStringList &arguments)
         if (asJson) {
             Console::jsonLine(array);
         } else {
-            Console::out(store->providers().isEmpty() ? QStringLiteral("No providers are configured.\n") : text);
+            Console::out(store->providers().isEmpty()
+                    ? QCoreApplication::translate("ProvidersCommand", "No providers are configured.\n")
+                    : text);
             if (!store->keyReadFailure().isEmpty())
-                Console::err(QStringLiteral("%1: no secret store: %2\n").arg(program, store->keyReadFailure()));
+                Console::err(QCoreApplication::translate("ProvidersCommand", "%1: no secret store: %2\n")
+                                 .arg(program, store->keyReadFailure()));
         }
         return ExitStatus::ok;
     });
