@@ -20,7 +20,7 @@ namespace {
 constexpr int replyChars = 100000;
 constexpr int deltaChars = 50;
 constexpr int deltaCount = replyChars / deltaChars;
-constexpr int deltasPerPiece = 4;  // four deltas every two milliseconds: 2,000 per second
+constexpr int deltasPerPiece = 4; // four deltas every two milliseconds: 2,000 per second
 constexpr int pieceDelayMs = 2;
 
 QString deltaText(int index)
@@ -40,16 +40,16 @@ int main(int argc, char **argv)
     QNetworkAccessManager network;
 
     server.setChatReply(ProviderWire::openAI, ServerReply::generated([](qsizetype piece) -> std::optional<QByteArray> {
-        const int first = int(piece) * deltasPerPiece;
-        if (first > deltaCount)
-            return std::nullopt;
-        if (first == deltaCount)
-            return QByteArray("data: [DONE]\n");
-        QByteArray lines;
-        for (int i = first; i < first + deltasPerPiece; ++i)
-            lines += WireLines::openAIDelta(deltaText(i)) + '\n';
-        return lines;
-    }).withDelay(pieceDelayMs));
+                                                  const int first = int(piece) * deltasPerPiece;
+                                                  if (first > deltaCount)
+                                                      return std::nullopt;
+                                                  if (first == deltaCount)
+                                                      return QByteArray("data: [DONE]\n");
+                                                  QByteArray lines;
+                                                  for (int i = first; i < first + deltasPerPiece; ++i)
+                                                      lines += WireLines::openAIDelta(deltaText(i)) + '\n';
+                                                  return lines;
+                                              }).withDelay(pieceDelayMs));
 
     // The view model reads the clock once per delta, as it decides whether to flush.
     steady_clock::time_point lastClockRead;
@@ -77,8 +77,8 @@ int main(int argc, char **argv)
     QObject::connect(&chat, &ChatViewModel::streamEnd, &app, [&] {
         const double seconds = wall.nsecsElapsed() / 1e9;
         const qsizetype received = chat.messages().last().content.size();
-        std::printf("reply: %lld characters in %d deltas over %.2f s (%.0f deltas/s)%s\n", qlonglong(received),
-                    events, seconds, events / seconds, chat.errorText().isEmpty() ? "" : " FAILED");
+        std::printf("reply: %lld characters in %d deltas over %.2f s (%.0f deltas/s)%s\n", qlonglong(received), events,
+                    seconds, events / seconds, chat.errorText().isEmpty() ? "" : " FAILED");
         std::printf("view model, all events: total %.2f ms\n", eventTotal.count() / 1e6);
         std::printf("flushes: %d row updates (dataChanged on the reply's row), %d rows inserted\n", rowUpdates,
                     rowInserts);

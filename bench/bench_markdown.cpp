@@ -33,10 +33,14 @@ const QStringList codeLines = {
     "for i in 0..<10 { print(i) }",
 };
 
-QString paragraph(QRandomGenerator& random)
+QString paragraph(QRandomGenerator &random)
 {
-    static const QStringList words = { "the", "**model**", "streams", "a", "*reply*", "with", "`code`", "and",
-        "[links](https://example.org/a)", "~~old~~", "text", "while", "it", "grows", "snake_case", "1.5" };
+    static const QStringList words = {"the",     "**model**", "streams",
+                                      "a",       "*reply*",   "with",
+                                      "`code`",  "and",       "[links](https://example.org/a)",
+                                      "~~old~~", "text",      "while",
+                                      "it",      "grows",     "snake_case",
+                                      "1.5"};
     QString out;
     const int lines = 1 + random.bounded(4);
     for (int l = 0; l < lines; ++l) {
@@ -51,7 +55,7 @@ QString paragraph(QRandomGenerator& random)
 // A reply of about `size` characters mixing every block kind, with code blocks and tables.
 QString document(qsizetype size, quint32 seed)
 {
-    static const QStringList languages = { "swift", "python", "js", "go", "rust", "bash", "json", "cpp", "" };
+    static const QStringList languages = {"swift", "python", "js", "go", "rust", "bash", "json", "cpp", ""};
     QRandomGenerator random(seed);
     QString out;
     while (out.size() < size) {
@@ -95,7 +99,8 @@ QString document(qsizetype size, quint32 seed)
     return out;
 }
 
-struct Figures {
+struct Figures
+{
     double median = 0;
     double worst = 0;
     double total = 0;
@@ -109,7 +114,7 @@ double median(QList<double> times)
     return times.at(times.size() / 2);
 }
 
-Figures summarise(const QList<double>& times)
+Figures summarise(const QList<double> &times)
 {
     Figures f;
     f.median = median(times);
@@ -122,7 +127,7 @@ Figures summarise(const QList<double>& times)
     return f;
 }
 
-double elapsedMs(const std::function<void()>& work)
+double elapsedMs(const std::function<void()> &work)
 {
     QElapsedTimer timer;
     timer.start();
@@ -130,17 +135,17 @@ double elapsedMs(const std::function<void()>& work)
     return timer.nsecsElapsed() / 1e6;
 }
 
-void printStep(const char* name, const Figures& f)
+void printStep(const char *name, const Figures &f)
 {
     std::printf("  %-38s median %7.3f ms  worst %7.3f ms  total %8.1f ms  (median first/last tenth %.3f/%.3f)\n", name,
-        f.median, f.worst, f.total, f.earlyMedian, f.lateMedian);
+                f.median, f.worst, f.total, f.earlyMedian, f.lateMedian);
 }
 
 void streaming()
 {
     const QString reply = document(100000, 7);
     std::printf("Streaming a %lld-character reply in 50-character steps (%lld steps)\n", qlonglong(reply.size()),
-        qlonglong(reply.size() / 50));
+                qlonglong(reply.size() / 50));
     QList<double> full, incremental, modelSteps;
     MarkdownStreamParser stream;
     MarkdownBlockModel model;
@@ -154,8 +159,8 @@ void streaming()
         // the highlighted role coloured for one appearance, as the code block's glue does).
         modelSteps.append(elapsedMs([&] {
             QList<int> changed;
-            auto connection = QObject::connect(
-                &model, &QAbstractItemModel::dataChanged, [&](const QModelIndex& from) { changed.append(from.row()); });
+            auto connection = QObject::connect(&model, &QAbstractItemModel::dataChanged,
+                                               [&](const QModelIndex &from) { changed.append(from.row()); });
             const int before = model.rowCount();
             model.setText(text);
             QObject::disconnect(connection);
@@ -175,7 +180,7 @@ void streaming()
     printStep("block model step (parse + rich text)", summarise(modelSteps));
 }
 
-double bestOf(int runs, const std::function<void()>& work)
+double bestOf(int runs, const std::function<void()> &work)
 {
     double best = 1e300;
     for (int i = 0; i < runs; ++i)
@@ -192,7 +197,7 @@ void throughput()
     const double blocksMs = bestOf(5, [&] { MarkdownText::parse(text); });
     std::printf("  block parser                        %8.1f ms  %7.1f MB/s\n", blocksMs, megabytes / blocksMs * 1e3);
     const double inlineMs = bestOf(5, [&] {
-        for (const MarkdownBlock& block : MarkdownText::parse(text)) {
+        for (const MarkdownBlock &block : MarkdownText::parse(text)) {
             if (block.kind != MarkdownBlock::Kind::code && block.kind != MarkdownBlock::Kind::table)
                 InlineRenderer::toRichText(block.text);
         }
@@ -201,15 +206,15 @@ void throughput()
 #ifdef ORVANE_HAVE_MD4C
     MD_PARSER parser {};
     parser.flags = MD_FLAG_TABLES | MD_FLAG_STRIKETHROUGH;
-    parser.enter_block = [](MD_BLOCKTYPE, void*, void*) { return 0; };
-    parser.leave_block = [](MD_BLOCKTYPE, void*, void*) { return 0; };
-    parser.enter_span = [](MD_SPANTYPE, void*, void*) { return 0; };
-    parser.leave_span = [](MD_SPANTYPE, void*, void*) { return 0; };
-    parser.text = [](MD_TEXTTYPE, const MD_CHAR*, MD_SIZE, void*) { return 0; };
+    parser.enter_block = [](MD_BLOCKTYPE, void *, void *) { return 0; };
+    parser.leave_block = [](MD_BLOCKTYPE, void *, void *) { return 0; };
+    parser.enter_span = [](MD_SPANTYPE, void *, void *) { return 0; };
+    parser.leave_span = [](MD_SPANTYPE, void *, void *) { return 0; };
+    parser.text = [](MD_TEXTTYPE, const MD_CHAR *, MD_SIZE, void *) { return 0; };
     const double md4cMs = bestOf(5, [&] { md_parse(utf8.constData(), MD_SIZE(utf8.size()), &parser, nullptr); });
     std::printf("  md4c (blocks and inlines, no output) %7.1f ms  %7.1f MB/s\n", md4cMs, megabytes / md4cMs * 1e3);
     std::printf("  ratio block parser / md4c: %.2f; with inline rich text / md4c: %.2f (throughput)\n",
-        md4cMs / blocksMs, md4cMs / inlineMs);
+                md4cMs / blocksMs, md4cMs / inlineMs);
 #else
     std::printf("  md4c not found at configure time: no comparison\n");
 #endif
@@ -220,11 +225,11 @@ void highlighting()
     QString code;
     for (int i = 0; i < 2000; ++i)
         code += codeLines.at(i % codeLines.size()) + u'\n';
-    std::printf(
-        "\nHighlighting a 2,000-line code block (%lld characters, best of 5, no memo)\n", qlonglong(code.size()));
+    std::printf("\nHighlighting a 2,000-line code block (%lld characters, best of 5, no memo)\n",
+                qlonglong(code.size()));
     const QList<std::optional<QString>> profiles
-        = { "swift", "python", "javascript", "go", "rust", "bash", "json", "java", std::nullopt };
-    for (const std::optional<QString>& language : profiles) {
+        = {"swift", "python", "javascript", "go", "rust", "bash", "json", "java", std::nullopt};
+    for (const std::optional<QString> &language : profiles) {
         const double ms = bestOf(5, [&] { SyntaxHighlighter::highlightedUncached(code, language); });
         std::printf("  %-12s %8.2f ms\n", qPrintable(language.value_or(QStringLiteral("(none)"))), ms);
     }
@@ -244,7 +249,7 @@ void highlighting()
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     streaming();

@@ -33,7 +33,8 @@ struct Profile
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char *sub : {"data", "config", "cache", "runtime"})
             QDir(dir.path()).mkpath(QString::fromLatin1(sub));
-        QFile::setPermissions(dir.path() + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(dir.path() + QStringLiteral("/runtime"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         env.insert(QStringLiteral("HOME"), dir.path());
         env.insert(QStringLiteral("XDG_DATA_HOME"), dir.path() + QStringLiteral("/data"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path() + QStringLiteral("/config"));
@@ -60,7 +61,8 @@ QHash<QString, double> runProgram(const QProcessEnvironment &env)
     program.start(appPath, {});
     program.waitForFinished(60000);
     QHash<QString, double> figures;
-    static const QRegularExpression line(QStringLiteral("^probe (\\S+) ([0-9.]+)$"), QRegularExpression::MultilineOption);
+    static const QRegularExpression line(QStringLiteral("^probe (\\S+) ([0-9.]+)$"),
+                                         QRegularExpression::MultilineOption);
     for (auto it = line.globalMatch(QString::fromUtf8(program.readAllStandardError())); it.hasNext();) {
         const auto match = it.next();
         figures.insert(match.captured(1), match.captured(2).toDouble());
@@ -109,13 +111,15 @@ double curlFirstTextMs(const QString &baseUrl)
     QProcess curl;
     QElapsedTimer timer;
     timer.start();
-    curl.start(QStringLiteral("curl"), {"-N", "-s", "-X", "POST", baseUrl + "/chat/completions", "-H",
-                                        "Authorization: Bearer demo-key", "-H", "Content-Type: application/json",
-                                        "-d", R"({"model":"demo-markdown","stream":true,"messages":[{"role":"user","content":"hello"}]})"});
+    curl.start(QStringLiteral("curl"),
+               {"-N", "-s", "-X", "POST", baseUrl + "/chat/completions", "-H", "Authorization: Bearer demo-key", "-H",
+                "Content-Type: application/json", "-d",
+                R"({"model":"demo-markdown","stream":true,"messages":[{"role":"user","content":"hello"}]})"});
     QByteArray seen;
     while (curl.waitForReadyRead(10000)) {
         seen += curl.readAllStandardOutput();
-        if (seen.contains("\"content\":\"") && QRegularExpression(QStringLiteral("\"content\":\"[^\"]")).match(QString::fromUtf8(seen)).hasMatch())
+        if (seen.contains("\"content\":\"")
+            && QRegularExpression(QStringLiteral("\"content\":\"[^\"]")).match(QString::fromUtf8(seen)).hasMatch())
             break;
     }
     const double elapsed = double(timer.nsecsElapsed()) / 1e6;

@@ -1,8 +1,8 @@
 // Conversation store on a large history: 1,000 conversations of 20 messages of about 1,500
 // characters. Prints the load time, the time of one updateMessages save, the bytes written, and
 // how a save compares with a plain QSaveFile write of the same bytes.
-#include "model/conversationstore.h"
 #include "largehistory.h"
+#include "model/conversationstore.h"
 #include "testhome.h"
 
 #include <QCoreApplication>
@@ -108,8 +108,8 @@ int main(int argc, char *argv[])
         }));
     }
 
-    std::printf("history: %d conversations x %d messages, file %.1f MB\n", conversationCount,
-                messagesPerConversation, double(fileBytes) / 1e6);
+    std::printf("history: %d conversations x %d messages, file %.1f MB\n", conversationCount, messagesPerConversation,
+                double(fileBytes) / 1e6);
     std::printf("load (construct the store: read, decode, sort): median %.1f ms, min %.1f ms\n", medianMs(loads),
                 minMs(loads));
     std::printf("encoding ahead in idle steps after loading: %.1f ms in total\n", double(idleEncoding) / 1e6);

@@ -25,11 +25,11 @@ qint64 nowNs()
 // Token-sized pieces of prose with some markdown, code and non-ASCII text.
 QStringList deltas(int count)
 {
-    const QStringList words =
-        QStringLiteral(
-            "Here is| a| short| answer|:|\n\n|```|cpp|\n|int| main|()| {| return| 0|; }|\n```|\n|- **Café**| "
-            "naïve| façade| — |“quotes”| and| emoji| 😊|.| The| result| is| `42`|.")
-            .split(u'|');
+    const QStringList words
+        = QStringLiteral(
+              "Here is| a| short| answer|:|\n\n|```|cpp|\n|int| main|()| {| return| 0|; }|\n```|\n|- **Café**| "
+              "naïve| façade| — |“quotes”| and| emoji| 😊|.| The| result| is| `42`|.")
+              .split(u'|');
     QStringList result;
     result.reserve(count);
     for (int i = 0; i < count; ++i)

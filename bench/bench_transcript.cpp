@@ -156,14 +156,18 @@ public:
     {
         m_thread.start();
         m_anchor.moveToThread(&m_thread);
-        QMetaObject::invokeMethod(&m_anchor, [&] {
-            m_server = new ProviderServer;
-            m_server->setChatReply(ProviderWire::openAI, reply);
-        }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_anchor,
+            [&] {
+                m_server = new ProviderServer;
+                m_server->setChatReply(ProviderWire::openAI, reply);
+            },
+            Qt::BlockingQueuedConnection);
     }
     ~ServerThread()
     {
-        QMetaObject::invokeMethod(&m_anchor, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_anchor, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
     }
@@ -178,16 +182,17 @@ private:
 ServerReply streamedReply(const QString &reply, int deltaCount)
 {
     return ServerReply::generated([reply, deltaCount](qsizetype piece) -> std::optional<QByteArray> {
-        const int first = int(piece) * deltasPerPiece;
-        if (first > deltaCount)
-            return std::nullopt;
-        if (first >= deltaCount)
-            return QByteArray("data: [DONE]\n");
-        QByteArray lines;
-        for (int i = first; i < std::min(first + deltasPerPiece, deltaCount); ++i)
-            lines += WireLines::openAIDelta(reply.mid(qsizetype(i) * deltaChars, deltaChars)) + '\n';
-        return lines;
-    }).withDelay(pieceDelayMs);
+               const int first = int(piece) * deltasPerPiece;
+               if (first > deltaCount)
+                   return std::nullopt;
+               if (first >= deltaCount)
+                   return QByteArray("data: [DONE]\n");
+               QByteArray lines;
+               for (int i = first; i < std::min(first + deltasPerPiece, deltaCount); ++i)
+                   lines += WireLines::openAIDelta(reply.mid(qsizetype(i) * deltaChars, deltaChars)) + '\n';
+               return lines;
+           })
+        .withDelay(pieceDelayMs);
 }
 
 void streamRun(TimedApplication &app)
@@ -197,8 +202,8 @@ void streamRun(TimedApplication &app)
     ServerThread server(streamedReply(reply, deltaCount));
 
     WindowHarness harness;
-    harness.seedProviders({ server.provider() });
-    harness.seedConversations({ Conversation::make(std::nullopt) });
+    harness.seedProviders({server.provider()});
+    harness.seedConversations({Conversation::make(std::nullopt)});
     if (!harness.start()) {
         std::fputs("the main window did not start\n", stderr);
         return;
@@ -226,17 +231,18 @@ void scrollRun(TimedApplication &app)
 {
     ChatMessages messages;
     for (int i = 0; i < 250; ++i) {
-        messages.append(ChatMessage::make(ChatRole::user, QStringLiteral("Question %1: how does **this** work?").arg(i)));
-        messages.append(ChatMessage::make(ChatRole::assistant, section(i).left(200 + (i % 5) * 150),
-                                          TokenUsage { 12, 34, 46 }));
+        messages.append(
+            ChatMessage::make(ChatRole::user, QStringLiteral("Question %1: how does **this** work?").arg(i)));
+        messages.append(
+            ChatMessage::make(ChatRole::assistant, section(i).left(200 + (i % 5) * 150), TokenUsage {12, 34, 46}));
     }
     Conversation conversation = Conversation::make(std::nullopt);
     conversation.messages = messages;
 
     ProviderServer server;
     WindowHarness harness;
-    harness.seedConversations({ conversation });
-    harness.seedProviders({ server.provider(ProviderWire::openAI) });
+    harness.seedConversations({conversation});
+    harness.seedProviders({server.provider(ProviderWire::openAI)});
     if (!harness.start()) {
         std::fputs("the main window did not start\n", stderr);
         return;

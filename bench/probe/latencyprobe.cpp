@@ -14,7 +14,8 @@
 #include <unistd.h>
 
 LatencyProbe::LatencyProbe(QQuickWindow *window)
-    : QObject(window), m_window(window)
+    : QObject(window)
+    , m_window(window)
 {
     connect(window, &QQuickWindow::frameSwapped, this, &LatencyProbe::onFrameSwapped, Qt::DirectConnection);
     window->installEventFilter(this);
@@ -29,7 +30,7 @@ double LatencyProbe::msSinceProcessStart()
     const QByteArray text = stat.readAll();
     const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
     const double startSeconds = fields.value(19).toDouble() / double(sysconf(_SC_CLK_TCK));
-    timespec now{};
+    timespec now {};
     clock_gettime(CLOCK_BOOTTIME, &now);
     return (double(now.tv_sec) + double(now.tv_nsec) / 1e9 - startSeconds) * 1000.0;
 }

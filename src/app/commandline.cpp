@@ -28,7 +28,8 @@ void answerInfoOptions(int argc, char *argv[])
     Translation::install(app);
     setApplicationInfo();
     QCommandLineParser parser;
-    parser.setApplicationDescription(QCoreApplication::translate("CommandLine",
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "CommandLine",
         "Orvane, a desktop chat client for language-model services with your own API key.\n\n"
         "Conversations: ~/.local/share/Orvane/conversations.json; providers: ~/.config/Orvane/Orvane.conf;\n"
         "API keys: the Secret Service. Qt's own options (-platform, -style, ...) are accepted too."));

@@ -66,9 +66,9 @@ int run(int argc, char *argv[], const WindowLoaded &mainWindowLoaded)
     engine.addImportPath(QStringLiteral("qrc:/"));
     QuickFileChooser fileChooser(&engine);
     engine.setInitialProperties({
-        { QStringLiteral("providerStore"), QVariant::fromValue(&providers) },
-        { QStringLiteral("conversationStore"), QVariant::fromValue(&conversations) },
-        { QStringLiteral("fileChooser"), QVariant::fromValue(static_cast<FileChooser *>(&fileChooser)) },
+        {QStringLiteral("providerStore"), QVariant::fromValue(&providers)},
+        {QStringLiteral("conversationStore"), QVariant::fromValue(&conversations)},
+        {QStringLiteral("fileChooser"), QVariant::fromValue(static_cast<FileChooser *>(&fileChooser))},
     });
     QObject::connect(&instance, &SingleInstance::activationRequested, &engine, [&engine] { raise(engine); });
     QObject::connect(

@@ -28,8 +28,8 @@ CliCommand::Result exportTo(const QString &path)
     auto *providers = new ProviderStore(StoreAccess::readOnly, QCoreApplication::instance());
     auto *conversations = new ConversationStore(StoreAccess::readOnly, QCoreApplication::instance());
     if (!providers->loadProblem().isEmpty()) {
-        Console::err(QCoreApplication::translate(
-            "BackupCommand", "Export failed: the stored provider list cannot be read (%1)\n")
+        Console::err(QCoreApplication::translate("BackupCommand",
+                                                 "Export failed: the stored provider list cannot be read (%1)\n")
                          .arg(providers->loadProblem()));
         return ExitStatus::failed;
     }
@@ -67,9 +67,10 @@ CliCommand::Result importFrom(const QString &path)
         // The window keeps a key it could not store for the rest of its run; this process ends now.
         return CliCommand::afterKeychain(*providers, [providers, outcome] {
             if (const QString failure = providers->keychainFailure(); !failure.isEmpty()) {
-                Console::err(QCoreApplication::translate(
-                    "BackupCommand", "Config imported, but the API keys could not be stored in the keyring: %1\n")
-                                 .arg(failure));
+                Console::err(
+                    QCoreApplication::translate(
+                        "BackupCommand", "Config imported, but the API keys could not be stored in the keyring: %1\n")
+                        .arg(failure));
                 return ExitStatus::failed;
             }
             return report(outcome, QCoreApplication::translate("BackupCommand", "Config imported."));
@@ -81,23 +82,24 @@ CliCommand::Result importFrom(const QString &path)
 
 CliCommand BackupCommand::command()
 {
-    return { QStringLiteral("backup"),
-        QCoreApplication::translate("BackupCommand", "Export or import the configuration backup (keys included)."),
-        &start };
+    return {QStringLiteral("backup"),
+            QCoreApplication::translate("BackupCommand", "Export or import the configuration backup (keys included)."),
+            &start};
 }
 
 CliCommand::Result BackupCommand::start(const QStringList &arguments)
 {
     const QString program = arguments.constFirst();
     QCommandLineParser parser;
-    parser.setApplicationDescription(command().summary + u' '
+    parser.setApplicationDescription(
+        command().summary + u' '
         + QCoreApplication::translate(
             "BackupCommand", "The file holds every API key in plain text and is written readable by its owner only."));
     const QCommandLineOption help = parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("export|import"),
-        QCoreApplication::translate("BackupCommand", "Write the backup, or merge one in."));
-    parser.addPositionalArgument(
-        QStringLiteral("FILE"), QCoreApplication::translate("BackupCommand", "The backup file."));
+                                 QCoreApplication::translate("BackupCommand", "Write the backup, or merge one in."));
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QCoreApplication::translate("BackupCommand", "The backup file."));
 
     if (!parser.parse(arguments))
         return Console::usageError(program, parser.errorText());
@@ -114,6 +116,6 @@ CliCommand::Result BackupCommand::start(const QStringList &arguments)
         return exportTo(positional.at(1));
     if (action == QStringLiteral("import"))
         return importFrom(positional.at(1));
-    return Console::usageError(
-        program, QCoreApplication::translate("BackupCommand", "unknown action '%1'").arg(action));
+    return Console::usageError(program,
+                               QCoreApplication::translate("BackupCommand", "unknown action '%1'").arg(action));
 }

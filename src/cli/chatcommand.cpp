@@ -12,25 +12,27 @@
 
 CliCommand ChatCommand::command()
 {
-    return { QStringLiteral("chat"),
-        QCoreApplication::translate("ChatCommand", "Send one message and print the reply as it streams."), &start };
+    return {QStringLiteral("chat"),
+            QCoreApplication::translate("ChatCommand", "Send one message and print the reply as it streams."), &start};
 }
 
 CliCommand::Result ChatCommand::start(const QStringList &arguments)
 {
     const QString program = arguments.constFirst();
     QCommandLineParser parser;
-    parser.setApplicationDescription(command().summary + u' '
+    parser.setApplicationDescription(
+        command().summary + u' '
         + QCoreApplication::translate("ChatCommand", "With --wire the API key is read from ORVANE_API_KEY."));
     const QCommandLineOption help = parser.addHelpOption();
     ProviderOptions providerOptions(parser, ProviderOptions::Model::required);
     const QCommandLineOption system(QStringLiteral("system"),
-        QCoreApplication::translate("ChatCommand", "System message sent first."), QStringLiteral("TEXT"));
-    const QCommandLineOption json(
-        QStringLiteral("json"), QCoreApplication::translate("ChatCommand", "Print one JSON object per line."));
+                                    QCoreApplication::translate("ChatCommand", "System message sent first."),
+                                    QStringLiteral("TEXT"));
+    const QCommandLineOption json(QStringLiteral("json"),
+                                  QCoreApplication::translate("ChatCommand", "Print one JSON object per line."));
     parser.addOptions({system, json});
-    parser.addPositionalArgument(
-        QStringLiteral("MESSAGE"), QCoreApplication::translate("ChatCommand", "The user message."));
+    parser.addPositionalArgument(QStringLiteral("MESSAGE"),
+                                 QCoreApplication::translate("ChatCommand", "The user message."));
 
     if (!parser.parse(arguments))
         return Console::usageError(program, parser.errorText());
@@ -45,8 +47,8 @@ CliCommand::Result ChatCommand::start(const QStringList &arguments)
     return providerOptions.withProvider(
         parser, program, [program, positional, systemText, asJson](const Provider &provider) -> CliCommand::Result {
             if (positional.size() != 1)
-                return Console::usageError(
-                    program, QCoreApplication::translate("ChatCommand", "expected exactly one MESSAGE"));
+                return Console::usageError(program,
+                                           QCoreApplication::translate("ChatCommand", "expected exactly one MESSAGE"));
             ChatMessages messages;
             if (systemText)
                 messages.append(ChatMessage::make(ChatRole::system, *systemText));

@@ -31,5 +31,5 @@ struct CliCommand
 namespace ExitStatus {
 constexpr int ok = 0;
 constexpr int failed = 1; // the request ended with an error; its description is on stderr
-constexpr int usage = 2;  // the command line itself is wrong
+constexpr int usage = 2; // the command line itself is wrong
 } // namespace ExitStatus

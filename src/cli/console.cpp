@@ -70,7 +70,7 @@ std::optional<int> Console::parseListing(QCommandLineParser &parser, const QStri
     }
     if (!parser.positionalArguments().isEmpty())
         return usageError(program,
-            QCoreApplication::translate("Console", "unexpected argument '%1'")
-                .arg(parser.positionalArguments().constFirst()));
+                          QCoreApplication::translate("Console", "unexpected argument '%1'")
+                              .arg(parser.positionalArguments().constFirst()));
     return std::nullopt;
 }

@@ -3,8 +3,8 @@
 #include "console.h"
 
 #include "model/conversationstore.h"
-#include "text/displaytext.h"
 #include "model/jsonread.h"
+#include "text/displaytext.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -31,19 +31,20 @@ QString line(const Conversation &conversation)
     const qsizetype count = conversation.messages.size();
     return QStringLiteral("%1  %2  %3  %4\n")
         .arg(JsonRead::uuidString(conversation.id), updatedText(conversation),
-            (count == 1 ? QCoreApplication::translate("ConversationsCommand", "%1 message")
-                        : QCoreApplication::translate("ConversationsCommand", "%1 messages"))
-                .arg(count)
-                .leftJustified(12),
-            DisplayText::printable(conversation.title));
+             (count == 1 ? QCoreApplication::translate("ConversationsCommand", "%1 message")
+                         : QCoreApplication::translate("ConversationsCommand", "%1 messages"))
+                 .arg(count)
+                 .leftJustified(12),
+             DisplayText::printable(conversation.title));
 }
 
 } // namespace
 
 CliCommand ConversationsCommand::command()
 {
-    return { QStringLiteral("conversations"),
-        QCoreApplication::translate("ConversationsCommand", "List the stored conversations, newest first."), &start };
+    return {QStringLiteral("conversations"),
+            QCoreApplication::translate("ConversationsCommand", "List the stored conversations, newest first."),
+            &start};
 }
 
 CliCommand::Result ConversationsCommand::start(const QStringList &arguments)
@@ -51,8 +52,8 @@ CliCommand::Result ConversationsCommand::start(const QStringList &arguments)
     const QString program = arguments.constFirst();
     QCommandLineParser parser;
     parser.setApplicationDescription(command().summary);
-    const QCommandLineOption json(
-        QStringLiteral("json"), QCoreApplication::translate("ConversationsCommand", "Print one JSON array."));
+    const QCommandLineOption json(QStringLiteral("json"),
+                                  QCoreApplication::translate("ConversationsCommand", "Print one JSON array."));
     if (const auto exit = Console::parseListing(parser, arguments, json))
         return *exit;
 
@@ -73,7 +74,7 @@ CliCommand::Result ConversationsCommand::start(const QStringList &arguments)
     QString text;
     for (const Conversation &conversation : conversations)
         text += line(conversation);
-    Console::out(
-        conversations.isEmpty() ? QCoreApplication::translate("ConversationsCommand", "No conversations.\n") : text);
+    Console::out(conversations.isEmpty() ? QCoreApplication::translate("ConversationsCommand", "No conversations.\n")
+                                         : text);
     return ExitStatus::ok;
 }

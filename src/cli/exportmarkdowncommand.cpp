@@ -35,8 +35,9 @@ std::optional<Conversation> storedConversation(const QUuid &id, QString *problem
 
 CliCommand ExportMarkdownCommand::command()
 {
-    return { QStringLiteral("export-markdown"),
-        QCoreApplication::translate("ExportMarkdownCommand", "Print or save one conversation as Markdown."), &start };
+    return {QStringLiteral("export-markdown"),
+            QCoreApplication::translate("ExportMarkdownCommand", "Print or save one conversation as Markdown."),
+            &start};
 }
 
 CliCommand::Result ExportMarkdownCommand::start(const QStringList &arguments)
@@ -45,11 +46,13 @@ CliCommand::Result ExportMarkdownCommand::start(const QStringList &arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(command().summary);
     const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption output({ QStringLiteral("o"), QStringLiteral("output") },
+    const QCommandLineOption output(
+        {QStringLiteral("o"), QStringLiteral("output")},
         QCoreApplication::translate("ExportMarkdownCommand", "Write the transcript to FILE instead of stdout."),
         QStringLiteral("FILE"));
     parser.addOption(output);
-    parser.addPositionalArgument(QStringLiteral("ID"),
+    parser.addPositionalArgument(
+        QStringLiteral("ID"),
         QCoreApplication::translate("ExportMarkdownCommand", "The conversation's id (see 'conversations')."));
 
     if (!parser.parse(arguments))
@@ -60,15 +63,16 @@ CliCommand::Result ExportMarkdownCommand::start(const QStringList &arguments)
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1)
-        return Console::usageError(program,
+        return Console::usageError(
+            program,
             positional.isEmpty() ? QCoreApplication::translate("ExportMarkdownCommand", "no conversation id given")
                                  : QCoreApplication::translate("ExportMarkdownCommand", "unexpected argument '%1'")
                                        .arg(positional.at(1)));
     const auto id = JsonRead::parseUuid(positional.constFirst());
     if (!id)
         return Console::usageError(program,
-            QCoreApplication::translate("ExportMarkdownCommand", "'%1' is not a conversation id")
-                .arg(positional.constFirst()));
+                                   QCoreApplication::translate("ExportMarkdownCommand", "'%1' is not a conversation id")
+                                       .arg(positional.constFirst()));
 
     QString problem;
     const auto conversation = storedConversation(*id, &problem);

@@ -17,9 +17,9 @@ void LockedSecrets::check(QObject *context, Done done)
         return;
     }
     // SearchItems with no attributes matches every item; its second list holds the locked ones.
-    QDBusMessage search = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.secrets"),
-        QStringLiteral("/org/freedesktop/secrets"), QStringLiteral("org.freedesktop.Secret.Service"),
-        QStringLiteral("SearchItems"));
+    QDBusMessage search = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+        QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
     search.setAutoStartService(false);
     qDBusRegisterMetaType<QMap<QString, QString>>();
     search << QVariant::fromValue(QMap<QString, QString>());

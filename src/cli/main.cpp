@@ -9,15 +9,15 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QLocale>
-#include <QTranslator>
 #include <QLoggingCategory>
+#include <QTranslator>
 
 namespace {
 
 // Every command of orvane-cli; a new command is one more line here and its own file.
 QList<CliCommand> commands()
 {
-    return {ChatCommand::command(), ModelsCommand::command(), ExportMarkdownCommand::command(),
+    return {ChatCommand::command(),   ModelsCommand::command(),    ExportMarkdownCommand::command(),
             BackupCommand::command(), ProvidersCommand::command(), ConversationsCommand::command()};
 }
 
@@ -60,8 +60,8 @@ int main(int argc, char *argv[])
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument(
-        QStringLiteral("COMMAND"), QCoreApplication::translate("OrvaneCli", "What to do; see below."));
+    parser.addPositionalArgument(QStringLiteral("COMMAND"),
+                                 QCoreApplication::translate("OrvaneCli", "What to do; see below."));
 
     if (!parser.parse(QCoreApplication::arguments()))
         return Console::usageError(program, parser.errorText());
@@ -79,7 +79,8 @@ int main(int argc, char *argv[])
     for (const CliCommand &command : commands()) {
         if (command.name != positional.constFirst())
             continue;
-        const CliCommand::Result status = command.start(QStringList{program + u' ' + command.name} + positional.mid(1));
+        const CliCommand::Result status
+            = command.start(QStringList {program + u' ' + command.name} + positional.mid(1));
         // The one event loop of the process, for a command that goes on.
         return status ? *status : QCoreApplication::exec();
     }

@@ -22,7 +22,7 @@ int printModels(const QStringList &models, bool json)
 int printError(const ModelsFetchError &error, bool json)
 {
     if (json)
-        Console::jsonLine(QJsonObject{{QStringLiteral("error"), error.description()}});
+        Console::jsonLine(QJsonObject {{QStringLiteral("error"), error.description()}});
     Console::err(error.description() + u'\n');
     return ExitStatus::failed;
 }
@@ -31,20 +31,21 @@ int printError(const ModelsFetchError &error, bool json)
 
 CliCommand ModelsCommand::command()
 {
-    return { QStringLiteral("models"),
-        QCoreApplication::translate("ModelsCommand", "List the models a provider offers, sorted."), &start };
+    return {QStringLiteral("models"),
+            QCoreApplication::translate("ModelsCommand", "List the models a provider offers, sorted."), &start};
 }
 
 CliCommand::Result ModelsCommand::start(const QStringList &arguments)
 {
     const QString program = arguments.constFirst();
     QCommandLineParser parser;
-    parser.setApplicationDescription(command().summary + u' '
+    parser.setApplicationDescription(
+        command().summary + u' '
         + QCoreApplication::translate("ModelsCommand", "With --wire the API key is read from ORVANE_API_KEY."));
     const QCommandLineOption help = parser.addHelpOption();
     ProviderOptions providerOptions(parser, ProviderOptions::Model::unused);
-    const QCommandLineOption json(
-        QStringLiteral("json"), QCoreApplication::translate("ModelsCommand", "Print the ids as one JSON array."));
+    const QCommandLineOption json(QStringLiteral("json"),
+                                  QCoreApplication::translate("ModelsCommand", "Print the ids as one JSON array."));
     parser.addOption(json);
 
     if (!parser.parse(arguments))
@@ -59,8 +60,8 @@ CliCommand::Result ModelsCommand::start(const QStringList &arguments)
         parser, program, [program, positional, asJson](const Provider &provider) -> CliCommand::Result {
             if (!positional.isEmpty())
                 return Console::usageError(program,
-                    QCoreApplication::translate("ModelsCommand", "unexpected argument '%1'")
-                        .arg(positional.constFirst()));
+                                           QCoreApplication::translate("ModelsCommand", "unexpected argument '%1'")
+                                               .arg(positional.constFirst()));
             auto *network = new QNetworkAccessManager(QCoreApplication::instance());
             ModelsFetch *fetch = ModelsService(network).fetchModels(provider, network);
             QObject::connect(fetch, &ModelsFetch::finished, fetch, [asJson](const QStringList &models) {

@@ -22,8 +22,8 @@ std::optional<Provider> find(const ProviderStore &store, const QString &nameOrId
     }
     const Providers &providers = store.providers();
     if (providers.isEmpty()) {
-        *error = QCoreApplication::translate(
-            "ProviderOptions", "no providers are configured; add one in Orvane's settings");
+        *error = QCoreApplication::translate("ProviderOptions",
+                                             "no providers are configured; add one in Orvane's settings");
         return std::nullopt;
     }
     if (nameOrId.isEmpty()) {
@@ -48,15 +48,15 @@ std::optional<Provider> find(const ProviderStore &store, const QString &nameOrId
             QStringList ids;
             for (const Provider &provider : named)
                 ids.append(JsonRead::uuidString(provider.id));
-            *error = QCoreApplication::translate(
-                "ProviderOptions", "%1 providers are named '%2'; give one of their ids: %3")
+            *error = QCoreApplication::translate("ProviderOptions",
+                                                 "%1 providers are named '%2'; give one of their ids: %3")
                          .arg(named.size())
                          .arg(nameOrId, ids.join(QStringLiteral(", ")));
             return std::nullopt;
         }
     }
-    *error = QCoreApplication::translate(
-        "ProviderOptions", "no provider is named '%1' or has that id; 'orvane-cli providers' lists them")
+    *error = QCoreApplication::translate("ProviderOptions",
+                                         "no provider is named '%1' or has that id; 'orvane-cli providers' lists them")
                  .arg(nameOrId);
     return std::nullopt;
 }
@@ -65,17 +65,20 @@ std::optional<Provider> find(const ProviderStore &store, const QString &nameOrId
 
 ProviderOptions::ProviderOptions(QCommandLineParser &parser, Model model)
     : m_model(model)
-    , m_provider(QStringLiteral("provider"),
+    , m_provider(
+          QStringLiteral("provider"),
           QCoreApplication::translate("ProviderOptions",
-              "A provider configured in Orvane, by name or id; its key comes from the Secret "
-              "Service. Without this and --wire, Orvane's selected provider."),
+                                      "A provider configured in Orvane, by name or id; its key comes from the Secret "
+                                      "Service. Without this and --wire, Orvane's selected provider."),
           QStringLiteral("NAME|ID"))
     , m_wire(QStringLiteral("wire"),
-          QCoreApplication::translate("ProviderOptions", "Wire protocol: openAI or anthropic."), QStringLiteral("WIRE"))
+             QCoreApplication::translate("ProviderOptions", "Wire protocol: openAI or anthropic."),
+             QStringLiteral("WIRE"))
     , m_baseURL(QStringLiteral("base-url"),
-          QCoreApplication::translate("ProviderOptions", "Base URL of the provider's API."), QStringLiteral("URL"))
+                QCoreApplication::translate("ProviderOptions", "Base URL of the provider's API."),
+                QStringLiteral("URL"))
     , m_modelOption(QStringLiteral("model"), QCoreApplication::translate("ProviderOptions", "Model to ask."),
-          QStringLiteral("MODEL"))
+                    QStringLiteral("MODEL"))
 {
     parser.addOption(m_provider);
     parser.addOption(m_wire);
@@ -84,12 +87,13 @@ ProviderOptions::ProviderOptions(QCommandLineParser &parser, Model model)
         parser.addOption(m_modelOption);
 }
 
-CliCommand::Result ProviderOptions::withProvider(
-    const QCommandLineParser &parser, const QString &program, Use use) const
+CliCommand::Result ProviderOptions::withProvider(const QCommandLineParser &parser, const QString &program,
+                                                 Use use) const
 {
     const bool given = parser.isSet(m_wire) || parser.isSet(m_baseURL);
     if (given && parser.isSet(m_provider))
-        return Console::usageError(program,
+        return Console::usageError(
+            program,
             QCoreApplication::translate("ProviderOptions", "--provider cannot be combined with --wire or --base-url"));
     if (!given)
         return stored(parser, program, std::move(use));
@@ -153,7 +157,8 @@ std::optional<Provider> ProviderOptions::given(const QCommandLineParser &parser,
         provider.model = parser.value(m_modelOption);
     provider.apiKey = qEnvironmentVariable("ORVANE_API_KEY");
     if (!Provider::isSendableKey(provider.apiKey)) {
-        *error = QCoreApplication::translate("ProviderOptions",
+        *error = QCoreApplication::translate(
+            "ProviderOptions",
             "ORVANE_API_KEY contains control characters (such as a line break); set it to the key alone");
         return std::nullopt;
     }

@@ -2,9 +2,9 @@
 
 #include "console.h"
 
-#include "text/displaytext.h"
 #include "model/jsonread.h"
 #include "model/providerstore.h"
+#include "text/displaytext.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -75,18 +75,18 @@ QJsonObject object(const Provider &provider, bool selected, ProviderStore::KeySt
 
 CliCommand ProvidersCommand::command()
 {
-    return { QStringLiteral("providers"),
-        QCoreApplication::translate("ProvidersCommand", "List the providers configured in Orvane."), &start };
+    return {QStringLiteral("providers"),
+            QCoreApplication::translate("ProvidersCommand", "List the providers configured in Orvane."), &start};
 }
 
 CliCommand::Result ProvidersCommand::start(const QStringList &arguments)
 {
     const QString program = arguments.constFirst();
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        command().summary + u' ' + QCoreApplication::translate("ProvidersCommand", "Keys are never shown."));
-    const QCommandLineOption json(
-        QStringLiteral("json"), QCoreApplication::translate("ProvidersCommand", "Print one JSON array."));
+    parser.setApplicationDescription(command().summary + u' '
+                                     + QCoreApplication::translate("ProvidersCommand", "Keys are never shown."));
+    const QCommandLineOption json(QStringLiteral("json"),
+                                  QCoreApplication::translate("ProvidersCommand", "Print one JSON array."));
     if (const auto exit = Console::parseListing(parser, arguments, json))
         return *exit;
 
@@ -113,8 +113,8 @@ CliCommand::Result ProvidersCommand::start(const QStringList &arguments)
             Console::jsonLine(array);
         } else {
             Console::out(store->providers().isEmpty()
-                    ? QCoreApplication::translate("ProvidersCommand", "No providers are configured.\n")
-                    : text);
+                             ? QCoreApplication::translate("ProvidersCommand", "No providers are configured.\n")
+                             : text);
             if (!store->keyReadFailure().isEmpty())
                 Console::err(QCoreApplication::translate("ProvidersCommand", "%1: no secret store: %2\n")
                                  .arg(program, store->keyReadFailure()));

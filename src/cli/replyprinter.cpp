@@ -5,16 +5,15 @@
 
 ReplyPrinter::ReplyPrinter(bool json)
     : m_json(json)
-{
-}
+{ }
 
 void ReplyPrinter::event(const ChatEvent &event)
 {
     if (m_json) {
         if (event.kind == ChatEvent::Kind::delta)
-            Console::jsonLine(QJsonObject{{QStringLiteral("delta"), event.text}});
+            Console::jsonLine(QJsonObject {{QStringLiteral("delta"), event.text}});
         else
-            Console::jsonLine(QJsonObject{{QStringLiteral("usage"), event.usage.toJson()}});
+            Console::jsonLine(QJsonObject {{QStringLiteral("usage"), event.usage.toJson()}});
         return;
     }
     if (event.kind == ChatEvent::Kind::delta && !event.text.isEmpty()) {
@@ -26,7 +25,7 @@ void ReplyPrinter::event(const ChatEvent &event)
 int ReplyPrinter::finished()
 {
     if (m_json)
-        Console::jsonLine(QJsonObject{{QStringLiteral("end"), QStringLiteral("normal")}});
+        Console::jsonLine(QJsonObject {{QStringLiteral("end"), QStringLiteral("normal")}});
     else
         endPlainText();
     return ExitStatus::ok;
@@ -35,7 +34,7 @@ int ReplyPrinter::finished()
 int ReplyPrinter::failed(const ChatServiceError &error)
 {
     if (m_json)
-        Console::jsonLine(QJsonObject{{QStringLiteral("error"), error.description()}});
+        Console::jsonLine(QJsonObject {{QStringLiteral("error"), error.description()}});
     else
         endPlainText();
     Console::err(error.description() + u'\n');

@@ -10,16 +10,14 @@ ChatViewModel::ChatViewModel(QObject *parent)
     , m_ownNetwork(std::make_unique<QNetworkAccessManager>())
     , m_service(m_ownNetwork.get())
     , m_lastFlush(m_timing.now())
-{
-}
+{ }
 
 ChatViewModel::ChatViewModel(QNetworkAccessManager *network, MainLoopTiming timing, QObject *parent)
     : QObject(parent)
     , m_timing(std::move(timing))
     , m_service(network)
     , m_lastFlush(m_timing.now())
-{
-}
+{ }
 
 ChatViewModel::~ChatViewModel()
 {
@@ -137,9 +135,8 @@ void ChatViewModel::startTurn(const std::shared_ptr<ChatTurn> &turn)
         return;
     ChatStream *stream = m_service.stream(turn->provider, turn->history, this);
     turn->stream = stream;
-    connect(stream, &ChatStream::eventReceived, this, [this, turn](const ChatEvent &event) {
-        handleEvent(*turn, event);
-    });
+    connect(stream, &ChatStream::eventReceived, this,
+            [this, turn](const ChatEvent &event) { handleEvent(*turn, event); });
     connect(stream, &ChatStream::finished, this, [this, turn] { endTurn(turn, std::nullopt); });
     connect(stream, &ChatStream::failed, this, [this, turn](const ChatServiceError &error) { endTurn(turn, error); });
 }

@@ -9,14 +9,13 @@
 #include "model/providerstore.h"
 #include "services/chatservice.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <chrono>
 #include <memory>
 #include <optional>
-#include <QCoreApplication>
-
 
 // The conversation open in a main window, and its chat turns, one at a time.
 //
@@ -46,8 +45,11 @@ class ChatViewModel : public QObject
     Q_PROPERTY(ConversationStore *store READ store WRITE setStore NOTIFY storeChanged)
 
 public:
-    static constexpr std::chrono::milliseconds flushInterval { 50 };
-    static QString noProviderText() { return QCoreApplication::translate("ChatViewModel", "Pick a provider first (Settings Ctrl+,)."); }
+    static constexpr std::chrono::milliseconds flushInterval {50};
+    static QString noProviderText()
+    {
+        return QCoreApplication::translate("ChatViewModel", "Pick a provider first (Settings Ctrl+,).");
+    }
 
     // Sends through a network manager of its own.
     explicit ChatViewModel(QObject *parent = nullptr);

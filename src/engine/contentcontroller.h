@@ -47,7 +47,7 @@ class ContentController : public QObject
     Q_PROPERTY(QString saveProblem READ saveProblem NOTIFY saveProblemChanged)
 
 public:
-    static constexpr std::chrono::milliseconds focusDelay { 100 };
+    static constexpr std::chrono::milliseconds focusDelay {100};
 
     explicit ContentController(QObject *parent = nullptr);
     ContentController(QNetworkAccessManager *network, MainLoopTiming timing, QObject *parent = nullptr);

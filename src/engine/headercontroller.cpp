@@ -5,8 +5,8 @@
 #include "export/currentexport.h"
 #include "export/filechooser.h"
 #include "model/conversationstore.h"
-#include "text/displaytext.h"
 #include "model/providerstore.h"
+#include "text/displaytext.h"
 
 HeaderController::HeaderController(ChatViewModel *chat, QNetworkAccessManager *network, QObject *parent)
     : QObject(parent)
@@ -183,8 +183,8 @@ void HeaderController::exportCurrent()
 {
     if (m_chats && m_store && m_fileChooser)
         CurrentExport::exportCurrent(*m_fileChooser, *m_chats, m_chat->messages(), m_store->selected(),
-            [chat = QPointer(m_chat)](const QString &failure) {
-                if (chat)
-                    chat->setErrorText(failure);
-            });
+                                     [chat = QPointer(m_chat)](const QString &failure) {
+                                         if (chat)
+                                             chat->setErrorText(failure);
+                                     });
 }

@@ -49,10 +49,7 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> MessageListModel::roleNames() const
 {
     return {
-        {MessageIdRole, "messageId"},
-        {RoleRole, "role"},
-        {RoleLabelRole, "roleLabel"},
-        {ContentRole, "content"},
+        {MessageIdRole, "messageId"},   {RoleRole, "role"}, {RoleLabelRole, "roleLabel"}, {ContentRole, "content"},
         {UsageLabelRole, "usageLabel"},
     };
 }

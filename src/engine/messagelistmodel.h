@@ -18,10 +18,10 @@ class MessageListModel : public QAbstractListModel
 public:
     enum Role {
         MessageIdRole = Qt::UserRole + 1, // "messageId": upper-case UUID text
-        RoleRole,                         // "role": "user", "assistant" or "system"
-        RoleLabelRole,                    // "roleLabel": "You", "Assistant" or "System"
-        ContentRole,                      // "content": the raw Markdown text; empty while a reply waits
-        UsageLabelRole,                   // "usageLabel": e.g. "12↑ 34↓ · 46 tokens"; empty when none is due
+        RoleRole, // "role": "user", "assistant" or "system"
+        RoleLabelRole, // "roleLabel": "You", "Assistant" or "System"
+        ContentRole, // "content": the raw Markdown text; empty while a reply waits
+        UsageLabelRole, // "usageLabel": e.g. "12↑ 34↓ · 46 tokens"; empty when none is due
     };
     Q_ENUM(Role)
 

@@ -3,8 +3,8 @@
 #include "model/providerstore.h"
 #include "services/modelsservice.h"
 
-ModelListRefresh::ModelListRefresh(
-    QNetworkAccessManager *network, const Provider &provider, ProviderStore *store, QObject *parent)
+ModelListRefresh::ModelListRefresh(QNetworkAccessManager *network, const Provider &provider, ProviderStore *store,
+                                   QObject *parent)
     : QObject(parent)
     , m_store(store)
     , m_providerId(provider.id)

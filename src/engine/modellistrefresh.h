@@ -22,8 +22,8 @@ class ModelListRefresh : public QObject
 
 public:
     // Starts at once, asking with the provider's fields as given (they need not be saved).
-    ModelListRefresh(
-        QNetworkAccessManager *network, const Provider &provider, ProviderStore *store, QObject *parent = nullptr);
+    ModelListRefresh(QNetworkAccessManager *network, const Provider &provider, ProviderStore *store,
+                     QObject *parent = nullptr);
 
 signals:
     void finished(const QStringList &models);

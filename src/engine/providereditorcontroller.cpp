@@ -1,11 +1,11 @@
 #include "providereditorcontroller.h"
 
 #include "engine/modellistrefresh.h"
-#include "text/displaytext.h"
 #include "model/jsonread.h"
 #include "model/providerstore.h"
-#include "text/texttrim.h"
 #include "services/providerendpoint.h"
+#include "text/displaytext.h"
+#include "text/texttrim.h"
 
 #include <QHostAddress>
 
@@ -21,8 +21,8 @@ std::optional<Provider> storedProvider(const ProviderStore *store, const QUuid &
 }
 } // namespace
 
-ProviderEditorController::ProviderEditorController(
-    ProviderStore *store, const QUuid &providerID, QNetworkAccessManager *network, QObject *parent)
+ProviderEditorController::ProviderEditorController(ProviderStore *store, const QUuid &providerID,
+                                                   QNetworkAccessManager *network, QObject *parent)
     : QObject(parent)
     , m_store(store)
     , m_providerID(providerID)
@@ -232,7 +232,7 @@ void ProviderEditorController::fetchModels()
         setFetchError(tr("The API key contains control characters (such as a line break). Paste the key alone."));
         return;
     }
-    const Provider draft { m_providerID, m_name, m_wire, m_baseURL, m_model, m_fetchedModels, m_apiKey };
+    const Provider draft {m_providerID, m_name, m_wire, m_baseURL, m_model, m_fetchedModels, m_apiKey};
     setIsFetching(true);
 
     // Not parented to the editor: the stored provider gets the list even if the editor goes first.

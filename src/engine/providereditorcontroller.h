@@ -48,8 +48,8 @@ class ProviderEditorController : public QObject
     Q_PROPERTY(QString fetchError READ fetchError NOTIFY fetchErrorChanged)
 
 public:
-    ProviderEditorController(
-        ProviderStore *store, const QUuid &providerID, QNetworkAccessManager *network, QObject *parent = nullptr);
+    ProviderEditorController(ProviderStore *store, const QUuid &providerID, QNetworkAccessManager *network,
+                             QObject *parent = nullptr);
 
     QUuid providerID() const { return m_providerID; }
     QString providerIDText() const;

@@ -4,14 +4,12 @@ using namespace std::chrono_literals;
 
 ScrollController::ScrollController(QObject *parent)
     : ScrollController(MainLoopTiming::system(), parent)
-{
-}
+{ }
 
 ScrollController::ScrollController(MainLoopTiming timing, QObject *parent)
     : QObject(parent)
     , m_timing(std::move(timing))
-{
-}
+{ }
 
 void ScrollController::setAutoScroll(bool on)
 {

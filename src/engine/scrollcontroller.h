@@ -50,10 +50,10 @@ class ScrollController : public QObject
 
 public:
     static constexpr double nearBottomThreshold = 64;
-    static constexpr std::chrono::milliseconds settleDelay { 750 };
-    static constexpr std::chrono::milliseconds animatedEchoWindow { 350 };
-    static constexpr std::chrono::milliseconds immediateEchoWindow { 150 };
-    static constexpr std::chrono::milliseconds scrollAnimationDuration { 150 };
+    static constexpr std::chrono::milliseconds settleDelay {750};
+    static constexpr std::chrono::milliseconds animatedEchoWindow {350};
+    static constexpr std::chrono::milliseconds immediateEchoWindow {150};
+    static constexpr std::chrono::milliseconds scrollAnimationDuration {150};
     static constexpr int echoFrames = 2;
     static QString bottomAnchorId() { return QStringLiteral("bottom-anchor"); }
 

@@ -70,7 +70,7 @@ void SettingsController::makeBackup()
         m_backup = new BackupController(m_store, m_chats, m_fileChooser, this);
         connect(m_backup, &BackupController::noteChanged, this, &SettingsController::backupNoteChanged);
         connect(m_backup, &BackupController::importEnded, this,
-            [this](const QString &providerID) { setSelection(JsonRead::parseUuid(providerID)); });
+                [this](const QString &providerID) { setSelection(JsonRead::parseUuid(providerID)); });
     }
     emit backupNoteChanged();
 }
@@ -163,7 +163,7 @@ void SettingsController::addPreset(int index)
     if (!m_store || index < 0 || index >= presets.size())
         return;
     const Provider &preset = presets.at(index);
-    Provider provider { QUuid::createUuid(), preset.name, preset.wire, preset.baseURL, preset.model, {}, {} };
+    Provider provider {QUuid::createUuid(), preset.name, preset.wire, preset.baseURL, preset.model, {}, {}};
     m_store->add(provider);
     setSelection(provider.id);
 }

@@ -23,6 +23,9 @@ QString UsageLabel::text(const std::optional<TokenUsage> &usage)
     if (!usage->totalTokens && total < 1)
         return {};
     if (usage->promptTokens && usage->completionTokens)
-        return QStringLiteral("%1\u2191 %2\u2193 \u00B7 %3 tokens").arg(*usage->promptTokens).arg(*usage->completionTokens).arg(total);
+        return QStringLiteral("%1\u2191 %2\u2193 \u00B7 %3 tokens")
+            .arg(*usage->promptTokens)
+            .arg(*usage->completionTokens)
+            .arg(total);
     return QStringLiteral("%1 tokens").arg(total);
 }

@@ -9,9 +9,11 @@
 
 BackupController::BackupController(ProviderStore *providers, ConversationStore *conversations, FileChooser *dialogs,
                                    QObject *parent)
-    : QObject(parent), m_providers(providers), m_conversations(conversations), m_dialogs(dialogs)
-{
-}
+    : QObject(parent)
+    , m_providers(providers)
+    , m_conversations(conversations)
+    , m_dialogs(dialogs)
+{ }
 
 void BackupController::exportConfig()
 {

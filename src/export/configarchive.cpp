@@ -11,7 +11,7 @@
 
 namespace {
 
-const FileChooser::FileType jsonType{QStringLiteral("JSON"), QStringLiteral("json")};
+const FileChooser::FileType jsonType {QStringLiteral("JSON"), QStringLiteral("json")};
 
 ConfigArchive::Outcome failed(const QString &prefix, const QString &reason)
 {
@@ -22,8 +22,8 @@ ConfigArchive::Outcome failed(const QString &prefix, const QString &reason)
 
 FileChooser::Request ConfigArchive::exportRequest()
 {
-    return {QStringLiteral("Export Config"), QStringLiteral("Includes API keys in plain text \u2014 keep this file safe."),
-            proposedName, jsonType};
+    return {QStringLiteral("Export Config"),
+            QStringLiteral("Includes API keys in plain text \u2014 keep this file safe."), proposedName, jsonType};
 }
 
 FileChooser::Request ConfigArchive::importRequest()
@@ -38,8 +38,9 @@ ConfigArchive::Payload ConfigArchive::snapshot(const ProviderStore &providers, c
 
 bool ConfigArchive::anyKeyNotSet(const ProviderStore &providers)
 {
-    return std::any_of(providers.providers().begin(), providers.providers().end(),
-        [&](const Provider &provider) { return providers.keyState(provider.id) == ProviderStore::KeyState::notSet; });
+    return std::any_of(providers.providers().begin(), providers.providers().end(), [&](const Provider &provider) {
+        return providers.keyState(provider.id) == ProviderStore::KeyState::notSet;
+    });
 }
 
 std::optional<QString> ConfigArchive::unknownKeys(const ProviderStore &providers, bool keyringLocked)
@@ -110,7 +111,7 @@ ConfigArchive::Outcome ConfigArchive::readAndMerge(const QString &path, Provider
 }
 
 void ConfigArchive::exportConfig(FileChooser &dialogs, const ProviderStore &providers,
-    const ConversationStore &conversations, Done done, bool keyringLocked)
+                                 const ConversationStore &conversations, Done done, bool keyringLocked)
 {
     if (const auto reason = unreadableHistory(conversations)) {
         done(failed(QStringLiteral("Export failed: "), *reason));

@@ -35,7 +35,7 @@ public:
     // backup without those keys or conversations. keyringLocked: the Secret Service keeps items
     // locked, so a key that reads as not set may only be hidden and counts as unreadable.
     static void exportConfig(FileChooser &dialogs, const ProviderStore &providers,
-        const ConversationStore &conversations, Done done, bool keyringLocked = false);
+                             const ConversationStore &conversations, Done done, bool keyringLocked = false);
     static void importConfig(FileChooser &dialogs, ProviderStore &providers, ConversationStore &conversations,
                              Done done);
 

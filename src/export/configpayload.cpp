@@ -9,8 +9,7 @@
 
 namespace {
 
-template<typename T>
-QJsonArray toArray(const QList<T> &records)
+template <typename T> QJsonArray toArray(const QList<T> &records)
 {
     QJsonArray array;
     for (const T &record : records)
@@ -42,7 +41,7 @@ std::optional<qint64> readVersion(const QJsonObject &object, QString *error)
 QByteArray ConfigPayload::toJson() const
 {
     // QJsonObject keeps its keys sorted, nested objects included.
-    const QJsonObject object{
+    const QJsonObject object {
         {QStringLiteral("version"), version},
         {QStringLiteral("providers"), toArray(providers)},
         {QStringLiteral("conversations"), toArray(conversations)},

@@ -3,8 +3,8 @@
 #include "model/atomicwrite.h"
 #include "text/texttrim.h"
 
-#include <QRegularExpression>
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 namespace {
 
@@ -48,7 +48,7 @@ namespace ConversationExporter {
 QString markdown(const Conversation &conversation, const std::optional<QString> &providerName,
                  const std::optional<QString> &model)
 {
-    QStringList metadata{formattedDate(conversation.updatedAt)};
+    QStringList metadata {formattedDate(conversation.updatedAt)};
     if (providerName && !providerName->isEmpty()) {
         metadata.append(*providerName);
         if (model)
@@ -79,8 +79,7 @@ FileChooser::Request saveRequest(const Conversation &conversation)
 }
 
 std::optional<QString> writeTranscript(const QString &path, const Conversation &conversation,
-                                       const std::optional<QString> &providerName,
-                                       const std::optional<QString> &model)
+                                       const std::optional<QString> &providerName, const std::optional<QString> &model)
 {
     const QByteArray data = markdown(conversation, providerName, model).toUtf8();
     if (const auto failure = AtomicWrite::write(path, data, AtomicWrite::Access::privateWhenNew))

@@ -25,8 +25,7 @@ FileChooser::Request saveRequest(const Conversation &conversation);
 
 // Writes the transcript to path atomically. None on success, else "Export failed: " and the reason.
 std::optional<QString> writeTranscript(const QString &path, const Conversation &conversation,
-                                       const std::optional<QString> &providerName,
-                                       const std::optional<QString> &model);
+                                       const std::optional<QString> &providerName, const std::optional<QString> &model);
 
 // Asks where to save, then writes. `done` gets none when the file was written or the user
 // cancelled, otherwise the failure message to show.

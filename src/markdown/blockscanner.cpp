@@ -22,19 +22,19 @@ bool isFence(QStringView trimmedLine)
 }
 
 // ICU patterns, so \s and \d carry exactly their Unicode meanings.
-const IcuRegex& headingPrefix()
+const IcuRegex &headingPrefix()
 {
     static const IcuRegex re(QStringLiteral("^#{1,6}\\s+"));
     return re;
 }
 
-const IcuRegex& bulletPrefix()
+const IcuRegex &bulletPrefix()
 {
     static const IcuRegex re(QStringLiteral("^[-*+]\\s+"));
     return re;
 }
 
-const IcuRegex& orderedPrefix()
+const IcuRegex &orderedPrefix()
 {
     static const IcuRegex re(QStringLiteral("^\\d+\\.\\s+"));
     return re;
@@ -64,28 +64,29 @@ qint64 orderedNumber(QStringView prefix)
     return ok ? value : 1;
 }
 
-struct Line {
+struct Line
+{
     qsizetype start = 0;
     qsizetype end = 0;
     qsizetype next = -1; // start of the following line, or -1 when this is the last one
 };
 
-Line lineAt(const QString& text, qsizetype start)
+Line lineAt(const QString &text, qsizetype start)
 {
     const qsizetype feed = text.indexOf(u'\n', start);
     if (feed < 0)
-        return { start, text.size(), -1 };
-    return { start, feed, feed + 1 };
+        return {start, text.size(), -1};
+    return {start, feed, feed + 1};
 }
 
-QStringView view(const QString& text, const Line& line)
+QStringView view(const QString &text, const Line &line)
 {
     return QStringView(text).sliced(line.start, line.end - line.start);
 }
 
 // Lines from `from` up to the line feed before `until` (or the end of the text when until is
 // -1), joined by line feeds: as the source holds them, one substring.
-QString linesBetween(const QString& text, qsizetype from, qsizetype until)
+QString linesBetween(const QString &text, qsizetype from, qsizetype until)
 {
     if (from < 0)
         return QString();
@@ -93,15 +94,15 @@ QString linesBetween(const QString& text, qsizetype from, qsizetype until)
     return end > from ? text.sliced(from, end - from) : QString();
 }
 
-class Walker {
+class Walker
+{
 public:
-    Walker(const QString& text, QList<MarkdownBlock>& blocks)
+    Walker(const QString &text, QList<MarkdownBlock> &blocks)
         : m_text(text)
         , m_blocks(blocks)
-    {
-    }
+    { }
 
-    void run(const BlockScanner::Checkpoint& from, QList<BlockScanner::Checkpoint>* checkpoints)
+    void run(const BlockScanner::Checkpoint &from, QList<BlockScanner::Checkpoint> *checkpoints)
     {
         m_paragraphStart = from.paragraphStart;
         m_paragraphEnd = from.paragraphStart < 0 ? -1 : from.lineStart - 1;
@@ -109,7 +110,7 @@ public:
         while (pos >= 0) {
             const Line line = lineAt(m_text, pos);
             if (checkpoints)
-                checkpoints->append({ line.start, line.end, m_blocks.size(), m_paragraphStart });
+                checkpoints->append({line.start, line.end, m_blocks.size(), m_paragraphStart});
             pos = step(line);
         }
         flushParagraph();
@@ -117,7 +118,7 @@ public:
 
 private:
     // Applies the first rule that matches the line; returns where to go on, or -1 at the end.
-    qsizetype step(const Line& line)
+    qsizetype step(const Line &line)
     {
         const QStringView raw = view(m_text, line);
         const QStringView t = trimmed(raw);
@@ -139,7 +140,7 @@ private:
         return line.next;
     }
 
-    qsizetype fence(const Line& line, QStringView t)
+    qsizetype fence(const Line &line, QStringView t)
     {
         flushParagraph();
         const QStringView rest = trimmed(t.sliced(3));
@@ -158,7 +159,7 @@ private:
         return -1;
     }
 
-    qsizetype table(const Line& line, QStringView t)
+    qsizetype table(const Line &line, QStringView t)
     {
         flushParagraph();
         const QStringList headers = BlockScanner::splitRow(t);
@@ -222,7 +223,7 @@ private:
         return true;
     }
 
-    void paragraphLine(const Line& line)
+    void paragraphLine(const Line &line)
     {
         if (m_paragraphStart < 0)
             m_paragraphStart = line.start;
@@ -238,16 +239,16 @@ private:
         m_paragraphEnd = -1;
     }
 
-    const QString& m_text;
-    QList<MarkdownBlock>& m_blocks;
+    const QString &m_text;
+    QList<MarkdownBlock> &m_blocks;
     qsizetype m_paragraphStart = -1;
     qsizetype m_paragraphEnd = -1;
 };
 
 } // namespace
 
-void BlockScanner::scan(
-    const QString& text, const Checkpoint& from, QList<MarkdownBlock>& blocks, QList<Checkpoint>* checkpoints)
+void BlockScanner::scan(const QString &text, const Checkpoint &from, QList<MarkdownBlock> &blocks,
+                        QList<Checkpoint> *checkpoints)
 {
     Walker(text, blocks).run(from, checkpoints);
 }

@@ -11,9 +11,11 @@
 // A checkpoint is the walker's state just before it examines a line afresh: every block before
 // it was decided by the lines up to and including that line, so while those lines stay the same
 // the blocks before the checkpoint stay the same.
-class BlockScanner {
+class BlockScanner
+{
 public:
-    struct Checkpoint {
+    struct Checkpoint
+    {
         qsizetype lineStart = 0;
         qsizetype lineEnd = 0; // the line feed that ends the line, or the end of the text
         qsizetype blockCount = 0;
@@ -23,8 +25,8 @@ public:
     // Appends to blocks (which must hold the from.blockCount blocks before the checkpoint) the
     // blocks of text from that checkpoint on. When checkpoints is given, the checkpoint of each
     // line examined afresh is appended to it, from's own first.
-    static void scan(const QString& text, const Checkpoint& from, QList<MarkdownBlock>& blocks,
-        QList<Checkpoint>* checkpoints = nullptr);
+    static void scan(const QString &text, const Checkpoint &from, QList<MarkdownBlock> &blocks,
+                     QList<Checkpoint> *checkpoints = nullptr);
 
     // The trimmed cells of one table line.
     static QStringList splitRow(QStringView line);

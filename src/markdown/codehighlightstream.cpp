@@ -15,7 +15,7 @@ bool mayContinueWord(QChar c)
 }
 
 // Start of the run of word characters that ends the text.
-qsizetype trailingWordStart(const QString& code)
+qsizetype trailingWordStart(const QString &code)
 {
     qsizetype start = code.size();
     while (start > 0 && mayContinueWord(code[start - 1]))
@@ -39,7 +39,7 @@ bool isLineTerminator(QChar c)
     }
 }
 
-qsizetype lastLineStart(const QString& code)
+qsizetype lastLineStart(const QString &code)
 {
     qsizetype start = code.size();
     while (start > 0 && !isLineTerminator(code[start - 1]))
@@ -49,7 +49,7 @@ qsizetype lastLineStart(const QString& code)
 
 } // namespace
 
-HighlightedCode CodeHighlightStream::update(const QString& code, const std::optional<QString>& language)
+HighlightedCode CodeHighlightStream::update(const QString &code, const std::optional<QString> &language)
 {
     const bool grows = m_primed && language == m_language && code.startsWith(m_code);
     const qsizetype previousLength = grows ? m_code.size() : -1;
@@ -63,10 +63,10 @@ HighlightedCode CodeHighlightStream::update(const QString& code, const std::opti
     m_code = code;
     m_primed = true;
 
-    HighlightedCode result { code, { { 0, code.size(), CodeColor::base } } };
+    HighlightedCode result {code, {{0, code.size(), CodeColor::base}}};
     for (qsizetype pass = 0; pass < m_passes.size(); ++pass) {
-        for (const IcuRegex::Match& match : std::as_const(m_matches[pass]))
-            result.spans.append({ match.start, match.length, m_passes[pass].color });
+        for (const IcuRegex::Match &match : std::as_const(m_matches[pass]))
+            result.spans.append({match.start, match.length, m_passes[pass].color});
     }
     return result;
 }
@@ -81,9 +81,9 @@ void CodeHighlightStream::clear()
 
 // Keeps the matches found by attempts that never read past the previous end, then searches on
 // from the first position whose attempt might have. previousLength is -1 for a fresh text.
-void CodeHighlightStream::rescan(qsizetype pass, const QString& code, qsizetype previousLength)
+void CodeHighlightStream::rescan(qsizetype pass, const QString &code, qsizetype previousLength)
 {
-    QList<IcuRegex::Match>& matches = m_matches[pass];
+    QList<IcuRegex::Match> &matches = m_matches[pass];
     qsizetype from = 0;
     if (previousLength < 0) {
         matches.clear();
@@ -103,7 +103,7 @@ void CodeHighlightStream::rescan(qsizetype pass, const QString& code, qsizetype 
             break;
         }
         while (!matches.isEmpty()
-            && (matches.last().start >= floor || matches.last().start + matches.last().length >= previousLength)) {
+               && (matches.last().start >= floor || matches.last().start + matches.last().length >= previousLength)) {
             matches.removeLast();
         }
         from = matches.isEmpty() ? 0 : matches.last().start + matches.last().length;

@@ -12,13 +12,14 @@
 // with the same result as SyntaxHighlighter, re-scanning after an append only what the new text
 // can change: each pass keeps its matches that lie before the point its kind of pattern could
 // still read into the appended text. Any other change starts over. Does not touch the memo.
-class CodeHighlightStream {
+class CodeHighlightStream
+{
 public:
-    HighlightedCode update(const QString& code, const std::optional<QString>& language);
+    HighlightedCode update(const QString &code, const std::optional<QString> &language);
     void clear();
 
 private:
-    void rescan(qsizetype pass, const QString& code, qsizetype previousLength);
+    void rescan(qsizetype pass, const QString &code, qsizetype previousLength);
 
     bool m_primed = false;
     QString m_code;

@@ -8,10 +8,10 @@
 
 namespace {
 // The colour of every UTF-16 unit after painting the spans in order.
-QList<CodeColor> paint(const HighlightedCode& code)
+QList<CodeColor> paint(const HighlightedCode &code)
 {
     QList<CodeColor> colors(code.code.size(), CodeColor::base);
-    for (const HighlightSpan& span : code.spans) {
+    for (const HighlightSpan &span : code.spans) {
         const qsizetype begin = std::clamp<qsizetype>(span.start, 0, colors.size());
         const qsizetype end = std::clamp<qsizetype>(span.start + span.length, begin, colors.size());
         std::fill(colors.begin() + begin, colors.begin() + end, span.color);
@@ -20,7 +20,7 @@ QList<CodeColor> paint(const HighlightedCode& code)
 }
 } // namespace
 
-QString CodeRichText::toRichText(const HighlightedCode& code, bool dark)
+QString CodeRichText::toRichText(const HighlightedCode &code, bool dark)
 {
     const QList<CodeColor> colors = paint(code);
     const QStringView text(code.code);

@@ -6,7 +6,8 @@
 
 // Turns highlighted code into the rich text a code block shows (Text.RichText, no wrapping): the
 // code escaped, spaces, tabs and line feeds kept, each run in its role's colour for the appearance.
-class CodeRichText {
+class CodeRichText
+{
 public:
-    static QString toRichText(const HighlightedCode& code, bool dark);
+    static QString toRichText(const HighlightedCode &code, bool dark);
 };

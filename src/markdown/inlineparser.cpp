@@ -27,7 +27,7 @@ bool isPunctuation(char32_t c)
     return c != none && (isAsciiPunctuation(c) || QChar::isPunct(c));
 }
 
-char32_t codePointBefore(const QString& text, qsizetype pos)
+char32_t codePointBefore(const QString &text, qsizetype pos)
 {
     if (pos <= 0)
         return none;
@@ -37,7 +37,7 @@ char32_t codePointBefore(const QString& text, qsizetype pos)
     return c.unicode();
 }
 
-char32_t codePointAt(const QString& text, qsizetype pos)
+char32_t codePointAt(const QString &text, qsizetype pos)
 {
     if (pos >= text.size())
         return none;
@@ -47,7 +47,7 @@ char32_t codePointAt(const QString& text, qsizetype pos)
     return c.unicode();
 }
 
-qsizetype runLength(const QString& text, qsizetype pos)
+qsizetype runLength(const QString &text, qsizetype pos)
 {
     qsizetype end = pos;
     while (end < text.size() && text[end] == text[pos])
@@ -87,7 +87,7 @@ QString codeContent(QStringView raw)
 }
 
 // Only these schemes are ever opened; anything else shows as its text.
-std::optional<QString> safeHref(const QString& destination)
+std::optional<QString> safeHref(const QString &destination)
 {
     const QUrl url(destination, QUrl::TolerantMode);
     if (!url.isValid())
@@ -107,7 +107,7 @@ int markerIndex(char16_t marker)
 
 } // namespace
 
-InlineParser::InlineParser(const QString& text)
+InlineParser::InlineParser(const QString &text)
     : m_text(text)
 {
     for (qsizetype pos = m_text.indexOf(u'`'); pos >= 0;) {
@@ -122,7 +122,7 @@ QString InlineParser::toRichText()
     scan();
     QString out;
     out.reserve(m_text.size() + m_text.size() / 4);
-    for (const Piece& piece : std::as_const(m_pieces)) {
+    for (const Piece &piece : std::as_const(m_pieces)) {
         out += piece.before;
         RichTextEscape::append(out, piece.literal);
         out += piece.after;
@@ -147,15 +147,15 @@ void InlineParser::scan()
             pos = delimiterRun(pos);
             break;
         case u'[':
-            m_brackets.append({ m_pieces.size(), m_top, false });
-            m_pieces.append({ {}, QStringLiteral("["), {} });
+            m_brackets.append({m_pieces.size(), m_top, false});
+            m_pieces.append({{}, QStringLiteral("["), {}});
             m_textPiece = -1;
             ++pos;
             break;
         case u'!':
             if (pos + 1 < m_text.size() && m_text[pos + 1] == u'[') {
-                m_brackets.append({ m_pieces.size(), m_top, true });
-                m_pieces.append({ {}, QStringLiteral("!["), {} });
+                m_brackets.append({m_pieces.size(), m_top, true});
+                m_pieces.append({{}, QStringLiteral("!["), {}});
                 m_textPiece = -1;
                 pos += 2;
             } else {
@@ -211,8 +211,9 @@ qsizetype InlineParser::codeSpan(qsizetype pos)
         appendText(QStringView(m_text).sliced(pos, length));
         return contentStart;
     }
-    m_pieces.append({ QStringLiteral("<code>"),
-        codeContent(QStringView(m_text).sliced(contentStart, closer - contentStart)), QStringLiteral("</code>") });
+    m_pieces.append({QStringLiteral("<code>"),
+                     codeContent(QStringView(m_text).sliced(contentStart, closer - contentStart)),
+                     QStringLiteral("</code>")});
     m_textPiece = -1;
     return closer + length;
 }
@@ -249,11 +250,11 @@ qsizetype InlineParser::delimiterRun(qsizetype pos)
         canClose = rightFlanking && (!leftFlanking || isPunctuation(after));
     }
     const qsizetype piece = m_pieces.size();
-    m_pieces.append({ {}, run.toString(), {} });
+    m_pieces.append({{}, run.toString(), {}});
     m_textPiece = -1;
     if (canOpen || canClose) {
         const int index = int(m_delimiters.size());
-        m_delimiters.append({ piece, marker, int(length), int(length), canOpen, canClose, m_top, -1 });
+        m_delimiters.append({piece, marker, int(length), int(length), canOpen, canClose, m_top, -1});
         if (m_top >= 0)
             m_delimiters[m_top].next = index;
         m_top = index;
@@ -270,13 +271,13 @@ qsizetype InlineParser::closeBracket(qsizetype pos)
     const Bracket bracket = m_brackets.takeLast();
     const bool active = m_brackets.size() < m_inactiveBelow ? false : true;
     m_inactiveBelow = std::min(m_inactiveBelow, m_brackets.size());
-    const Link link = active ? parseLink(pos + 1) : Link { {}, -1 };
+    const Link link = active ? parseLink(pos + 1) : Link {{}, -1};
     if (link.end < 0) {
         appendText(u"]");
         return pos + 1;
     }
     processEmphasis(bracket.bottom);
-    Piece& opener = m_pieces[bracket.piece];
+    Piece &opener = m_pieces[bracket.piece];
     opener.literal.clear();
     Piece closer;
     const std::optional<QString> href = bracket.image ? std::nullopt : safeHref(link.destination);
@@ -294,14 +295,14 @@ qsizetype InlineParser::closeBracket(qsizetype pos)
 // An inline link's "(destination "title")" starting at pos; end is -1 when there is none.
 InlineParser::Link InlineParser::parseLink(qsizetype pos) const
 {
-    const QString& t = m_text;
+    const QString &t = m_text;
     const qsizetype n = t.size();
     const auto skipSpace = [&](qsizetype p) {
         while (p < n && (t[p] == u' ' || t[p] == u'\t' || t[p] == u'\n' || t[p] == u'\r'))
             ++p;
         return p;
     };
-    const Link failed { {}, -1 };
+    const Link failed {{}, -1};
     if (pos >= n || t[pos] != u'(')
         return failed;
     qsizetype p = skipSpace(pos + 1);
@@ -353,7 +354,7 @@ InlineParser::Link InlineParser::parseLink(qsizetype pos) const
     }
     if (p >= n || t[p] != u')')
         return failed;
-    return { destination, p + 1 };
+    return {destination, p + 1};
 }
 
 void InlineParser::processEmphasis(int bottom)
@@ -362,15 +363,15 @@ void InlineParser::processEmphasis(int bottom)
     std::fill(&openersBottom[0][0][0], &openersBottom[0][0][0] + 18, bottom);
     int current = firstDelimiterAbove(bottom);
     while (current != -1) {
-        Delimiter& closer = m_delimiters[current];
+        Delimiter &closer = m_delimiters[current];
         if (!closer.canClose) {
             current = closer.next;
             continue;
         }
-        int& floor = openersBottom[markerIndex(closer.marker)][closer.canOpen][closer.originalCount % 3];
+        int &floor = openersBottom[markerIndex(closer.marker)][closer.canOpen][closer.originalCount % 3];
         int opener = closer.previous;
         for (; opener > bottom && opener > floor; opener = m_delimiters[opener].previous) {
-            const Delimiter& o = m_delimiters[opener];
+            const Delimiter &o = m_delimiters[opener];
             if (o.marker != closer.marker || !o.canOpen)
                 continue;
             const bool oddMatch = closer.marker != u'~' && (o.canClose || closer.canOpen)
@@ -387,9 +388,9 @@ void InlineParser::processEmphasis(int bottom)
             current = next;
             continue;
         }
-        Delimiter& o = m_delimiters[opener];
+        Delimiter &o = m_delimiters[opener];
         const int use = closer.marker == u'~' ? 2 : (closer.count >= 2 && o.count >= 2 ? 2 : 1);
-        const char* tag = closer.marker == u'~' ? "s" : use == 2 ? "b" : "i";
+        const char *tag = closer.marker == u'~' ? "s" : use == 2 ? "b" : "i";
         o.count -= use;
         closer.count -= use;
         m_pieces[o.piece].literal.chop(use);
@@ -415,7 +416,7 @@ void InlineParser::processEmphasis(int bottom)
 
 void InlineParser::removeDelimiter(int index)
 {
-    Delimiter& d = m_delimiters[index];
+    Delimiter &d = m_delimiters[index];
     if (d.previous >= 0)
         m_delimiters[d.previous].next = d.next;
     if (d.next >= 0)

@@ -8,18 +8,21 @@
 // delimiter runs, code spans, link brackets), matches emphasis delimiters and links by
 // CommonMark's rules, and writes the pieces out as escaped rich text with their tags.
 // Linear in the text apart from the link and code-span look-ahead. Used by InlineRenderer.
-class InlineParser {
+class InlineParser
+{
 public:
-    explicit InlineParser(const QString& text);
+    explicit InlineParser(const QString &text);
     QString toRichText();
 
 private:
-    struct Piece {
+    struct Piece
+    {
         QString before; // markup closing earlier pieces' tags
         QString literal; // source text, escaped on output
         QString after; // markup opening tags
     };
-    struct Delimiter {
+    struct Delimiter
+    {
         qsizetype piece = 0;
         char16_t marker = 0;
         int count = 0;
@@ -29,12 +32,14 @@ private:
         int previous = -1;
         int next = -1;
     };
-    struct Bracket {
+    struct Bracket
+    {
         qsizetype piece = 0;
         int bottom = -1; // the delimiter on top of the stack when the bracket opened
         bool image = false;
     };
-    struct Link {
+    struct Link
+    {
         QString destination;
         qsizetype end = 0;
     };
@@ -52,7 +57,7 @@ private:
     void removeDelimiter(int index);
     int firstDelimiterAbove(int bottom) const;
 
-    const QString& m_text;
+    const QString &m_text;
     QList<Piece> m_pieces;
     QList<Delimiter> m_delimiters;
     int m_top = -1; // last delimiter still on the stack

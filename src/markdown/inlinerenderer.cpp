@@ -7,7 +7,7 @@ namespace {
 const QString openWrapper = QStringLiteral("<span style=\"white-space:pre-wrap\">");
 const QString closeWrapper = QStringLiteral("</span>");
 
-bool isRenderable(const QString& text)
+bool isRenderable(const QString &text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
@@ -22,21 +22,21 @@ bool isRenderable(const QString& text)
 }
 } // namespace
 
-QString InlineRenderer::toRichText(const QString& text)
+QString InlineRenderer::toRichText(const QString &text)
 {
     if (std::optional<QString> rendered = render(text))
         return *rendered;
     return verbatim(text);
 }
 
-std::optional<QString> InlineRenderer::render(const QString& text)
+std::optional<QString> InlineRenderer::render(const QString &text)
 {
     if (!isRenderable(text))
         return std::nullopt;
     return openWrapper + InlineParser(text).toRichText() + closeWrapper;
 }
 
-QString InlineRenderer::verbatim(const QString& text)
+QString InlineRenderer::verbatim(const QString &text)
 {
     return openWrapper + RichTextEscape::escaped(text) + closeWrapper;
 }

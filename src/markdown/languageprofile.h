@@ -6,7 +6,8 @@
 
 // Which highlighting passes run for a fence's language, and with which word lists (in the order
 // the alternation tries them).
-struct LanguageProfile {
+struct LanguageProfile
+{
     QStringList keywords;
     QStringList types;
     bool slashComments = false; // "//" line comments and "/* */" block comments
@@ -15,7 +16,7 @@ struct LanguageProfile {
 
     // The profile for an already lower-cased language by exact alias; absent or unknown
     // languages get the generic profile (no words, every comment and string kind).
-    static LanguageProfile profile(const std::optional<QString>& language);
+    static LanguageProfile profile(const std::optional<QString> &language);
 
-    bool operator==(const LanguageProfile& other) const = default;
+    bool operator==(const LanguageProfile &other) const = default;
 };

@@ -6,11 +6,11 @@
 using Kind = MarkdownBlock::Kind;
 
 namespace {
-QStringList richTexts(const QStringList& cells)
+QStringList richTexts(const QStringList &cells)
 {
     QStringList out;
     out.reserve(cells.size());
-    for (const QString& cell : cells)
+    for (const QString &cell : cells)
         out.append(MarkdownText::inlineText(cell));
     return out;
 }
@@ -21,17 +21,16 @@ bool hasInlineText(Kind kind)
 }
 } // namespace
 
-MarkdownBlockModel::MarkdownBlockModel(QObject* parent)
+MarkdownBlockModel::MarkdownBlockModel(QObject *parent)
     : QAbstractListModel(parent)
-{
-}
+{ }
 
 QString MarkdownBlockModel::text() const
 {
     return m_text;
 }
 
-void MarkdownBlockModel::setText(const QString& text)
+void MarkdownBlockModel::setText(const QString &text)
 {
     if (m_hasText && text == m_text)
         return;
@@ -41,7 +40,7 @@ void MarkdownBlockModel::setText(const QString& text)
         applyBlocks(MarkdownText::cachedParse(text), 0, false);
     } else {
         qsizetype kept = 0;
-        const QList<MarkdownBlock>& blocks = m_parser.update(text, &kept);
+        const QList<MarkdownBlock> &blocks = m_parser.update(text, &kept);
         applyBlocks(blocks, kept, true);
     }
     m_text = text;
@@ -55,11 +54,11 @@ int MarkdownBlockModel::count() const
 }
 
 // Rows before `kept` hold the very blocks the parser carried over: they are not even compared.
-void MarkdownBlockModel::applyBlocks(const QList<MarkdownBlock>& blocks, qsizetype kept, bool growing)
+void MarkdownBlockModel::applyBlocks(const QList<MarkdownBlock> &blocks, qsizetype kept, bool growing)
 {
     const qsizetype common = std::min(m_rows.size(), blocks.size());
     for (qsizetype i = std::min(kept, common); i < common; ++i) {
-        Row& row = m_rows[i];
+        Row &row = m_rows[i];
         if (row.block == blocks[i])
             continue;
         Row replacement;
@@ -86,17 +85,17 @@ void MarkdownBlockModel::applyBlocks(const QList<MarkdownBlock>& blocks, qsizety
     }
 }
 
-int MarkdownBlockModel::rowCount(const QModelIndex& parent) const
+int MarkdownBlockModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
 }
 
-QVariant MarkdownBlockModel::data(const QModelIndex& index, int role) const
+QVariant MarkdownBlockModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Row& row = m_rows[index.row()];
-    const MarkdownBlock& block = row.block;
+    const Row &row = m_rows[index.row()];
+    const MarkdownBlock &block = row.block;
     switch (role) {
     case KindRole:
         return MarkdownBlock::kindName(block.kind);
@@ -126,13 +125,13 @@ QVariant MarkdownBlockModel::data(const QModelIndex& index, int role) const
         return int(block.headers.size());
     case RowsRole: {
         QVariantList rows;
-        for (const QStringList& cells : bodyRows(row))
+        for (const QStringList &cells : bodyRows(row))
             rows.append(cells);
         return rows;
     }
     case CellsRole: {
         QStringList cells;
-        for (const QStringList& rowCells : bodyRows(row))
+        for (const QStringList &rowCells : bodyRows(row))
             cells += rowCells;
         return cells;
     }
@@ -144,22 +143,22 @@ QVariant MarkdownBlockModel::data(const QModelIndex& index, int role) const
 QHash<int, QByteArray> MarkdownBlockModel::roleNames() const
 {
     return {
-        { KindRole, "kind" },
-        { RichTextRole, "richText" },
-        { LevelRole, "level" },
-        { NumberLabelRole, "numberLabel" },
-        { CodeRole, "code" },
-        { LanguageRole, "language" },
-        { LanguageLabelRole, "languageLabel" },
-        { HighlightedRole, "highlighted" },
-        { HeadersRole, "headers" },
-        { ColumnCountRole, "columnCount" },
-        { RowsRole, "rows" },
-        { CellsRole, "cells" },
+        {KindRole, "kind"},
+        {RichTextRole, "richText"},
+        {LevelRole, "level"},
+        {NumberLabelRole, "numberLabel"},
+        {CodeRole, "code"},
+        {LanguageRole, "language"},
+        {LanguageLabelRole, "languageLabel"},
+        {HighlightedRole, "highlighted"},
+        {HeadersRole, "headers"},
+        {ColumnCountRole, "columnCount"},
+        {RowsRole, "rows"},
+        {CellsRole, "cells"},
     };
 }
 
-const HighlightedCode& MarkdownBlockModel::highlighted(const Row& row) const
+const HighlightedCode &MarkdownBlockModel::highlighted(const Row &row) const
 {
     if (!row.highlighted) {
         // A growing block would only churn the memo with texts never asked for again; its
@@ -171,7 +170,7 @@ const HighlightedCode& MarkdownBlockModel::highlighted(const Row& row) const
 }
 
 // Exactly as many cells per row as there are headers.
-const QList<QStringList>& MarkdownBlockModel::bodyRows(const Row& row) const
+const QList<QStringList> &MarkdownBlockModel::bodyRows(const Row &row) const
 {
     if (!row.bodyRows) {
         QList<QStringList> rows;

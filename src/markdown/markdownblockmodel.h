@@ -33,7 +33,8 @@
 //   rows: a table's body rows, each a list of exactly columnCount rich-text cells (short rows end
 //         with empty cells, cells past the header count are dropped)
 //   cells: the same body cells in one list, row by row, for a grid of columnCount columns
-class MarkdownBlockModel : public QAbstractListModel {
+class MarkdownBlockModel : public QAbstractListModel
+{
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
@@ -54,14 +55,14 @@ public:
         CellsRole,
     };
 
-    explicit MarkdownBlockModel(QObject* parent = nullptr);
+    explicit MarkdownBlockModel(QObject *parent = nullptr);
 
     QString text() const;
-    void setText(const QString& text);
+    void setText(const QString &text);
     int count() const;
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
 signals:
@@ -69,7 +70,8 @@ signals:
     void countChanged();
 
 private:
-    struct Row {
+    struct Row
+    {
         MarkdownBlock block;
         bool growing = false; // changed while the text grows: highlighted incrementally, not memoised
         mutable std::optional<QString> richText;
@@ -78,9 +80,9 @@ private:
         mutable std::optional<QList<QStringList>> bodyRows;
     };
 
-    void applyBlocks(const QList<MarkdownBlock>& blocks, qsizetype kept, bool growing);
-    const HighlightedCode& highlighted(const Row& row) const;
-    const QList<QStringList>& bodyRows(const Row& row) const;
+    void applyBlocks(const QList<MarkdownBlock> &blocks, qsizetype kept, bool growing);
+    const HighlightedCode &highlighted(const Row &row) const;
+    const QList<QStringList> &bodyRows(const Row &row) const;
 
     QString m_text;
     bool m_hasText = false;

@@ -6,12 +6,12 @@
 namespace {
 // memcmp in chunks first: a reply growing by a delta shares its whole previous text, and this
 // is the one step whose cost follows the length of the reply.
-qsizetype commonPrefix(const QString& a, const QString& b)
+qsizetype commonPrefix(const QString &a, const QString &b)
 {
     constexpr qsizetype chunk = 4096;
     const qsizetype limit = std::min(a.size(), b.size());
-    const QChar* pa = a.constData();
-    const QChar* pb = b.constData();
+    const QChar *pa = a.constData();
+    const QChar *pb = b.constData();
     qsizetype shared = 0;
     while (shared < limit) {
         const qsizetype length = std::min(chunk, limit - shared);
@@ -24,7 +24,7 @@ qsizetype commonPrefix(const QString& a, const QString& b)
 }
 } // namespace
 
-const QList<MarkdownBlock>& MarkdownStreamParser::update(const QString& text, qsizetype* keptBlocks)
+const QList<MarkdownBlock> &MarkdownStreamParser::update(const QString &text, qsizetype *keptBlocks)
 {
     if (m_primed && text == m_text) {
         if (keptBlocks)
@@ -43,7 +43,7 @@ const QList<MarkdownBlock>& MarkdownStreamParser::update(const QString& text, qs
     return m_blocks;
 }
 
-const QList<MarkdownBlock>& MarkdownStreamParser::blocks() const
+const QList<MarkdownBlock> &MarkdownStreamParser::blocks() const
 {
     return m_blocks;
 }
@@ -58,12 +58,12 @@ void MarkdownStreamParser::clear()
 
 // The last checkpoint whose line, line feed included, lies in the part both texts share; -1
 // when there is none and the text is parsed from the start.
-qsizetype MarkdownStreamParser::resumeIndex(const QString& text) const
+qsizetype MarkdownStreamParser::resumeIndex(const QString &text) const
 {
     if (!m_primed)
         return -1;
     const qsizetype shared = commonPrefix(m_text, text);
     const auto past = std::partition_point(m_checkpoints.cbegin(), m_checkpoints.cend(),
-        [shared](const BlockScanner::Checkpoint& c) { return c.lineEnd < shared; });
+                                           [shared](const BlockScanner::Checkpoint &c) { return c.lineEnd < shared; });
     return (past - m_checkpoints.cbegin()) - 1;
 }

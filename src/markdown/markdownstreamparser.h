@@ -10,16 +10,17 @@
 // MarkdownText::parse, re-reading only from the last checkpoint before the first changed line.
 // An appended delta costs the size of the last open block, not of the whole text.
 // Intermediate texts do not go into the parse memo: each is new and never asked for again.
-class MarkdownStreamParser {
+class MarkdownStreamParser
+{
 public:
     // The blocks of text. keptBlocks receives how many leading blocks were carried over from the
     // previous result without being parsed again.
-    const QList<MarkdownBlock>& update(const QString& text, qsizetype* keptBlocks = nullptr);
-    const QList<MarkdownBlock>& blocks() const;
+    const QList<MarkdownBlock> &update(const QString &text, qsizetype *keptBlocks = nullptr);
+    const QList<MarkdownBlock> &blocks() const;
     void clear();
 
 private:
-    qsizetype resumeIndex(const QString& text) const;
+    qsizetype resumeIndex(const QString &text) const;
 
     bool m_primed = false;
     QString m_text;

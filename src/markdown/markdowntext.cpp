@@ -6,23 +6,23 @@
 #include <QHash>
 
 namespace {
-QHash<QString, QList<MarkdownBlock>>& parseCache()
+QHash<QString, QList<MarkdownBlock>> &parseCache()
 {
     static QHash<QString, QList<MarkdownBlock>> cache;
     return cache;
 }
 } // namespace
 
-QList<MarkdownText::Block> MarkdownText::parse(const QString& text)
+QList<MarkdownText::Block> MarkdownText::parse(const QString &text)
 {
     QList<Block> blocks;
     BlockScanner::scan(text, {}, blocks);
     return blocks;
 }
 
-QList<MarkdownText::Block> MarkdownText::cachedParse(const QString& text)
+QList<MarkdownText::Block> MarkdownText::cachedParse(const QString &text)
 {
-    auto& cache = parseCache();
+    auto &cache = parseCache();
     const auto found = cache.constFind(text);
     if (found != cache.constEnd())
         return *found;
@@ -38,7 +38,7 @@ qsizetype MarkdownText::parseCacheSize()
     return parseCache().size();
 }
 
-QString MarkdownText::inlineText(const QString& text)
+QString MarkdownText::inlineText(const QString &text)
 {
     return InlineRenderer::toRichText(text);
 }

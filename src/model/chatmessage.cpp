@@ -9,7 +9,7 @@ ChatMessage ChatMessage::make(ChatRole role, const QString &content, std::option
 
 QJsonObject ChatMessage::toJson() const
 {
-    QJsonObject object{
+    QJsonObject object {
         {QStringLiteral("id"), JsonRead::uuidString(id)},
         {QStringLiteral("role"), Role::rawValue(role)},
         {QStringLiteral("content"), content},

@@ -29,8 +29,8 @@ Conversation Conversation::make(std::optional<QUuid> providerID, Timestamp now)
 
 std::optional<QString> Conversation::derivedTitle(const ChatMessages &messages)
 {
-    const auto firstUser = std::find_if(messages.begin(), messages.end(),
-                                        [](const ChatMessage &m) { return m.role == ChatRole::user; });
+    const auto firstUser
+        = std::find_if(messages.begin(), messages.end(), [](const ChatMessage &m) { return m.role == ChatRole::user; });
     if (firstUser == messages.end())
         return std::nullopt;
     QString text = TextTrim::whitespaceAndNewlines(firstUser->content);
@@ -45,7 +45,7 @@ QJsonObject Conversation::toJson() const
     QJsonArray messageArray;
     for (const ChatMessage &message : messages)
         messageArray.append(message.toJson());
-    QJsonObject object{
+    QJsonObject object {
         {QStringLiteral("id"), JsonRead::uuidString(id)},
         {QStringLiteral("title"), title},
         {QStringLiteral("messages"), messageArray},

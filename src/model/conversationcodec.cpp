@@ -14,40 +14,40 @@ namespace ConversationCodec {
 
 namespace {
 
-// One element as a conversation; none when it is not one.
-std::optional<Conversation> decodeElement(QByteArrayView bytes)
-{
-    QJsonParseError parseError;
-    const QJsonDocument document =
-        QJsonDocument::fromJson(QByteArray::fromRawData(bytes.data(), bytes.size()), &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    return Conversation::fromJson(document.object(), QString(), nullptr);
-}
-
-// The whole text through one parse and in order, which names the first problem exactly.
-std::optional<Conversations> decodeWhole(const QByteArray &bytes, QString *problem)
-{
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        *problem = QStringLiteral("not JSON: %1 at byte %2").arg(parseError.errorString()).arg(parseError.offset);
-        return std::nullopt;
-    }
-    if (!document.isArray()) {
-        *problem = QStringLiteral("not a JSON array");
-        return std::nullopt;
-    }
-    const QJsonArray items = document.array();
-    Conversations conversations;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        auto conversation = Conversation::fromJson(items.at(i), QStringLiteral("[%1]").arg(i), problem);
-        if (!conversation)
+    // One element as a conversation; none when it is not one.
+    std::optional<Conversation> decodeElement(QByteArrayView bytes)
+    {
+        QJsonParseError parseError;
+        const QJsonDocument document
+            = QJsonDocument::fromJson(QByteArray::fromRawData(bytes.data(), bytes.size()), &parseError);
+        if (parseError.error != QJsonParseError::NoError || !document.isObject())
             return std::nullopt;
-        conversations.append(std::move(*conversation));
+        return Conversation::fromJson(document.object(), QString(), nullptr);
     }
-    return conversations;
-}
+
+    // The whole text through one parse and in order, which names the first problem exactly.
+    std::optional<Conversations> decodeWhole(const QByteArray &bytes, QString *problem)
+    {
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+        if (parseError.error != QJsonParseError::NoError) {
+            *problem = QStringLiteral("not JSON: %1 at byte %2").arg(parseError.errorString()).arg(parseError.offset);
+            return std::nullopt;
+        }
+        if (!document.isArray()) {
+            *problem = QStringLiteral("not a JSON array");
+            return std::nullopt;
+        }
+        const QJsonArray items = document.array();
+        Conversations conversations;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            auto conversation = Conversation::fromJson(items.at(i), QStringLiteral("[%1]").arg(i), problem);
+            if (!conversation)
+                return std::nullopt;
+            conversations.append(std::move(*conversation));
+        }
+        return conversations;
+    }
 
 } // namespace
 

@@ -18,8 +18,7 @@
 
 ConversationFile::ConversationFile(QString path)
     : m_path(std::move(path))
-{
-}
+{ }
 
 Conversations ConversationFile::load()
 {

@@ -1,14 +1,13 @@
 #include "conversationlistmodel.h"
 
-#include "text/displaytext.h"
 #include "jsonread.h"
+#include "text/displaytext.h"
 
 #include <QLocale>
 
 ConversationListModel::ConversationListModel(QObject *parent)
     : QAbstractListModel(parent)
-{
-}
+{ }
 
 int ConversationListModel::rowCount(const QModelIndex &parent) const
 {

@@ -9,18 +9,15 @@
 
 ConversationStore::ConversationStore(QObject *parent)
     : ConversationStore(defaultFilePath(), parent)
-{
-}
+{ }
 
 ConversationStore::ConversationStore(const QString &filePath, QObject *parent)
     : ConversationStore(filePath, StoreAccess::readWrite, parent)
-{
-}
+{ }
 
 ConversationStore::ConversationStore(StoreAccess access, QObject *parent)
     : ConversationStore(defaultFilePath(access), access, parent)
-{
-}
+{ }
 
 ConversationStore::ConversationStore(const QString &filePath, StoreAccess access, QObject *parent)
     : QObject(parent)
@@ -53,8 +50,8 @@ void ConversationStore::encodeAhead()
 QString ConversationStore::defaultFilePath(StoreAccess access)
 {
     QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    const bool usable = !base.isEmpty()
-        && (access == StoreAccess::readWrite ? QDir().mkpath(base) : QFileInfo(base).isDir());
+    const bool usable
+        = !base.isEmpty() && (access == StoreAccess::readWrite ? QDir().mkpath(base) : QFileInfo(base).isDir());
     if (!usable)
         base = QDir::tempPath();
     return base + QStringLiteral("/Orvane/conversations.json");

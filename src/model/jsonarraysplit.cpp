@@ -6,75 +6,75 @@ namespace JsonArraySplit {
 
 namespace {
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-qsizetype skipSpace(QByteArrayView json, qsizetype at)
-{
-    while (at < json.size() && isSpace(json[at]))
-        ++at;
-    return at;
-}
-
-// The index of the quote that ends the string whose text starts at `at`; -1 when there is none.
-// Strings are most of the text, so the quotes are found with memchr.
-qsizetype endOfString(QByteArrayView json, qsizetype at)
-{
-    for (;;) {
-        const auto *quote = static_cast<const char *>(std::memchr(json.data() + at, '"', json.size() - at));
-        if (!quote)
-            return -1;
-        at = quote - json.data();
-        qsizetype backslashes = 0;
-        while (json[at - 1 - backslashes] == '\\')
-            ++backslashes;
-        if (backslashes % 2 == 0)
-            return at;
-        ++at;
+    bool isSpace(char c)
+    {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r';
     }
-}
 
-// The index of the comma or closing bracket that ends the element starting at `at`; -1 when the
-// text ends first or a bracket closes that was never opened.
-qsizetype endOfElement(QByteArrayView json, qsizetype at)
-{
-    int depth = 0;
-    for (; at < json.size(); ++at) {
-        switch (json[at]) {
-        case '"':
-            at = endOfString(json, at + 1);
-            if (at < 0)
+    qsizetype skipSpace(QByteArrayView json, qsizetype at)
+    {
+        while (at < json.size() && isSpace(json[at]))
+            ++at;
+        return at;
+    }
+
+    // The index of the quote that ends the string whose text starts at `at`; -1 when there is none.
+    // Strings are most of the text, so the quotes are found with memchr.
+    qsizetype endOfString(QByteArrayView json, qsizetype at)
+    {
+        for (;;) {
+            const auto *quote = static_cast<const char *>(std::memchr(json.data() + at, '"', json.size() - at));
+            if (!quote)
                 return -1;
-            break;
-        case '[':
-        case '{':
-            ++depth;
-            break;
-        case ']':
-        case '}':
-            if (depth == 0)
-                return json[at] == ']' ? at : -1;
-            --depth;
-            break;
-        case ',':
-            if (depth == 0)
+            at = quote - json.data();
+            qsizetype backslashes = 0;
+            while (json[at - 1 - backslashes] == '\\')
+                ++backslashes;
+            if (backslashes % 2 == 0)
                 return at;
-            break;
-        default:
-            break;
+            ++at;
         }
     }
-    return -1;
-}
 
-QByteArrayView trimmedEnd(QByteArrayView bytes)
-{
-    while (!bytes.isEmpty() && isSpace(bytes.back()))
-        bytes.chop(1);
-    return bytes;
-}
+    // The index of the comma or closing bracket that ends the element starting at `at`; -1 when the
+    // text ends first or a bracket closes that was never opened.
+    qsizetype endOfElement(QByteArrayView json, qsizetype at)
+    {
+        int depth = 0;
+        for (; at < json.size(); ++at) {
+            switch (json[at]) {
+            case '"':
+                at = endOfString(json, at + 1);
+                if (at < 0)
+                    return -1;
+                break;
+            case '[':
+            case '{':
+                ++depth;
+                break;
+            case ']':
+            case '}':
+                if (depth == 0)
+                    return json[at] == ']' ? at : -1;
+                --depth;
+                break;
+            case ',':
+                if (depth == 0)
+                    return at;
+                break;
+            default:
+                break;
+            }
+        }
+        return -1;
+    }
+
+    QByteArrayView trimmedEnd(QByteArrayView bytes)
+    {
+        while (!bytes.isEmpty() && isSpace(bytes.back()))
+            bytes.chop(1);
+        return bytes;
+    }
 
 } // namespace
 

@@ -3,12 +3,15 @@
 #include <cmath>
 
 JsonRead::JsonRead(const QJsonValue &value, QString path, QString *error)
-    : m_object(value.toObject()), m_path(std::move(path)), m_error(error)
+    : m_object(value.toObject())
+    , m_path(std::move(path))
+    , m_error(error)
 {
     if (!value.isObject()) {
         m_ok = false;
         if (m_error)
-            *m_error = (m_path.isEmpty() ? QStringLiteral("top level") : m_path) + QStringLiteral(": expected an object");
+            *m_error
+                = (m_path.isEmpty() ? QStringLiteral("top level") : m_path) + QStringLiteral(": expected an object");
     }
 }
 

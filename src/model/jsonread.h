@@ -33,8 +33,7 @@ public:
     std::optional<QJsonValue> optionalValue(const QString &key);
 
     // Reads each element of a required array with a record's fromJson.
-    template<typename T>
-    QList<T> records(const QString &key)
+    template <typename T> QList<T> records(const QString &key)
     {
         QList<T> result;
         const QJsonArray items = array(key);

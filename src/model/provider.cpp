@@ -8,13 +8,28 @@
 
 const QList<Provider> &Provider::presets()
 {
-    static const QList<Provider> list{
-        {QUuid::createUuid(), QStringLiteral("Groq"), ProviderWire::openAI,
-         QStringLiteral("https://api.groq.com/openai/v1"), QStringLiteral("llama-3.3-70b-versatile"), {}, {}},
-        {QUuid::createUuid(), QStringLiteral("OpenAI"), ProviderWire::openAI,
-         QStringLiteral("https://api.openai.com/v1"), QStringLiteral("gpt-4o-mini"), {}, {}},
-        {QUuid::createUuid(), QStringLiteral("Anthropic"), ProviderWire::anthropic,
-         QStringLiteral("https://api.anthropic.com/v1"), QStringLiteral("claude-3-5-sonnet-latest"), {}, {}},
+    static const QList<Provider> list {
+        {QUuid::createUuid(),
+         QStringLiteral("Groq"),
+         ProviderWire::openAI,
+         QStringLiteral("https://api.groq.com/openai/v1"),
+         QStringLiteral("llama-3.3-70b-versatile"),
+         {},
+         {}},
+        {QUuid::createUuid(),
+         QStringLiteral("OpenAI"),
+         ProviderWire::openAI,
+         QStringLiteral("https://api.openai.com/v1"),
+         QStringLiteral("gpt-4o-mini"),
+         {},
+         {}},
+        {QUuid::createUuid(),
+         QStringLiteral("Anthropic"),
+         ProviderWire::anthropic,
+         QStringLiteral("https://api.anthropic.com/v1"),
+         QStringLiteral("claude-3-5-sonnet-latest"),
+         {},
+         {}},
         {QUuid::createUuid(), QStringLiteral("Custom (OpenAI-compatible)"), ProviderWire::openAI, {}, {}, {}, {}},
     };
     return list;

@@ -1,12 +1,11 @@
 #include "providerlistmodel.h"
 
-#include "text/displaytext.h"
 #include "jsonread.h"
+#include "text/displaytext.h"
 
 ProviderListModel::ProviderListModel(QObject *parent)
     : QAbstractListModel(parent)
-{
-}
+{ }
 
 int ProviderListModel::rowCount(const QModelIndex &parent) const
 {

@@ -13,8 +13,7 @@
 
 ProviderPreferences::ProviderPreferences()
     : m_settings(QStringLiteral("Orvane"), QStringLiteral("Orvane"))
-{
-}
+{ }
 
 ProviderPreferences::Loaded ProviderPreferences::readProviders()
 {

@@ -6,8 +6,7 @@
 
 ProviderStore::ProviderStore(QObject *parent)
     : ProviderStore(StoreAccess::readWrite, parent)
-{
-}
+{ }
 
 ProviderStore::ProviderStore(StoreAccess access, QObject *parent)
     : QObject(parent)

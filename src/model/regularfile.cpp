@@ -13,64 +13,63 @@
 namespace RegularFile {
 namespace {
 
-QString kindOf(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return QStringLiteral("a directory");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("a named pipe");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("a device");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
-    return QStringLiteral("not a file");
-}
-
-Read notRegularRead(mode_t mode)
-{
-    return {Read::Outcome::notRegular, {}, QStringLiteral("not a regular file but ") + kindOf(mode)};
-}
-
-Read failed(const QString &problem)
-{
-    return {Read::Outcome::failed, {}, problem};
-}
-
-Read systemFailure(int error)
-{
-    return failed(QStringLiteral("cannot be read: ") + QString::fromLocal8Bit(std::strerror(error)));
-}
-
-Read tooLarge(qint64 maxBytes)
-{
-    return failed(QStringLiteral("larger than the limit of ")
-                  + QLocale::c().formattedDataSize(maxBytes, 0, QLocale::DataSizeIecFormat));
-}
-
-bool isMissing(int error)
-{
-    return error == ENOENT || error == ENOTDIR;
-}
-
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
+    QString kindOf(mode_t mode)
     {
+        if (S_ISDIR(mode))
+            return QStringLiteral("a directory");
+        if (S_ISFIFO(mode))
+            return QStringLiteral("a named pipe");
+        if (S_ISCHR(mode) || S_ISBLK(mode))
+            return QStringLiteral("a device");
+        if (S_ISSOCK(mode))
+            return QStringLiteral("a socket");
+        return QStringLiteral("not a file");
     }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int fd() const { return m_fd; }
 
-private:
-    int m_fd;
-};
+    Read notRegularRead(mode_t mode)
+    {
+        return {Read::Outcome::notRegular, {}, QStringLiteral("not a regular file but ") + kindOf(mode)};
+    }
+
+    Read failed(const QString &problem)
+    {
+        return {Read::Outcome::failed, {}, problem};
+    }
+
+    Read systemFailure(int error)
+    {
+        return failed(QStringLiteral("cannot be read: ") + QString::fromLocal8Bit(std::strerror(error)));
+    }
+
+    Read tooLarge(qint64 maxBytes)
+    {
+        return failed(QStringLiteral("larger than the limit of ")
+                      + QLocale::c().formattedDataSize(maxBytes, 0, QLocale::DataSizeIecFormat));
+    }
+
+    bool isMissing(int error)
+    {
+        return error == ENOENT || error == ENOTDIR;
+    }
+
+    class Descriptor
+    {
+    public:
+        explicit Descriptor(int fd)
+            : m_fd(fd)
+        { }
+        ~Descriptor()
+        {
+            if (m_fd >= 0)
+                ::close(m_fd);
+        }
+        Descriptor(const Descriptor &) = delete;
+        Descriptor &operator=(const Descriptor &) = delete;
+        int fd() const { return m_fd; }
+
+    private:
+        int m_fd;
+    };
 
 } // namespace
 

@@ -9,8 +9,7 @@ using namespace QKeychain;
 SecretStore::SecretStore(QString service, QObject *parent)
     : QObject(parent)
     , m_service(std::move(service))
-{
-}
+{ }
 
 void SecretStore::read(const QString &entry, ReadDone done)
 {

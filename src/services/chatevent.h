@@ -10,7 +10,7 @@ struct ChatEvent
     enum class Kind { delta, usage };
 
     Kind kind = Kind::delta;
-    QString text;     // delta
+    QString text; // delta
     TokenUsage usage; // usage
 
     static ChatEvent makeDelta(const QString &text) { return {Kind::delta, text, {}}; }

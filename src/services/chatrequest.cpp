@@ -20,7 +20,7 @@ QJsonObject openAIBody(const Provider &provider, const ChatMessages &messages)
         wireMessages.append(wireMessage(message));
     return {{QStringLiteral("model"), provider.model},
             {QStringLiteral("stream"), true},
-            {QStringLiteral("stream_options"), QJsonObject{{QStringLiteral("include_usage"), true}}},
+            {QStringLiteral("stream_options"), QJsonObject {{QStringLiteral("include_usage"), true}}},
             {QStringLiteral("messages"), wireMessages}};
 }
 
@@ -34,10 +34,10 @@ QJsonObject anthropicBody(const Provider &provider, const ChatMessages &messages
         else
             wireMessages.append(wireMessage(message));
     }
-    QJsonObject body{{QStringLiteral("model"), provider.model},
-                     {QStringLiteral("max_tokens"), 4096},
-                     {QStringLiteral("stream"), true},
-                     {QStringLiteral("messages"), wireMessages}};
+    QJsonObject body {{QStringLiteral("model"), provider.model},
+                      {QStringLiteral("max_tokens"), 4096},
+                      {QStringLiteral("stream"), true},
+                      {QStringLiteral("messages"), wireMessages}};
     const QString system = systemTexts.join(QStringLiteral("\n\n"));
     if (!system.isEmpty())
         body.insert(QStringLiteral("system"), system);
@@ -49,8 +49,8 @@ QJsonObject anthropicBody(const Provider &provider, const ChatMessages &messages
 std::variant<ChatRequest, ChatServiceError>
 ChatRequest::makeRequest(const Provider &provider, const ChatMessages &messages, const QString &apiKey)
 {
-    const QString path =
-        provider.wire == ProviderWire::openAI ? QStringLiteral("/chat/completions") : QStringLiteral("/messages");
+    const QString path
+        = provider.wire == ProviderWire::openAI ? QStringLiteral("/chat/completions") : QStringLiteral("/messages");
     const std::optional<QUrl> url = ProviderEndpoint::url(provider.baseURL, path);
     if (!url)
         return ChatServiceError::invalidBaseURL();
@@ -58,7 +58,7 @@ ChatRequest::makeRequest(const Provider &provider, const ChatMessages &messages,
     request.setRawHeader("Content-Type", "application/json");
     if (!ProviderEndpoint::setKeyHeaders(request, provider.wire, apiKey))
         return ChatServiceError::invalidAPIKey();
-    const QJsonObject body =
-        provider.wire == ProviderWire::openAI ? openAIBody(provider, messages) : anthropicBody(provider, messages);
-    return ChatRequest{request, QJsonDocument(body).toJson(QJsonDocument::Compact)};
+    const QJsonObject body
+        = provider.wire == ProviderWire::openAI ? openAIBody(provider, messages) : anthropicBody(provider, messages);
+    return ChatRequest {request, QJsonDocument(body).toJson(QJsonDocument::Compact)};
 }

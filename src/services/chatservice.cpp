@@ -5,8 +5,7 @@
 
 ChatService::ChatService(QNetworkAccessManager *network)
     : m_network(network)
-{
-}
+{ }
 
 ChatStream *ChatService::stream(const Provider &provider, const ChatMessages &messages, QObject *parent) const
 {

@@ -27,7 +27,8 @@ QString ChatServiceError::description() const
     case Kind::invalidAPIKey:
         return ProviderErrorText::invalidAPIKey();
     case Kind::replyTooLong:
-        return QCoreApplication::translate("ChatServiceError", "The reply is too long (over %1 MiB); the text received so far is kept.")
+        return QCoreApplication::translate("ChatServiceError",
+                                           "The reply is too long (over %1 MiB); the text received so far is kept.")
             .arg(ReplyLimits::maxReplyTextBytes / ReplyLimits::mebibyte);
     case Kind::lineTooLong:
         return QCoreApplication::translate("ChatServiceError", "The provider sent a line over %1 MiB.")

@@ -8,15 +8,15 @@
 struct ChatServiceError
 {
     enum class Kind {
-        http,           // status outside 200-299 (or -1 for a non-HTTP answer) with the body
-        decoding,       // the payload says what could not be parsed
+        http, // status outside 200-299 (or -1 for a non-HTTP answer) with the body
+        decoding, // the payload says what could not be parsed
         missingAPIKey,
         invalidBaseURL,
-        provider,       // an error event inside a 2xx stream; the payload is its message
-        transport,      // the network layer's own failure, described by its own text
-        invalidAPIKey,  // the key holds characters that must not go into a header (nothing sent)
-        replyTooLong,   // the reply text passed ReplyLimits::maxReplyTextBytes
-        lineTooLong,    // one line of the body passed ReplyLimits::maxLineBytes
+        provider, // an error event inside a 2xx stream; the payload is its message
+        transport, // the network layer's own failure, described by its own text
+        invalidAPIKey, // the key holds characters that must not go into a header (nothing sent)
+        replyTooLong, // the reply text passed ReplyLimits::maxReplyTextBytes
+        lineTooLong, // one line of the body passed ReplyLimits::maxLineBytes
     };
 
     Kind kind = Kind::transport;

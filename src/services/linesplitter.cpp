@@ -2,8 +2,7 @@
 
 LineSplitter::LineSplitter(qsizetype maxLineBytes)
     : m_maxLineBytes(maxLineBytes)
-{
-}
+{ }
 
 QList<QByteArray> LineSplitter::push(const QByteArray &bytes)
 {

@@ -2,14 +2,15 @@
 
 #include "text/unicodeorder.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QCoreApplication>
 
 std::variant<QStringList, ModelsFetchError> ModelList::parse(const QByteArray &body)
 {
-    const ModelsFetchError shapeError = ModelsFetchError::decoding(QCoreApplication::translate("ModelList", "Unexpected /models response shape"));
+    const ModelsFetchError shapeError
+        = ModelsFetchError::decoding(QCoreApplication::translate("ModelList", "Unexpected /models response shape"));
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())

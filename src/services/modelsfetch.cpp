@@ -1,16 +1,16 @@
 #include "modelsfetch.h"
 
 #include "modellist.h"
-#include "providerreply.h"
 #include "networklogging.h"
 #include "providerendpoint.h"
+#include "providerreply.h"
 #include "replylimits.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QStringDecoder>
 #include <QTimer>
-#include <QCoreApplication>
 
 namespace {
 
@@ -26,8 +26,7 @@ QString utf8OrEmpty(const QByteArray &bytes)
 
 ModelsFetch::ModelsFetch(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 ModelsFetch::~ModelsFetch()
 {

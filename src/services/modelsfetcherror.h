@@ -8,13 +8,13 @@
 struct ModelsFetchError
 {
     enum class Kind {
-        http,           // status outside 200-299 (or -1 for a non-HTTP answer) with the body as sent
-        decoding,       // the payload says what could not be parsed
+        http, // status outside 200-299 (or -1 for a non-HTTP answer) with the body as sent
+        decoding, // the payload says what could not be parsed
         missingAPIKey,
         invalidBaseURL,
-        transport,      // the network layer's own failure, described by its own text
-        invalidAPIKey,  // the key holds characters that must not go into a header (nothing sent)
-        listTooLong,    // the body passed ReplyLimits::maxModelListBytes
+        transport, // the network layer's own failure, described by its own text
+        invalidAPIKey, // the key holds characters that must not go into a header (nothing sent)
+        listTooLong, // the body passed ReplyLimits::maxModelListBytes
     };
 
     Kind kind = Kind::transport;

@@ -4,8 +4,7 @@
 
 ModelsService::ModelsService(QNetworkAccessManager *network)
     : m_network(network)
-{
-}
+{ }
 
 ModelsFetch *ModelsService::fetchModels(const Provider &provider, QObject *parent) const
 {

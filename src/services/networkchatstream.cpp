@@ -6,10 +6,10 @@
 #include "replylimits.h"
 #include "ssewire.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
-#include <QCoreApplication>
 
 namespace {
 
@@ -44,8 +44,7 @@ qsizetype utf8Size(const QString &text)
 NetworkChatStream::NetworkChatStream(ProviderWire wire, QObject *parent)
     : ChatStream(parent)
     , m_wire(wire)
-{
-}
+{ }
 
 NetworkChatStream::~NetworkChatStream()
 {
@@ -97,8 +96,10 @@ void NetworkChatStream::onFinished()
     const std::optional<int> code = status();
     if (!code) {
         // A failed connection is the transport's error; an answer without a status is not HTTP.
-        failWith(ProviderReply::isTransportError(m_reply->error()) ? ChatServiceError::transport(*m_reply)
-                                                    : ChatServiceError::http(-1, QCoreApplication::translate("NetworkChatStream", "No HTTP response")));
+        failWith(
+            ProviderReply::isTransportError(m_reply->error())
+                ? ChatServiceError::transport(*m_reply)
+                : ChatServiceError::http(-1, QCoreApplication::translate("NetworkChatStream", "No HTTP response")));
         return;
     }
     if (!isSuccess(*code)) {

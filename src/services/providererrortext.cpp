@@ -15,7 +15,8 @@ QString decoding(const QString &what)
 
 QString missingAPIKey()
 {
-    return QCoreApplication::translate("ProviderErrorText", "No API key set for this provider. Open Settings and paste your key.");
+    return QCoreApplication::translate("ProviderErrorText",
+                                       "No API key set for this provider. Open Settings and paste your key.");
 }
 
 QString invalidBaseURL()

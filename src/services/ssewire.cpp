@@ -39,9 +39,9 @@ std::optional<TokenUsage> openAIUsage(const QJsonValue &value)
     if (!value.isObject())
         return std::nullopt;
     const QJsonObject usage = value.toObject();
-    return TokenUsage{wholeNumber(usage.value(QLatin1String("prompt_tokens"))),
-                      wholeNumber(usage.value(QLatin1String("completion_tokens"))),
-                      wholeNumber(usage.value(QLatin1String("total_tokens")))};
+    return TokenUsage {wholeNumber(usage.value(QLatin1String("prompt_tokens"))),
+                       wholeNumber(usage.value(QLatin1String("completion_tokens"))),
+                       wholeNumber(usage.value(QLatin1String("total_tokens")))};
 }
 
 // The text of choices[0].delta: its content, or a refusal when the content carries none.

@@ -17,8 +17,8 @@ public:
     {
         enum class Kind { nothing, delta, usage, end, error };
         Kind kind = Kind::nothing;
-        QString text;                               // delta text, or the error message
-        TokenUsage usage;                           // usage
+        QString text; // delta text, or the error message
+        TokenUsage usage; // usage
         std::optional<TokenUsage> usageBeforeError; // error
         bool operator==(const Parsed &) const = default;
 

@@ -4,11 +4,11 @@ namespace DisplayText {
 
 namespace {
 
-bool isBidiControl(char16_t c)
-{
-    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F
-        || c == 0x061C;
-}
+    bool isBidiControl(char16_t c)
+    {
+        return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F
+            || c == 0x061C;
+    }
 
 } // namespace
 

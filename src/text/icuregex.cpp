@@ -81,7 +81,7 @@ QList<IcuRegex::Match> IcuRegex::matches(QStringView text, qsizetype from) const
     while (U_SUCCESS(status) && more) {
         const qsizetype start = matcher.start(status);
         const qsizetype end = matcher.end(status);
-        found.append({ start, end - start });
+        found.append({start, end - start});
         more = matcher.find();
     }
     matcher.reset(m_engine->idle);

@@ -2,12 +2,12 @@
 
 namespace RichTextEscape {
 
-void append(QString& out, QStringView text)
+void append(QString &out, QStringView text)
 {
     qsizetype plain = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        const char* reference = nullptr;
+        const char *reference = nullptr;
         switch (c) {
         case u'<':
             reference = "&lt;";

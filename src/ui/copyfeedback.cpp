@@ -7,8 +7,7 @@
 
 CopyFeedback::CopyFeedback(QObject *parent)
     : CopyFeedback(SystemClipboard::instance(), parent)
-{
-}
+{ }
 
 CopyFeedback::CopyFeedback(TextClipboard &clipboard, QObject *parent)
     : QObject(parent)
@@ -16,8 +15,7 @@ CopyFeedback::CopyFeedback(TextClipboard &clipboard, QObject *parent)
     , m_scheduler([this](std::chrono::milliseconds delay, std::function<void()> fn) {
         QTimer::singleShot(delay, this, std::move(fn));
     })
-{
-}
+{ }
 
 void CopyFeedback::setScheduler(Scheduler scheduler)
 {

@@ -19,7 +19,7 @@ class CopyFeedback : public QObject
     Q_PROPERTY(bool copied READ copied NOTIFY copiedChanged)
 
 public:
-    static constexpr std::chrono::milliseconds feedbackDuration { 1200 };
+    static constexpr std::chrono::milliseconds feedbackDuration {1200};
 
     // Runs fn once after delay; a QTimer single shot unless a test replaces it.
     using Scheduler = std::function<void(std::chrono::milliseconds delay, std::function<void()> fn)>;

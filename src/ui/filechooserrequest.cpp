@@ -3,7 +3,7 @@
 #include <utility>
 
 FileChooserRequest::FileChooserRequest(bool saving, const FileChooser::Request &request, const QString &startFolder,
-    FileChooser::Done done, QObject *parent)
+                                       FileChooser::Done done, QObject *parent)
     : QObject(parent)
     , m_saving(saving)
     , m_request(request)

@@ -29,7 +29,7 @@ class FileChooserRequest : public QObject
 
 public:
     FileChooserRequest(bool saving, const FileChooser::Request &request, const QString &startFolder,
-        FileChooser::Done done, QObject *parent = nullptr);
+                       FileChooser::Done done, QObject *parent = nullptr);
 
     bool saving() const { return m_saving; }
     QString heading() const { return m_request.title; }

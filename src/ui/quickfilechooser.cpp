@@ -56,8 +56,8 @@ void QuickFileChooser::open(bool save, const Request &request, Done done)
     connect(pending, &FileChooserRequest::completed, pending, &QObject::deleteLater);
     QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/Orvane/Ui/FileChooserDialog.qml")));
     QObject *dialog = component.createWithInitialProperties({
-        { QStringLiteral("request"), QVariant::fromValue(pending) },
-        { QStringLiteral("transientParent"), QVariant::fromValue(window) },
+        {QStringLiteral("request"), QVariant::fromValue(pending)},
+        {QStringLiteral("transientParent"), QVariant::fromValue(window)},
     });
     if (!dialog) {
         qWarning("File dialog failed: %s", qPrintable(component.errorString()));

@@ -176,8 +176,8 @@ void TestCli::chatOutputNeutralisesEscapes_data()
     QTest::addColumn<bool>("onStderr");
     // Clear screen, window title, a clipboard write (OSC 52); the line feed and tab must stay.
     const QString hostile = QStringLiteral("\x1b[2J\x1b]0;owned\x07\x1b]52;c;ZXZpbA==\x07line\n\tnext");
-    QTest::newRow("streamed reply") << ServerReply::sse(WireLines::openAI({ hostile.left(5), hostile.mid(5) },
-        { 1, 2, 3 })) << false;
+    QTest::newRow("streamed reply") << ServerReply::sse(WireLines::openAI({hostile.left(5), hostile.mid(5)}, {1, 2, 3}))
+                                    << false;
     QTest::newRow("error body") << ServerReply::status(500, hostile.toUtf8()) << true;
 }
 
@@ -193,8 +193,8 @@ void TestCli::chatOutputNeutralisesEscapes()
     QVERIFY2(!run.out.contains('\x1b') && !run.err.contains('\x1b') && !printed.contains('\x07'), printed.constData());
     const QByteArray replacement = "\xef\xbf\xbd";
     QVERIFY2(printed.contains(replacement + "[2J" + replacement + "]0;owned" + replacement + replacement
-                 + "]52;c;ZXZpbA==" + replacement + "line"),
-        printed.constData());
+                              + "]52;c;ZXZpbA==" + replacement + "line"),
+             printed.constData());
     // The error text joins the body's lines; the reply keeps them.
     QVERIFY2(printed.contains(onStderr ? "line\tnext\n" : "line\n\tnext\n"), printed.constData());
 }
@@ -202,21 +202,21 @@ void TestCli::chatOutputNeutralisesEscapes()
 void TestCli::usageMistakes_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    const QStringList chat{"chat", "--wire", "openAI", "--base-url", "http://127.0.0.1:9/v1", "--model", "m"};
-    QTest::newRow("no command") << QStringList{};
-    QTest::newRow("unknown command") << QStringList{"talk", "hi"};
+    const QStringList chat {"chat", "--wire", "openAI", "--base-url", "http://127.0.0.1:9/v1", "--model", "m"};
+    QTest::newRow("no command") << QStringList {};
+    QTest::newRow("unknown command") << QStringList {"talk", "hi"};
     QTest::newRow("no message") << chat;
     QTest::newRow("two messages") << (QStringList(chat) << "one"
                                                         << "two");
     QTest::newRow("unknown option") << (QStringList(chat) << "--key"
                                                           << "sk"
                                                           << "hi");
-    QTest::newRow("missing model") << QStringList{"chat", "--wire", "openAI", "--base-url", "http://x/v1", "hi"};
-    QTest::newRow("missing base URL") << QStringList{"models", "--wire", "anthropic"};
-    QTest::newRow("unknown wire") << QStringList{"models", "--wire", "openai", "--base-url", "http://x/v1"};
-    QTest::newRow("option without value") << QStringList{"models", "--base-url", "http://x/v1", "--wire"};
+    QTest::newRow("missing model") << QStringList {"chat", "--wire", "openAI", "--base-url", "http://x/v1", "hi"};
+    QTest::newRow("missing base URL") << QStringList {"models", "--wire", "anthropic"};
+    QTest::newRow("unknown wire") << QStringList {"models", "--wire", "openai", "--base-url", "http://x/v1"};
+    QTest::newRow("option without value") << QStringList {"models", "--base-url", "http://x/v1", "--wire"};
     QTest::newRow("models with an argument")
-        << QStringList{"models", "--wire", "openAI", "--base-url", "http://x/v1", "extra"};
+        << QStringList {"models", "--wire", "openAI", "--base-url", "http://x/v1", "extra"};
 }
 
 // Exit 2, a hint on stderr, nothing on stdout, nothing sent.
@@ -251,7 +251,7 @@ void TestCli::keyWithControlCharacters()
     server.setModelsReply(ServerReply::models({"unused"}));
     QStringList arguments = command == QLatin1String("chat")
         ? chatArguments(server, ProviderWire::openAI) << "Hi"
-        : QStringList{"models", "--wire", "openAI", "--base-url", server.baseUrl()};
+        : QStringList {"models", "--wire", "openAI", "--base-url", server.baseUrl()};
 
     const Run run = runCli(arguments, key);
     QCOMPARE(run.exitCode, 2);
@@ -266,7 +266,7 @@ void TestCli::models()
 {
     ProviderServer server;
     server.setModelsReply(ServerReply::models({"gpt-b", "Gpt-a", "4o", "gpt-a"}));
-    const QStringList arguments{"models", "--wire", "anthropic", "--base-url", server.baseUrl() + "/"};
+    const QStringList arguments {"models", "--wire", "anthropic", "--base-url", server.baseUrl() + "/"};
 
     const Run plain = runCli(arguments);
     QCOMPARE(plain.exitCode, 0);

@@ -183,7 +183,7 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.err.contains("cannot be read"));
         settings.sync();
-        QCOMPARE(settings.allKeys(), QStringList{QStringLiteral("providers.v1")});
+        QCOMPARE(settings.allKeys(), QStringList {QStringLiteral("providers.v1")});
     }
 
     void readingCommandsChangeNothing_data()
@@ -191,18 +191,18 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("conversations"); // "readable", "unreadable" or "no data folder"
         QTest::addColumn<int>("exitCode"); // -1: any
-        QTest::newRow("providers") << QStringList{"providers"} << "readable" << 0;
-        QTest::newRow("providers --json") << QStringList{"providers", "--json"} << "readable" << 0;
-        QTest::newRow("conversations") << QStringList{"conversations"} << "readable" << 0;
-        QTest::newRow("conversations of an unreadable file") << QStringList{"conversations"} << "unreadable" << 1;
+        QTest::newRow("providers") << QStringList {"providers"} << "readable" << 0;
+        QTest::newRow("providers --json") << QStringList {"providers", "--json"} << "readable" << 0;
+        QTest::newRow("conversations") << QStringList {"conversations"} << "readable" << 0;
+        QTest::newRow("conversations of an unreadable file") << QStringList {"conversations"} << "unreadable" << 1;
         // The temp folder the window falls back to may hold anything.
-        QTest::newRow("conversations without a data folder") << QStringList{"conversations", "--json"}
-                                                             << "no data folder" << -1;
-        QTest::newRow("export-markdown") << QStringList{"export-markdown", "<id>"} << "readable" << 0;
+        QTest::newRow("conversations without a data folder")
+            << QStringList {"conversations", "--json"} << "no data folder" << -1;
+        QTest::newRow("export-markdown") << QStringList {"export-markdown", "<id>"} << "readable" << 0;
         QTest::newRow("export-markdown of an unreadable file")
-            << QStringList{"export-markdown", "<id>"} << "unreadable" << 1;
-        QTest::newRow("chat") << QStringList{"chat", "Hello"} << "readable" << 0;
-        QTest::newRow("models") << QStringList{"models"} << "unreadable" << 0;
+            << QStringList {"export-markdown", "<id>"} << "unreadable" << 1;
+        QTest::newRow("chat") << QStringList {"chat", "Hello"} << "readable" << 0;
+        QTest::newRow("models") << QStringList {"models"} << "unreadable" << 0;
     }
 
     // The window's store would move the older key into the keyring, write the selection back and
@@ -222,13 +222,13 @@ private slots:
         {
             QSettings settings(QStringLiteral("Orvane"), QStringLiteral("Orvane"));
             settings.setValue(QStringLiteral("providers.v1"),
-                              QJsonDocument(QJsonArray{older.toJson()}).toJson(QJsonDocument::Compact));
+                              QJsonDocument(QJsonArray {older.toJson()}).toJson(QJsonDocument::Compact));
             settings.setValue(QStringLiteral("selectedProviderID.v1"), QUuid::createUuid().toString());
         }
         const Conversation conversation = Conversation::make(std::nullopt);
         if (conversations == QStringLiteral("readable"))
-            QVERIFY(TestHome::writeFile(conversationsPath(),
-                                        QJsonDocument(QJsonArray{conversation.toJson()}).toJson()));
+            QVERIFY(
+                TestHome::writeFile(conversationsPath(), QJsonDocument(QJsonArray {conversation.toJson()}).toJson()));
         else if (conversations == QStringLiteral("unreadable"))
             QVERIFY(TestHome::writeFile(conversationsPath(), "[{\"id\":"));
         else
@@ -244,7 +244,7 @@ private slots:
         QVERIFY(!hasSecret(older.id));
         if (arguments.constFirst() == QStringLiteral("chat"))
             QCOMPARE(server.requests().value(0).header("Authorization"), QByteArray("Bearer sk-older"));
-        if (arguments == QStringList{"providers"})
+        if (arguments == QStringList {"providers"})
             QVERIFY2(run.out.contains("key       set"), run.out.constData());
     }
 
@@ -253,11 +253,16 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("choice"); // "" leaves --provider out
         QTest::addColumn<int>("expectedRow");
-        QTest::newRow("chat by name") << "chat" << "First" << 0;
-        QTest::newRow("chat by name ignoring case") << "chat" << "first" << 0;
-        QTest::newRow("chat by id") << "chat" << "id:0" << 0;
-        QTest::newRow("chat with the selected provider") << "chat" << "" << 1;
-        QTest::newRow("models by id") << "models" << "id:1" << 1;
+        QTest::newRow("chat by name") << "chat"
+                                      << "First" << 0;
+        QTest::newRow("chat by name ignoring case") << "chat"
+                                                    << "first" << 0;
+        QTest::newRow("chat by id") << "chat"
+                                    << "id:0" << 0;
+        QTest::newRow("chat with the selected provider") << "chat"
+                                                         << "" << 1;
+        QTest::newRow("models by id") << "models"
+                                      << "id:1" << 1;
     }
 
     void chatAndModelsUseAStoredProvider()
@@ -273,7 +278,7 @@ private slots:
         if (choice.startsWith(QStringLiteral("id:")))
             choice = providers.at(choice.mid(3).toInt()).id.toString(QUuid::WithoutBraces);
 
-        QStringList arguments{command};
+        QStringList arguments {command};
         if (!choice.isEmpty())
             arguments << QStringLiteral("--provider") << choice;
         if (command == QStringLiteral("chat"))
@@ -296,8 +301,8 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QByteArray>("mentioned");
-        QTest::newRow("unknown name") << QStringList{"models", "--provider", "Nobody"} << QByteArray("Nobody");
-        QTest::newRow("with --wire") << QStringList{"chat", "--provider", "First", "--wire", "openAI", "hi"}
+        QTest::newRow("unknown name") << QStringList {"models", "--provider", "Nobody"} << QByteArray("Nobody");
+        QTest::newRow("with --wire") << QStringList {"chat", "--provider", "First", "--wire", "openAI", "hi"}
                                      << QByteArray("--wire");
     }
 
@@ -320,8 +325,9 @@ private slots:
             ConversationStore store(conversationsPath());
             const Conversation older = store.newChat(std::nullopt);
             const Conversation newer = store.newChat(QUuid::createUuid());
-            store.updateMessages(older.id, {ChatMessage::make(ChatRole::user, QStringLiteral("First\x1b[2J question")),
-                                            ChatMessage::make(ChatRole::assistant, QStringLiteral("Answer"))});
+            store.updateMessages(older.id,
+                                 {ChatMessage::make(ChatRole::user, QStringLiteral("First\x1b[2J question")),
+                                  ChatMessage::make(ChatRole::assistant, QStringLiteral("Answer"))});
             seeded = store.conversations();
             QCOMPARE(seeded.first().id, older.id);
         }
@@ -359,7 +365,7 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.err.contains("not a JSON array"));
         QCOMPARE(QDir(QFileInfo(conversationsPath()).absolutePath()).entryList(QDir::Files),
-                 QStringList{QStringLiteral("conversations.json")});
+                 QStringList {QStringLiteral("conversations.json")});
     }
 };
 

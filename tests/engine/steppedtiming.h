@@ -33,7 +33,7 @@ private:
     void add(std::chrono::milliseconds delay, MainLoopTiming::Job job);
     qsizetype nextDueIndex(MainLoopTiming::TimePoint until, quint64 queuedBefore) const;
 
-    MainLoopTiming::TimePoint m_now { std::chrono::hours(1) };
+    MainLoopTiming::TimePoint m_now {std::chrono::hours(1)};
     QList<Entry> m_jobs;
     quint64 m_nextOrder = 0;
 };

@@ -29,9 +29,9 @@ struct Engine
     QNetworkAccessManager network;
     SteppedTiming clock;
     ConversationStore store;
-    ChatViewModel chat { &network, timing() };
-    QAbstractItemModelTester tester { chat.messageModel(), QAbstractItemModelTester::FailureReportingMode::QtTest };
-    QSignalSpy streamEnds { &chat, &ChatViewModel::streamEnd };
+    ChatViewModel chat {&network, timing()};
+    QAbstractItemModelTester tester {chat.messageModel(), QAbstractItemModelTester::FailureReportingMode::QtTest};
+    QSignalSpy streamEnds {&chat, &ChatViewModel::streamEnd};
 
     Engine()
     {
@@ -83,8 +83,8 @@ struct Engine
         QList<QPair<QString, QString>> sent;
         for (const QJsonValue &message : server.requests().at(index).json().value("messages").toArray()) {
             const QJsonValue content = message["content"];
-            sent.append({message["role"].toString(),
-                         content.isString() ? content.toString() : content[0]["text"].toString()});
+            sent.append(
+                {message["role"].toString(), content.isString() ? content.toString() : content[0]["text"].toString()});
         }
         return sent;
     }
@@ -112,9 +112,9 @@ ServerReply serverReply(Answer answer)
     case Answer::endlessLineAfterText: {
         const QByteArray first = WireLines::openAIDelta("Hel") + "\n\n" + WireLines::openAIDelta("lo") + "\n\ndata: ";
         const QByteArray filler(64 * 1024, 'x');
-        return ServerReply::generated([first, filler](qsizetype index) {
-                   return std::optional(index == 0 ? first : filler);
-               }).withDelay(1);
+        return ServerReply::generated(
+                   [first, filler](qsizetype index) { return std::optional(index == 0 ? first : filler); })
+            .withDelay(1);
     }
     }
     QList<QByteArray> lines = withoutBlankLines(WireLines::openAI({"Hel", "lo"}));
@@ -250,7 +250,8 @@ void TestChatViewModel::deltasAreBatched()
     QStringList deltas;
     for (int i = 0; i < 40; ++i)
         deltas << QStringLiteral("d%1 ").arg(i);
-    e.server.setChatReply(ProviderWire::openAI, ServerReply::sse(withoutBlankLines(WireLines::openAI(deltas))).withDelay(10));
+    e.server.setChatReply(ProviderWire::openAI,
+                          ServerReply::sse(withoutBlankLines(WireLines::openAI(deltas))).withDelay(10));
     // Each piece the server writes is 10 ms later on the engine's clock.
     connect(&e.server, &ProviderServer::pieceWritten, &e.server, [&e] { e.clock.advance(10ms); });
 
@@ -311,15 +312,21 @@ void TestChatViewModel::failedTurns_data()
     QTest::addColumn<QString>("keptReply"); // empty: the reply is removed
     QTest::addColumn<QString>("errorStart");
 
-    QTest::newRow("HTTP 401 before any text") << int(Answer::unauthorized) << "test-key" << ""
+    QTest::newRow("HTTP 401 before any text") << int(Answer::unauthorized) << "test-key"
+                                              << ""
                                               << "Provider returned HTTP 401: {\"error\": \"bad key\"}";
-    QTest::newRow("missing API key") << int(Answer::unused) << "" << ""
+    QTest::newRow("missing API key") << int(Answer::unused) << ""
+                                     << ""
                                      << "No API key set for this provider. Open Settings and paste your key.";
-    QTest::newRow("connection dropped after some text") << int(Answer::droppedAfterText) << "test-key" << "Hello" << "";
-    QTest::newRow("a line that never ends after some text")
-        << int(Answer::endlessLineAfterText) << "test-key" << "Hello" << "The provider sent a line over 1 MiB.";
+    QTest::newRow("connection dropped after some text") << int(Answer::droppedAfterText) << "test-key"
+                                                        << "Hello"
+                                                        << "";
+    QTest::newRow("a line that never ends after some text") << int(Answer::endlessLineAfterText) << "test-key"
+                                                            << "Hello"
+                                                            << "The provider sent a line over 1 MiB.";
     QTest::newRow("API key with a line break")
-        << int(Answer::unused) << "test-key\r\nX-Injected: 1" << ""
+        << int(Answer::unused) << "test-key\r\nX-Injected: 1"
+        << ""
         << "The API key contains characters that cannot be sent. Open Settings and paste your key again.";
 }
 
@@ -450,8 +457,7 @@ void TestChatViewModel::storeGoneWritesNothing()
     // The engine's own store is replaced by one that goes away mid-turn.
     auto store = std::make_unique<ConversationStore>();
     e->chat.setStore(store.get());
-    e->server.setChatReply(ProviderWire::openAI,
-                           ServerReply::sse(WireLines::openAI({"Hel", "lo"})).withDelay(20));
+    e->server.setChatReply(ProviderWire::openAI, ServerReply::sse(WireLines::openAI({"Hel", "lo"})).withDelay(20));
     e->send(QStringLiteral("Hi"));
     const QUuid id = e->openID();
     QTRY_VERIFY(e->runningStream());

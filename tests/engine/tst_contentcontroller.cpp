@@ -3,7 +3,6 @@
 #include "engine/headercontroller.h"
 #include "engine/scrollcontroller.h"
 #include "engine/sidebarcontroller.h"
-#include "engine/headercontroller.h"
 #include "export/conversationexporter.h"
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
@@ -23,7 +22,7 @@ using namespace std::chrono_literals;
 namespace {
 Conversation conversation(const QString &title, double updatedAt, const ChatMessages &messages = {})
 {
-    Conversation c = Conversation::make(std::nullopt, Timestamp { updatedAt });
+    Conversation c = Conversation::make(std::nullopt, Timestamp {updatedAt});
     c.title = title;
     c.messages = messages;
     return c;
@@ -31,13 +30,13 @@ Conversation conversation(const QString &title, double updatedAt, const ChatMess
 
 ChatMessage reply(std::optional<qint64> prompt, std::optional<qint64> completion, std::optional<qint64> total)
 {
-    return ChatMessage::make(ChatRole::assistant, QStringLiteral("answer"), TokenUsage { prompt, completion, total });
+    return ChatMessage::make(ChatRole::assistant, QStringLiteral("answer"), TokenUsage {prompt, completion, total});
 }
 
 Provider provider(const QString &name, const QString &model = {}, const QStringList &cached = {})
 {
-    return { QUuid::createUuid(), name, ProviderWire::openAI, QStringLiteral("http://127.0.0.1:9/v1"), model, cached,
-        QStringLiteral("key") };
+    return {QUuid::createUuid(),  name, ProviderWire::openAI, QStringLiteral("http://127.0.0.1:9/v1"), model, cached,
+            QStringLiteral("key")};
 }
 } // namespace
 
@@ -76,7 +75,7 @@ private slots:
     void aSaveProblemIsShownOncePerRunOfFailedSaves()
     {
         Window window;
-        window.harness.seedConversations({ conversation(QStringLiteral("kept"), 10) });
+        window.harness.seedConversations({conversation(QStringLiteral("kept"), 10)});
         window.open();
         ConversationStore &chats = window.harness.conversations();
         const QString file = chats.filePath();
@@ -109,8 +108,8 @@ private slots:
         Window window;
         const Conversation older = conversation(QStringLiteral("older"), 10);
         const Conversation newer
-            = conversation(QStringLiteral("newer"), 20, { ChatMessage::make(ChatRole::user, QStringLiteral("hello")) });
-        window.harness.seedConversations({ older, newer });
+            = conversation(QStringLiteral("newer"), 20, {ChatMessage::make(ChatRole::user, QStringLiteral("hello"))});
+        window.harness.seedConversations({older, newer});
         window.open();
 
         QCOMPARE(window.chat().messages(), newer.messages);
@@ -125,8 +124,8 @@ private slots:
         Window window;
         const Conversation first = conversation(QStringLiteral("first"), 20);
         const Conversation second
-            = conversation(QStringLiteral("second"), 10, { ChatMessage::make(ChatRole::user, QStringLiteral("hi")) });
-        window.harness.seedConversations({ first, second });
+            = conversation(QStringLiteral("second"), 10, {ChatMessage::make(ChatRole::user, QStringLiteral("hi"))});
+        window.harness.seedConversations({first, second});
         window.open();
 
         window.harness.conversations().setSelectedID(second.id);
@@ -135,8 +134,7 @@ private slots:
 
         window.time.runOneTurn();
         // The stream end that the activation triggers wins; the switch's own passes stop.
-        QCOMPARE(
-            window.handle->requests, (QList<QPair<QString, bool>> { { ScrollController::bottomAnchorId(), true } }));
+        QCOMPARE(window.handle->requests, (QList<QPair<QString, bool>> {{ScrollController::bottomAnchorId(), true}}));
         window.time.advance(99ms);
         QVERIFY(!window.controller->isInputFocused());
         window.time.advance(1ms);
@@ -152,7 +150,7 @@ private slots:
         const Conversation a = conversation(QStringLiteral("a"), 30);
         const Conversation b = conversation(QStringLiteral("b"), 20);
         const Conversation c = conversation(QStringLiteral("c"), 10);
-        window.harness.seedConversations({ a, b, c });
+        window.harness.seedConversations({a, b, c});
         window.open();
 
         window.harness.conversations().setSelectedID(b.id);
@@ -166,10 +164,10 @@ private slots:
     {
         Window window;
         const Conversation a
-            = conversation(QStringLiteral("a"), 20, { ChatMessage::make(ChatRole::user, QStringLiteral("in a")) });
+            = conversation(QStringLiteral("a"), 20, {ChatMessage::make(ChatRole::user, QStringLiteral("in a"))});
         const Conversation b
-            = conversation(QStringLiteral("b"), 10, { ChatMessage::make(ChatRole::user, QStringLiteral("in b")) });
-        window.harness.seedConversations({ a, b });
+            = conversation(QStringLiteral("b"), 10, {ChatMessage::make(ChatRole::user, QStringLiteral("in b"))});
+        window.harness.seedConversations({a, b});
         window.open();
 
         window.controller->sidebar()->remove(0);
@@ -214,7 +212,7 @@ private slots:
         Window window;
         const Conversation a = conversation(QStringLiteral("a"), 20);
         const Conversation b = conversation(QStringLiteral("b"), 10);
-        window.harness.seedConversations({ a, b });
+        window.harness.seedConversations({a, b});
         window.open();
         SidebarController &sidebar = *window.controller->sidebar();
 
@@ -239,16 +237,16 @@ private slots:
         QTest::addColumn<ChatMessages>("messages");
         QTest::addColumn<std::optional<qint64>>("total");
         const auto user = ChatMessage::make(ChatRole::user, QStringLiteral("q"));
-        QTest::newRow("no usage") << ChatMessages { user } << std::optional<qint64>();
-        QTest::newRow("reported totals") << ChatMessages { user, reply(1, 2, 40), reply({}, {}, 2) }
+        QTest::newRow("no usage") << ChatMessages {user} << std::optional<qint64>();
+        QTest::newRow("reported totals") << ChatMessages {user, reply(1, 2, 40), reply({}, {}, 2)}
                                          << std::optional<qint64>(42);
         QTest::newRow("prompt and completion")
-            << ChatMessages { reply(12, {}, {}), reply({}, 30, {}) } << std::optional<qint64>(42);
+            << ChatMessages {reply(12, {}, {}), reply({}, 30, {})} << std::optional<qint64>(42);
         QTest::newRow("a zero total still counts")
-            << ChatMessages { reply({}, {}, 0), reply(5, 5, {}) } << std::optional<qint64>(10);
+            << ChatMessages {reply({}, {}, 0), reply(5, 5, {})} << std::optional<qint64>(10);
         QTest::newRow("sum not positive")
-            << ChatMessages { reply({}, {}, 0), reply({}, {}, {}) } << std::optional<qint64>();
-        QTest::newRow("negative totals") << ChatMessages { reply({}, {}, -5), reply(3, {}, {}) }
+            << ChatMessages {reply({}, {}, 0), reply({}, {}, {})} << std::optional<qint64>();
+        QTest::newRow("negative totals") << ChatMessages {reply({}, {}, -5), reply(3, {}, {})}
                                          << std::optional<qint64>();
     }
 
@@ -263,8 +261,8 @@ private slots:
     {
         Window window;
         const Conversation empty = conversation(QStringLiteral("empty"), 20);
-        const Conversation used = conversation(QStringLiteral("used"), 10, { reply(12, 30, {}) });
-        window.harness.seedConversations({ empty, used });
+        const Conversation used = conversation(QStringLiteral("used"), 10, {reply(12, 30, {})});
+        window.harness.seedConversations({empty, used});
         window.open();
         QCOMPARE(window.header().tokenTotalText(), QString());
         QVERIFY(!window.header().canExport());
@@ -290,11 +288,11 @@ private slots:
         QFETCH(QString, model);
         QFETCH(QString, label);
         Window window;
-        const Provider chosen = provider(QStringLiteral("p"), model, { QStringLiteral("a"), QStringLiteral("b") });
-        window.harness.seedProviders({ chosen });
+        const Provider chosen = provider(QStringLiteral("p"), model, {QStringLiteral("a"), QStringLiteral("b")});
+        window.harness.seedProviders({chosen});
         window.open();
         QCOMPARE(window.header().modelLabel(), label);
-        QCOMPARE(window.header().modelList(), (QStringList { QStringLiteral("a"), QStringLiteral("b") }));
+        QCOMPARE(window.header().modelList(), (QStringList {QStringLiteral("a"), QStringLiteral("b")}));
         QVERIFY(window.harness.waitForKeychain());
     }
 
@@ -315,7 +313,7 @@ private slots:
         Window window;
         const Provider first = provider(QStringLiteral("first"), QStringLiteral("a"));
         const Provider second = provider(QStringLiteral("second"), QStringLiteral("a"));
-        window.harness.seedProviders({ first, second });
+        window.harness.seedProviders({first, second});
         window.open();
         window.header().selectProviderAt(1);
         QCOMPARE(window.harness.providers().selectedID(), second.id);
@@ -338,8 +336,8 @@ private slots:
         Window window;
         Provider first = server.provider(ProviderWire::openAI);
         first.name = QStringLiteral("first");
-        const Provider second = provider(QStringLiteral("second"), {}, { QStringLiteral("cached") });
-        window.harness.seedProviders({ first, second });
+        const Provider second = provider(QStringLiteral("second"), {}, {QStringLiteral("cached")});
+        window.harness.seedProviders({first, second});
         window.open();
 
         window.chat().setErrorText(QStringLiteral("old problem"));
@@ -349,7 +347,7 @@ private slots:
         window.header().selectProviderAt(1);
 
         QTRY_VERIFY(!window.header().fetchingModels());
-        QCOMPARE(window.header().modelList(), (QStringList { QStringLiteral("cached") }));
+        QCOMPARE(window.header().modelList(), (QStringList {QStringLiteral("cached")}));
         QCOMPARE(window.harness.providers().providers().at(0).cachedModels.size(), 12);
         QCOMPARE(window.harness.providers().providers().at(0).model, first.model);
         window.header().selectProviderAt(0);
@@ -363,23 +361,23 @@ private slots:
         server.setModelsReply(ServerReply::status(401, "{\"error\":\"bad key\"}"));
         Window window;
         Provider chosen = server.provider(ProviderWire::openAI);
-        chosen.cachedModels = { QStringLiteral("kept") };
-        window.harness.seedProviders({ chosen });
+        chosen.cachedModels = {QStringLiteral("kept")};
+        window.harness.seedProviders({chosen});
         window.open();
 
         window.header().fetchModels();
         QTRY_VERIFY(!window.header().fetchingModels());
         QVERIFY(window.chat().errorText().startsWith(QStringLiteral("Provider returned HTTP 401")));
-        QCOMPARE(window.header().modelList(), (QStringList { QStringLiteral("kept") }));
+        QCOMPARE(window.header().modelList(), (QStringList {QStringLiteral("kept")}));
         QVERIFY(window.harness.waitForKeychain());
     }
 
     void exportWritesTheTranscriptAsShown()
     {
         Window window;
-        const Conversation shown = conversation(
-            QStringLiteral("Trip / plan"), 10, { ChatMessage::make(ChatRole::user, QStringLiteral("where to?")) });
-        window.harness.seedConversations({ shown });
+        const Conversation shown = conversation(QStringLiteral("Trip / plan"), 10,
+                                                {ChatMessage::make(ChatRole::user, QStringLiteral("where to?"))});
+        window.harness.seedConversations({shown});
         window.open();
         const QString path = StoreHarness::home().path() + QStringLiteral("/out.md");
         window.harness.fileChooser().answer = path;
@@ -401,10 +399,10 @@ private slots:
     void exportTakesTheShownMessagesAndTheSelectedProvider()
     {
         Window window;
-        const Conversation stored = conversation(
-            QStringLiteral("plan"), 10, { ChatMessage::make(ChatRole::user, QStringLiteral("where to?")) });
-        window.harness.seedConversations({ stored });
-        window.harness.seedProviders({ provider(QStringLiteral("Selected"), QStringLiteral("selected-model")) });
+        const Conversation stored = conversation(QStringLiteral("plan"), 10,
+                                                 {ChatMessage::make(ChatRole::user, QStringLiteral("where to?"))});
+        window.harness.seedConversations({stored});
+        window.harness.seedProviders({provider(QStringLiteral("Selected"), QStringLiteral("selected-model"))});
         window.open();
         Conversation shown = stored;
         shown.messages.append(ChatMessage::make(ChatRole::assistant, QStringLiteral("partial")));

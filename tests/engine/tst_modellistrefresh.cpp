@@ -13,14 +13,15 @@ constexpr int waitMs = 20000;
 
 QStringList threeModels()
 {
-    return { QStringLiteral("model-a"), QStringLiteral("model-b"), QStringLiteral("model-c") };
+    return {QStringLiteral("model-a"), QStringLiteral("model-b"), QStringLiteral("model-c")};
 }
 
 Provider other()
 {
-    return { QUuid::createUuid(), QStringLiteral("other"), ProviderWire::openAI,
-        QStringLiteral("http://127.0.0.1:9/v1"), QStringLiteral("m"), { QStringLiteral("other-cached") },
-        QStringLiteral("key") };
+    return {QUuid::createUuid(),  QStringLiteral("other"),
+            ProviderWire::openAI, QStringLiteral("http://127.0.0.1:9/v1"),
+            QStringLiteral("m"),  {QStringLiteral("other-cached")},
+            QStringLiteral("key")};
 }
 } // namespace
 
@@ -41,8 +42,8 @@ class TestModelListRefresh : public QObject
         {
             server.setModelsReply(reply);
             stored = server.provider(ProviderWire::openAI);
-            stored.cachedModels = { QStringLiteral("old") };
-            harness.seedProviders({ stored, other() });
+            stored.cachedModels = {QStringLiteral("old")};
+            harness.seedProviders({stored, other()});
             harness.makeStores();
             return harness.waitForKeychain();
         }
@@ -66,7 +67,7 @@ private slots:
         QPointer<ModelListRefresh> refresh = new ModelListRefresh(&fixture.network, draft, &fixture.store());
         QStringList storedWhenReported;
         connect(refresh, &ModelListRefresh::finished, this,
-            [&](const QStringList &) { storedWhenReported = fixture.storedNow().cachedModels; });
+                [&](const QStringList &) { storedWhenReported = fixture.storedNow().cachedModels; });
         QSignalSpy finished(refresh, &ModelListRefresh::finished);
         QSignalSpy failed(refresh, &ModelListRefresh::failed);
         Provider renamed = fixture.storedNow();
@@ -96,7 +97,7 @@ private slots:
 
         QVERIFY(failed.wait(waitMs));
         QVERIFY(failed.first().first().toString().startsWith(QStringLiteral("Provider returned HTTP 500")));
-        QCOMPARE(fixture.storedNow().cachedModels, QStringList { QStringLiteral("old") });
+        QCOMPARE(fixture.storedNow().cachedModels, QStringList {QStringLiteral("old")});
         QTRY_VERIFY(!refresh);
         QCOMPARE(finished.size(), 0);
     }
@@ -126,7 +127,7 @@ private slots:
 
         owner.reset();
         QTRY_COMPARE_WITH_TIMEOUT(fixture.server.openConnections(), 0, waitMs);
-        QCOMPARE(fixture.storedNow().cachedModels, QStringList { QStringLiteral("old") });
+        QCOMPARE(fixture.storedNow().cachedModels, QStringList {QStringLiteral("old")});
     }
 };
 

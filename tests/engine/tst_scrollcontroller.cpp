@@ -35,7 +35,7 @@ private:
     {
         SteppedTiming clock;
         RecordingScrollHandle handle;
-        ScrollController scroll { clock.timing() };
+        ScrollController scroll {clock.timing()};
         Fixture() { scroll.setProxy(&handle); }
     };
 
@@ -90,7 +90,7 @@ void TestScrollController::geometryDecidesFollowing()
 void TestScrollController::echoWindowIgnoresOwnScrolls_data()
 {
     QTest::addColumn<QList<bool>>("scrollsAnimated"); // one scroll every 100 ms
-    QTest::addColumn<int>("windowEndsAtMs");          // after the first scroll
+    QTest::addColumn<int>("windowEndsAtMs"); // after the first scroll
 
     QTest::newRow("animated") << QList<bool> {true} << 350;
     QTest::newRow("immediate") << QList<bool> {false} << 150;
@@ -189,7 +189,7 @@ void TestScrollController::settleCatchesUpWithAStreamingReply()
     QVERIFY(f.handle.requests.isEmpty());
 
     f.clock.advance(ScrollController::settleDelay);
-    QCOMPARE(f.handle.requests, (QList<QPair<QString, bool>>{{ScrollController::bottomAnchorId(), false}}));
+    QCOMPARE(f.handle.requests, (QList<QPair<QString, bool>> {{ScrollController::bottomAnchorId(), false}}));
     f.scroll.reportBottomOffset(500 + 400, true);
     QVERIFY(f.scroll.autoScroll());
 

@@ -12,8 +12,13 @@
 namespace {
 Provider provider(const QString &name, const QString &key = QStringLiteral("key"))
 {
-    return { QUuid::createUuid(), name, ProviderWire::openAI, QStringLiteral("http://127.0.0.1:9/v1"),
-        QStringLiteral("m"), {}, key };
+    return {QUuid::createUuid(),
+            name,
+            ProviderWire::openAI,
+            QStringLiteral("http://127.0.0.1:9/v1"),
+            QStringLiteral("m"),
+            {},
+            key};
 }
 
 QStringList twelveModels()
@@ -66,8 +71,8 @@ private slots:
         QVERIFY(!settings.controller->canRemove());
         settings.controller->removeSelected();
         QCOMPARE(settings.controller->presetNames(),
-            (QStringList { QStringLiteral("Groq"), QStringLiteral("OpenAI"), QStringLiteral("Anthropic"),
-                QStringLiteral("Custom (OpenAI-compatible)") }));
+                 (QStringList {QStringLiteral("Groq"), QStringLiteral("OpenAI"), QStringLiteral("Anthropic"),
+                               QStringLiteral("Custom (OpenAI-compatible)")}));
     }
 
     void openingSelectsTheChatProvider()
@@ -75,7 +80,7 @@ private slots:
         Settings settings;
         const Provider first = provider(QStringLiteral("first"));
         const Provider second = provider(QStringLiteral("second"));
-        settings.harness.seedProviders({ first, second });
+        settings.harness.seedProviders({first, second});
         settings.harness.makeStores();
         settings.store().setSelectedID(second.id);
         settings.controller = std::make_unique<SettingsController>(&settings.network);
@@ -111,7 +116,7 @@ private slots:
         const Provider a = provider(QStringLiteral("a"));
         const Provider b = provider(QStringLiteral("b"));
         const Provider c = provider(QStringLiteral("c"));
-        settings.harness.seedProviders({ a, b, c });
+        settings.harness.seedProviders({a, b, c});
         settings.open();
         settings.controller->select(2);
 
@@ -130,7 +135,7 @@ private slots:
         Settings settings;
         const Provider a = provider(QStringLiteral("a"), QString());
         const Provider b = provider(QStringLiteral("b"));
-        settings.harness.seedProviders({ a, b });
+        settings.harness.seedProviders({a, b});
         settings.open();
         ProviderEditorController *editor = settings.controller->editor();
         QCOMPARE(editor->providerID(), a.id);
@@ -163,7 +168,7 @@ private slots:
     {
         Settings settings;
         const Provider stored = provider(QStringLiteral("a"), QStringLiteral("sk-stored"));
-        settings.harness.seedProviders({ stored });
+        settings.harness.seedProviders({stored});
         settings.harness.makeStores();
         QVERIFY(settings.harness.waitForKeychain());
 
@@ -199,7 +204,7 @@ private slots:
         QFETCH(QString, baseURL);
         QFETCH(QString, error);
         Settings settings;
-        settings.harness.seedProviders({ provider(QStringLiteral("a")) });
+        settings.harness.seedProviders({provider(QStringLiteral("a"))});
         settings.open();
         settings.editor().setApiKey(key);
         settings.editor().setBaseURL(baseURL);
@@ -250,7 +255,7 @@ private slots:
         ProviderServer server;
         server.setModelsReply(ServerReply::models(twelveModels()));
         Settings settings;
-        settings.harness.seedProviders({ server.provider(ProviderWire::openAI) });
+        settings.harness.seedProviders({server.provider(ProviderWire::openAI)});
         settings.open();
         ProviderEditorController &editor = settings.editor();
         editor.setName(QStringLiteral("unsaved name"));
@@ -277,8 +282,8 @@ private slots:
         server.setModelsReply(ServerReply::models({}));
         Settings settings;
         Provider stored = server.provider(ProviderWire::openAI);
-        stored.cachedModels = { QStringLiteral("old") };
-        settings.harness.seedProviders({ stored });
+        stored.cachedModels = {QStringLiteral("old")};
+        settings.harness.seedProviders({stored});
         settings.open();
 
         settings.editor().fetchModels();
@@ -310,10 +315,10 @@ private slots:
         QFETCH(QString, key);
         QFETCH(bool, sendable);
         ProviderServer server;
-        server.setModelsReply(ServerReply::models({ QStringLiteral("m1") }));
+        server.setModelsReply(ServerReply::models({QStringLiteral("m1")}));
         Settings settings;
         const Provider stored = server.provider(ProviderWire::openAI, QStringLiteral("sk-stored"));
-        settings.harness.seedProviders({ stored });
+        settings.harness.seedProviders({stored});
         settings.open();
         ProviderEditorController &editor = settings.editor();
         editor.setName(QStringLiteral("renamed"));
@@ -326,13 +331,14 @@ private slots:
             return;
         }
         QCOMPARE(editor.saveError(),
-            QStringLiteral("The API key contains control characters (such as a line break) and was not saved. "
-                           "Paste the key alone."));
+                 QStringLiteral("The API key contains control characters (such as a line break) and was not saved. "
+                                "Paste the key alone."));
         QVERIFY(!editor.savedNote());
         QCOMPARE(settings.store().providers().first(), stored);
 
         editor.fetchModels();
-        QCOMPARE(editor.fetchError(),
+        QCOMPARE(
+            editor.fetchError(),
             QStringLiteral("The API key contains control characters (such as a line break). Paste the key alone."));
         QVERIFY(!editor.isFetching());
         QCOMPARE(server.requests().size(), 0);
@@ -351,7 +357,7 @@ private slots:
         server.setModelsReply(ServerReply::models(twelveModels()).withDelay(100));
         Settings settings;
         Provider first = server.provider(ProviderWire::openAI);
-        settings.harness.seedProviders({ first, provider(QStringLiteral("other")) });
+        settings.harness.seedProviders({first, provider(QStringLiteral("other"))});
         settings.open();
 
         settings.editor().fetchModels();
@@ -364,7 +370,7 @@ private slots:
     void backupNotes()
     {
         Settings settings;
-        settings.harness.seedProviders({ provider(QStringLiteral("a")) });
+        settings.harness.seedProviders({provider(QStringLiteral("a"))});
         settings.open();
         QVERIFY(settings.harness.waitForKeychain());
         const QString path = StoreHarness::home().path() + QStringLiteral("/backup.json");

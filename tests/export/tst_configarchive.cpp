@@ -40,23 +40,29 @@ void writeAll(const QString &path, const QByteArray &data)
 
 int mode(const QString &path)
 {
-    struct stat info{};
+    struct stat info
+    { };
     return stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 
 Provider provider(const QString &name, const QString &key)
 {
-    return {QUuid::createUuid(), name, ProviderWire::openAI, QStringLiteral("http://127.0.0.1:9/v1"),
-            name.toLower() + QStringLiteral("-model"), {QStringLiteral("m1"), QStringLiteral("m2")}, key};
+    return {QUuid::createUuid(),
+            name,
+            ProviderWire::openAI,
+            QStringLiteral("http://127.0.0.1:9/v1"),
+            name.toLower() + QStringLiteral("-model"),
+            {QStringLiteral("m1"), QStringLiteral("m2")},
+            key};
 }
 
 Conversation conversation(const QString &title, double updatedAt, std::optional<QUuid> providerID = {})
 {
-    Conversation c = Conversation::make(providerID, Timestamp{updatedAt - 100});
+    Conversation c = Conversation::make(providerID, Timestamp {updatedAt - 100});
     c.title = title;
-    c.updatedAt = Timestamp{updatedAt};
+    c.updatedAt = Timestamp {updatedAt};
     c.messages = {ChatMessage::make(ChatRole::user, title + QStringLiteral("?")),
-                  ChatMessage::make(ChatRole::assistant, QStringLiteral("reply"), TokenUsage{3, 4, 7})};
+                  ChatMessage::make(ChatRole::assistant, QStringLiteral("reply"), TokenUsage {3, 4, 7})};
     return c;
 }
 
@@ -135,7 +141,7 @@ private:
     ConfigArchive::Outcome exportTo(const QString &file)
     {
         m_dialogs.answer = file;
-        ConfigArchive::Outcome outcome{Kind::failed, QStringLiteral("not called")};
+        ConfigArchive::Outcome outcome {Kind::failed, QStringLiteral("not called")};
         ConfigArchive::exportConfig(m_dialogs, *m_providers, *m_conversations,
                                     [&](const ConfigArchive::Outcome &o) { outcome = o; });
         return outcome;
@@ -144,7 +150,7 @@ private:
     ConfigArchive::Outcome importFrom(const QString &file)
     {
         m_dialogs.answer = file;
-        ConfigArchive::Outcome outcome{Kind::failed, QStringLiteral("not called")};
+        ConfigArchive::Outcome outcome {Kind::failed, QStringLiteral("not called")};
         ConfigArchive::importConfig(m_dialogs, *m_providers, *m_conversations,
                                     [&](const ConfigArchive::Outcome &o) { outcome = o; });
         waitForKeychain(*m_providers);
@@ -154,9 +160,9 @@ private:
     // A valid backup, changed by `change` before it is written.
     QString backupFile(const std::function<void(QJsonObject &)> &change = {})
     {
-        const ConfigArchive::Payload payload{1,
-                                             {provider(QStringLiteral("Filed"), QStringLiteral("sk-filed"))},
-                                             {conversation(QStringLiteral("Filed chat"), 5000)}};
+        const ConfigArchive::Payload payload {1,
+                                              {provider(QStringLiteral("Filed"), QStringLiteral("sk-filed"))},
+                                              {conversation(QStringLiteral("Filed chat"), 5000)}};
         QJsonObject object = QJsonDocument::fromJson(payload.toJson()).object();
         if (change)
             change(object);
@@ -259,17 +265,17 @@ private slots:
         replaced.apiKey = QStringLiteral("sk-new");
         Conversation older = newer;
         older.title = QStringLiteral("Filed older");
-        older.updatedAt = Timestamp{10};
+        older.updatedAt = Timestamp {10};
         const Provider added = provider(QStringLiteral("Added"), QStringLiteral("sk-added"));
         const Conversation other = conversation(QStringLiteral("Other"), 20);
         const QString file = path(QStringLiteral("merge.json"));
-        writeAll(file, ConfigArchive::Payload{1, {added, replaced}, {older, other}}.toJson());
+        writeAll(file, ConfigArchive::Payload {1, {added, replaced}, {older, other}}.toJson());
 
         QCOMPARE(importFrom(file).kind, Kind::done);
-        QCOMPARE(m_providers->providers(), (Providers{replaced, kept, added}));
-        QCOMPARE(m_conversations->conversations(), (Conversations{other, older}));
+        QCOMPARE(m_providers->providers(), (Providers {replaced, kept, added}));
+        QCOMPARE(m_conversations->conversations(), (Conversations {other, older}));
         reopen();
-        QCOMPARE(m_providers->providers(), (Providers{replaced, kept, added}));
+        QCOMPARE(m_providers->providers(), (Providers {replaced, kept, added}));
     }
 
     void versionSevenImports()
@@ -284,15 +290,14 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("failure");
-        const auto file = [this](const std::function<void(QJsonObject &)> &change) {
-            return readAll(backupFile(change));
-        };
+        const auto file
+            = [this](const std::function<void(QJsonObject &)> &change) { return readAll(backupFile(change)); };
         QTest::newRow("not JSON") << QByteArray("{\"version\": 1") << "Import failed: not valid JSON:";
         QTest::newRow("an array") << QByteArray("[]") << "Import failed: top level: expected an object";
         QTest::newRow("no version") << file([](QJsonObject &o) { o.remove("version"); })
                                     << "Import failed: version: missing";
-        QTest::newRow("no conversations") << file([](QJsonObject &o) { o.remove("conversations"); })
-                                          << "Import failed: conversations: missing";
+        QTest::newRow("no conversations")
+            << file([](QJsonObject &o) { o.remove("conversations"); }) << "Import failed: conversations: missing";
         QTest::newRow("good providers, one conversation without updatedAt") << file([](QJsonObject &o) {
             QJsonArray conversations = o["conversations"].toArray();
             QJsonObject bad = conversations[0].toObject();
@@ -378,7 +383,7 @@ private slots:
         fill({provider(QStringLiteral("Local"), QStringLiteral("sk-local"))}, {});
         const Snapshot before = snapshot();
         m_dialogs.answer.reset();
-        ConfigArchive::Outcome outcome{Kind::failed, {}};
+        ConfigArchive::Outcome outcome {Kind::failed, {}};
         const auto keep = [&](const ConfigArchive::Outcome &o) { outcome = o; };
         ConfigArchive::exportConfig(m_dialogs, *m_providers, *m_conversations, keep);
         QCOMPARE(outcome.kind, Kind::cancelled);
@@ -471,7 +476,7 @@ private slots:
     {
         QFETCH(QString, blocker);
         QFETCH(QString, failure);
-        fill({ provider(QStringLiteral("Local"), QStringLiteral("sk-local")) }, { conversation("Local chat", 9000) });
+        fill({provider(QStringLiteral("Local"), QStringLiteral("sk-local"))}, {conversation("Local chat", 9000)});
         const QString file = backupFile([](QJsonObject &o) {
             QJsonArray providers = o["providers"].toArray();
             QJsonObject big = providers[0].toObject();
@@ -502,15 +507,15 @@ private slots:
 
     void exportRefusesAHistoryThatCouldNotBeRead()
     {
-        fill({ provider(QStringLiteral("Local"), QStringLiteral("sk-local")) }, { conversation("Local chat", 9000) });
+        fill({provider(QStringLiteral("Local"), QStringLiteral("sk-local"))}, {conversation("Local chat", 9000)});
         writeAll(ConversationStore::defaultFilePath(), "[{\"id\": 1}");
         m_conversations = std::make_unique<ConversationStore>(StoreAccess::readOnly);
         const QString file = path(QStringLiteral("no-history.json"));
         const auto outcome = exportTo(file);
         QCOMPARE(outcome.kind, Kind::failed);
         QVERIFY2(outcome.failure.startsWith("Export failed: the conversation history could not be read ("
-                     + ConversationStore::defaultFilePath() + " not JSON"),
-            qPrintable(outcome.failure));
+                                            + ConversationStore::defaultFilePath() + " not JSON"),
+                 qPrintable(outcome.failure));
         QVERIFY(m_dialogs.saveRequests.isEmpty());
         QVERIFY(!QFile::exists(file));
     }

@@ -9,17 +9,22 @@ namespace {
 
 Provider provider(const QString &name, const QString &key)
 {
-    return {QUuid::createUuid(), name, ProviderWire::anthropic, QStringLiteral("http://127.0.0.1:1/v1"),
-            QStringLiteral("m"), {QStringLiteral("a"), QStringLiteral("b")}, key};
+    return {QUuid::createUuid(),
+            name,
+            ProviderWire::anthropic,
+            QStringLiteral("http://127.0.0.1:1/v1"),
+            QStringLiteral("m"),
+            {QStringLiteral("a"), QStringLiteral("b")},
+            key};
 }
 
 Conversation conversation(const QString &title, double updatedAt)
 {
-    Conversation c = Conversation::make(QUuid::createUuid(), Timestamp{updatedAt - 10.25});
+    Conversation c = Conversation::make(QUuid::createUuid(), Timestamp {updatedAt - 10.25});
     c.title = title;
-    c.updatedAt = Timestamp{updatedAt};
+    c.updatedAt = Timestamp {updatedAt};
     c.messages = {ChatMessage::make(ChatRole::user, QStringLiteral("q")),
-                  ChatMessage::make(ChatRole::assistant, QStringLiteral("a"), TokenUsage{1, 2, 3})};
+                  ChatMessage::make(ChatRole::assistant, QStringLiteral("a"), TokenUsage {1, 2, 3})};
     return c;
 }
 
@@ -68,11 +73,11 @@ private slots:
     void writtenLayout()
     {
         const QByteArray json = sample().toJson();
-        QCOMPARE(keysAtIndent(json, 4), (QStringList{"conversations", "providers", "version"}));
+        QCOMPARE(keysAtIndent(json, 4), (QStringList {"conversations", "providers", "version"}));
         // One member per line, every object's keys in ascending order, nested ones included.
-        const QStringList providerKeys{"apiKey", "baseURL", "cachedModels", "id", "model", "name", "wire"};
+        const QStringList providerKeys {"apiKey", "baseURL", "cachedModels", "id", "model", "name", "wire"};
         QCOMPARE(keysAtIndent(json, 12).mid(0, 6),
-                 (QStringList{"createdAt", "id", "messages", "providerID", "title", "updatedAt"}));
+                 (QStringList {"createdAt", "id", "messages", "providerID", "title", "updatedAt"}));
         QCOMPARE(keysAtIndent(json, 12).mid(12, 7), providerKeys);
         QVERIFY(json.contains("\"usage\": {\n"));
         QVERIFY(json.contains("\"version\": 1\n"));
@@ -109,19 +114,19 @@ private slots:
         const auto change = [](auto f) { return withChange(f); };
 
         QTest::newRow("empty file") << QByteArray() << "not valid JSON: illegal value at offset 0";
-        QTest::newRow("not JSON") << QByteArray("{\"version\": 1,") << "not valid JSON: unterminated object at offset 14";
+        QTest::newRow("not JSON") << QByteArray("{\"version\": 1,")
+                                  << "not valid JSON: unterminated object at offset 14";
         QTest::newRow("an array") << QByteArray("[]") << "top level: expected an object";
         QTest::newRow("no version") << change([](QJsonObject &o) { o.remove("version"); }) << "version: missing";
         QTest::newRow("null version") << change([](QJsonObject &o) { o["version"] = QJsonValue::Null; })
                                       << "version: is null";
         QTest::newRow("version as text") << change([](QJsonObject &o) { o["version"] = "1"; })
                                          << "version: expected a whole number";
-        QTest::newRow("fractional version") << change([](QJsonObject &o) { o["version"] = 1.5; })
-                                            << "version: expected a whole number";
-        QTest::newRow("no providers") << change([](QJsonObject &o) { o.remove("providers"); })
-                                      << "providers: missing";
-        QTest::newRow("conversations not an array") << change([](QJsonObject &o) { o["conversations"] = 3; })
-                                                    << "conversations: expected an array";
+        QTest::newRow("fractional version")
+            << change([](QJsonObject &o) { o["version"] = 1.5; }) << "version: expected a whole number";
+        QTest::newRow("no providers") << change([](QJsonObject &o) { o.remove("providers"); }) << "providers: missing";
+        QTest::newRow("conversations not an array")
+            << change([](QJsonObject &o) { o["conversations"] = 3; }) << "conversations: expected an array";
         QTest::newRow("one conversation without updatedAt") << change([](QJsonObject &o) {
             QJsonArray conversations = o["conversations"].toArray();
             QJsonObject second = conversations[1].toObject();

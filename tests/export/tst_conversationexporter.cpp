@@ -17,7 +17,7 @@ Q_DECLARE_METATYPE(ChatMessages)
 namespace {
 
 // 2023-03-08 20:26:40.5 UTC; 22:56 in the test's local zone (UTC+2:30).
-const Timestamp updated{700000000.5};
+const Timestamp updated {700000000.5};
 const QString date = QStringLiteral("2023-03-08 22:56");
 
 ChatMessage message(ChatRole role, const QString &content, std::optional<TokenUsage> usage = {})
@@ -27,7 +27,7 @@ ChatMessage message(ChatRole role, const QString &content, std::optional<TokenUs
 
 Conversation conversation(const QString &title, const ChatMessages &messages = {})
 {
-    Conversation c = Conversation::make(std::nullopt, Timestamp{1000});
+    Conversation c = Conversation::make(std::nullopt, Timestamp {1000});
     c.title = title;
     c.messages = messages;
     c.updatedAt = updated;
@@ -42,7 +42,8 @@ QByteArray readAll(const QString &path)
 
 int mode(const QString &path)
 {
-    struct stat info{};
+    struct stat info
+    { };
     return stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 
@@ -79,52 +80,51 @@ private slots:
         const auto some = [](const char *text) { return std::optional(QString::fromUtf8(text)); };
         const QString head = QStringLiteral("# Chat\n\n_") + date;
 
-        QTest::newRow("no messages, no provider") << "Chat" << ChatMessages{} << none << none << head + "_\n\n";
+        QTest::newRow("no messages, no provider") << "Chat" << ChatMessages {} << none << none << head + "_\n\n";
         QTest::newRow("provider with empty name shows the date alone")
-            << "Chat" << ChatMessages{} << some("") << some("gpt") << head + "_\n\n";
-        QTest::newRow("provider without model") << "Chat" << ChatMessages{} << some("Groq") << none
-                                                << head + QStringLiteral(" \u00B7 Groq_\n\n");
+            << "Chat" << ChatMessages {} << some("") << some("gpt") << head + "_\n\n";
+        QTest::newRow("provider without model")
+            << "Chat" << ChatMessages {} << some("Groq") << none << head + QStringLiteral(" \u00B7 Groq_\n\n");
         QTest::newRow("provider with empty model keeps the separator")
-            << "Chat" << ChatMessages{} << some("Groq") << some("")
+            << "Chat" << ChatMessages {} << some("Groq") << some("")
             << head + QStringLiteral(" \u00B7 Groq \u00B7 _\n\n");
         QTest::newRow("one turn with a reported total")
             << "Chat"
-            << ChatMessages{message(ChatRole::user, "Hi"),
-                            message(ChatRole::assistant, "Hello", TokenUsage{{}, {}, 42})}
+            << ChatMessages {message(ChatRole::user, "Hi"),
+                             message(ChatRole::assistant, "Hello", TokenUsage {{}, {}, 42})}
             << some("OpenAI") << some("gpt-4o-mini")
             << head
                 + QStringLiteral(" \u00B7 OpenAI \u00B7 gpt-4o-mini_\n\n"
                                  "## You\n\nHi\n\n## Assistant _(42 tokens)_\n\nHello\n\n");
-        QTest::newRow("assistant without usage")
-            << "Chat" << ChatMessages{message(ChatRole::assistant, "a")} << none << none
-            << head + "_\n\n## Assistant\n\na\n\n";
+        QTest::newRow("assistant without usage") << "Chat" << ChatMessages {message(ChatRole::assistant, "a")} << none
+                                                 << none << head + "_\n\n## Assistant\n\na\n\n";
         QTest::newRow("a total of zero is shown")
-            << "Chat" << ChatMessages{message(ChatRole::assistant, "a", TokenUsage{{}, {}, 0})} << none << none
+            << "Chat" << ChatMessages {message(ChatRole::assistant, "a", TokenUsage {{}, {}, 0})} << none << none
             << head + "_\n\n## Assistant _(0 tokens)_\n\na\n\n";
         QTest::newRow("input and output summed without a total")
-            << "Chat" << ChatMessages{message(ChatRole::assistant, "a", TokenUsage{12, 30, {}})} << none << none
+            << "Chat" << ChatMessages {message(ChatRole::assistant, "a", TokenUsage {12, 30, {}})} << none << none
             << head + "_\n\n## Assistant _(42 tokens)_\n\na\n\n";
         QTest::newRow("the total wins over the sum")
-            << "Chat" << ChatMessages{message(ChatRole::assistant, "a", TokenUsage{100, 200, 7})} << none << none
+            << "Chat" << ChatMessages {message(ChatRole::assistant, "a", TokenUsage {100, 200, 7})} << none << none
             << head + "_\n\n## Assistant _(7 tokens)_\n\na\n\n";
         QTest::newRow("output alone counts")
-            << "Chat" << ChatMessages{message(ChatRole::assistant, "a", TokenUsage{{}, 5, {}})} << none << none
+            << "Chat" << ChatMessages {message(ChatRole::assistant, "a", TokenUsage {{}, 5, {}})} << none << none
             << head + "_\n\n## Assistant _(5 tokens)_\n\na\n\n";
         QTest::newRow("usage without counts")
-            << "Chat" << ChatMessages{message(ChatRole::assistant, "a", TokenUsage{})} << none << none
+            << "Chat" << ChatMessages {message(ChatRole::assistant, "a", TokenUsage {})} << none << none
             << head + "_\n\n## Assistant\n\na\n\n";
         QTest::newRow("zero input and output")
-            << "Chat" << ChatMessages{message(ChatRole::assistant, "a", TokenUsage{0, 0, {}})} << none << none
+            << "Chat" << ChatMessages {message(ChatRole::assistant, "a", TokenUsage {0, 0, {}})} << none << none
             << head + "_\n\n## Assistant\n\na\n\n";
         QTest::newRow("usage on a user message is not shown")
-            << "Chat" << ChatMessages{message(ChatRole::user, "q", TokenUsage{{}, {}, 9})} << none << none
+            << "Chat" << ChatMessages {message(ChatRole::user, "q", TokenUsage {{}, {}, 9})} << none << none
             << head + "_\n\n## You\n\nq\n\n";
         QTest::newRow("system and user headings")
-            << "Chat" << ChatMessages{message(ChatRole::system, "Be brief."), message(ChatRole::user, "q")} << none
+            << "Chat" << ChatMessages {message(ChatRole::system, "Be brief."), message(ChatRole::user, "q")} << none
             << none << head + "_\n\n## System\n\nBe brief.\n\n## You\n\nq\n\n";
         QTest::newRow("title and contents are written unchanged")
             << "*My* # chat"
-            << ChatMessages{message(ChatRole::user, "## You\n\n```\ncode\n```"), message(ChatRole::assistant, "")}
+            << ChatMessages {message(ChatRole::user, "## You\n\n```\ncode\n```"), message(ChatRole::assistant, "")}
             << none << none
             << QStringLiteral("# *My* # chat\n\n_") + date
                 + "_\n\n## You\n\n## You\n\n```\ncode\n```\n\n## Assistant\n\n\n\n";
@@ -144,16 +144,25 @@ private slots:
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("empty") << "" << "conversation";
-        QTest::newRow("spaces only") << "   " << "conversation";
-        QTest::newRow("line breaks only") << "\n\t \r\n" << "conversation";
-        QTest::newRow("slash and colon") << "a/b:c" << "a-b-c";
-        QTest::newRow("trimmed after replacing") << "  a?  " << "a-";
-        QTest::newRow("only question marks") << "???" << "---";
-        QTest::newRow("two in a row") << "a//b" << "a--b";
-        QTest::newRow("all ten") << "/\\:?%*|\"<>" << "----------";
+        QTest::newRow("empty") << ""
+                               << "conversation";
+        QTest::newRow("spaces only") << "   "
+                                     << "conversation";
+        QTest::newRow("line breaks only") << "\n\t \r\n"
+                                          << "conversation";
+        QTest::newRow("slash and colon") << "a/b:c"
+                                         << "a-b-c";
+        QTest::newRow("trimmed after replacing") << "  a?  "
+                                                 << "a-";
+        QTest::newRow("only question marks") << "???"
+                                             << "---";
+        QTest::newRow("two in a row") << "a//b"
+                                      << "a--b";
+        QTest::newRow("all ten") << "/\\:?%*|\"<>"
+                                 << "----------";
         QTest::newRow("others kept") << QStringLiteral("Grüße, Welt! #1 🎉") << QStringLiteral("Grüße, Welt! #1 🎉");
-        QTest::newRow("inner spaces kept") << " New  Chat " << "New  Chat";
+        QTest::newRow("inner spaces kept") << " New  Chat "
+                                           << "New  Chat";
     }
 
     void sanitizedFileName()
@@ -193,7 +202,8 @@ private slots:
         QCOMPARE(failure, std::nullopt);
         const QByteArray written = readAll(*dialogs.answer);
         QCOMPARE(written, ConversationExporter::markdown(c, QStringLiteral("Groq"), QStringLiteral("m")).toUtf8());
-        QVERIFY(written.startsWith("# Gr\xC3\xBC\xC3\x9F" "e\n"));
+        QVERIFY(written.startsWith("# Gr\xC3\xBC\xC3\x9F"
+                                   "e\n"));
         QCOMPARE(mode(*dialogs.answer), 0600);
     }
 
@@ -218,7 +228,7 @@ private slots:
                  std::nullopt);
         QCOMPARE(readAll(path), QByteArray("# Chat\n\n_") + date.toUtf8() + "_\n\n");
         QCOMPARE(mode(path), 0644);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.md"});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList {"out.md"});
     }
 
     void failedExportReportsTheReason()
@@ -240,7 +250,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("out.md");
         writeFile(path, "old\n");
-        rlimit saved{};
+        rlimit saved {};
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
         const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit small = saved;
@@ -253,7 +263,7 @@ private slots:
         QVERIFY(failure);
         QVERIFY(failure->startsWith("Export failed: "));
         QCOMPARE(readAll(path), QByteArray("old\n"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.md"});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList {"out.md"});
     }
 };
 

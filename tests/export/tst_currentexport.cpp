@@ -28,10 +28,15 @@ private:
     std::unique_ptr<ConversationStore> m_store;
     FakeFileChooser m_dialogs;
     QStringList m_failures;
-    const Provider m_boundProvider{QUuid::createUuid(), QStringLiteral("Bound"), ProviderWire::openAI, {},
-                                   QStringLiteral("bound-model"), {}, {}};
-    const Provider m_selectedProvider{QUuid::createUuid(), QStringLiteral("Selected"), ProviderWire::anthropic, {},
-                                      QStringLiteral("selected-model"), {}, QStringLiteral("sk-secret")};
+    const Provider m_boundProvider {
+        QUuid::createUuid(), QStringLiteral("Bound"), ProviderWire::openAI, {}, QStringLiteral("bound-model"), {}, {}};
+    const Provider m_selectedProvider {QUuid::createUuid(),
+                                       QStringLiteral("Selected"),
+                                       ProviderWire::anthropic,
+                                       {},
+                                       QStringLiteral("selected-model"),
+                                       {},
+                                       QStringLiteral("sk-secret")};
 
     void exportCurrent(const ChatMessages &shown, const std::optional<Provider> &provider)
     {
@@ -63,8 +68,8 @@ private slots:
     {
         QFETCH(bool, withProvider);
         const Conversation stored = *m_store->selected();
-        const ChatMessages shown{ChatMessage::make(ChatRole::user, QStringLiteral("stored")),
-                                 ChatMessage::make(ChatRole::assistant, QStringLiteral("still stream"))};
+        const ChatMessages shown {ChatMessage::make(ChatRole::user, QStringLiteral("stored")),
+                                  ChatMessage::make(ChatRole::assistant, QStringLiteral("still stream"))};
         m_dialogs.answer = m_home->path() + QStringLiteral("/out.md");
         exportCurrent(shown, withProvider ? std::optional(m_selectedProvider) : std::nullopt);
 

@@ -43,8 +43,8 @@ QProcessEnvironment homeEnvironment(const QString &home)
 }
 
 Run runCli(const QStringList &arguments,
-    const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
-    const std::function<void()> &inChild = {})
+           const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+           const std::function<void()> &inChild = {})
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -64,7 +64,8 @@ QByteArray readAll(const QString &path)
 
 int mode(const QString &path)
 {
-    struct stat info{};
+    struct stat info
+    { };
     return stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 
@@ -93,10 +94,13 @@ private slots:
             QSKIP("needs the keyring that scripts/test.sh starts");
         m_home = std::make_unique<TestHome>();
         ProviderStore providers;
-        const Provider other{QUuid::createUuid(), QStringLiteral("Other"), ProviderWire::openAI,
-                             QStringLiteral("http://127.0.0.1:9/v1"), QStringLiteral("o-1"), {}, QStringLiteral("sk-o")};
-        m_selected = {QUuid::createUuid(), QStringLiteral("Picked"), ProviderWire::anthropic,
-                      QStringLiteral("http://127.0.0.1:9/v1"), QStringLiteral("p-2"), {QStringLiteral("p-2")},
+        const Provider other {QUuid::createUuid(),   QStringLiteral("Other"),
+                              ProviderWire::openAI,  QStringLiteral("http://127.0.0.1:9/v1"),
+                              QStringLiteral("o-1"), {},
+                              QStringLiteral("sk-o")};
+        m_selected = {QUuid::createUuid(),        QStringLiteral("Picked"),
+                      ProviderWire::anthropic,    QStringLiteral("http://127.0.0.1:9/v1"),
+                      QStringLiteral("p-2"),      {QStringLiteral("p-2")},
                       QStringLiteral("sk-picked")};
         providers.add(other);
         providers.add(m_selected);
@@ -105,9 +109,10 @@ private slots:
 
         ConversationStore conversations;
         m_chat = conversations.newChat(other.id);
-        conversations.updateMessages(m_chat.id, {ChatMessage::make(ChatRole::user, QStringLiteral("Grüße?")),
-                                                 ChatMessage::make(ChatRole::assistant, QStringLiteral("Hallo"),
-                                                                   TokenUsage{2, 3, {}})});
+        conversations.updateMessages(
+            m_chat.id,
+            {ChatMessage::make(ChatRole::user, QStringLiteral("Grüße?")),
+             ChatMessage::make(ChatRole::assistant, QStringLiteral("Hallo"), TokenUsage {2, 3, {}})});
         conversations.newChat(std::nullopt);
         m_chat = conversations.conversations().at(1);
     }
@@ -135,14 +140,15 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("error");
         const QString id = JsonRead::uuidString(m_chat.id);
-        QTest::newRow("unknown id") << QStringList{"export-markdown", JsonRead::uuidString(QUuid::createUuid())} << 1
+        QTest::newRow("unknown id") << QStringList {"export-markdown", JsonRead::uuidString(QUuid::createUuid())} << 1
                                     << "No conversation with the id ";
-        QTest::newRow("unwritable file") << QStringList{"export-markdown", id, "-o", path("missing/chat.md")} << 1
+        QTest::newRow("unwritable file") << QStringList {"export-markdown", id, "-o", path("missing/chat.md")} << 1
                                          << "Export failed: ";
-        QTest::newRow("no id") << QStringList{"export-markdown"} << 2 << "orvane-cli export-markdown: no conversation id";
-        QTest::newRow("not an id") << QStringList{"export-markdown", "chat"} << 2
+        QTest::newRow("no id") << QStringList {"export-markdown"} << 2
+                               << "orvane-cli export-markdown: no conversation id";
+        QTest::newRow("not an id") << QStringList {"export-markdown", "chat"} << 2
                                    << "orvane-cli export-markdown: 'chat' is not a conversation id";
-        QTest::newRow("two ids") << QStringList{"export-markdown", id, id} << 2
+        QTest::newRow("two ids") << QStringList {"export-markdown", id, id} << 2
                                  << "orvane-cli export-markdown: unexpected argument";
     }
 
@@ -172,7 +178,7 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.startsWith("The conversations file " + file.toUtf8() + " not JSON"), run.err.constData());
         QCOMPARE(readAll(file), QByteArray("[{\"id\": 1}"));
-        QCOMPARE(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files), QStringList{"conversations.json"});
+        QCOMPARE(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files), QStringList {"conversations.json"});
     }
 
     // Whatever came from outside reaches the terminal without its control characters; -o FILE
@@ -185,24 +191,24 @@ private slots:
             + QStringLiteral("1m\tend");
         Conversation chat = Conversation::make(std::nullopt);
         chat.title = QStringLiteral("t");
-        chat.messages = { ChatMessage::make(ChatRole::user, hostile) };
+        chat.messages = {ChatMessage::make(ChatRole::user, hostile)};
         QVERIFY(TestHome::writeFile(other.filePath(QStringLiteral("data/Orvane/conversations.json")),
-            QJsonDocument(QJsonArray { chat.toJson() }).toJson()));
+                                    QJsonDocument(QJsonArray {chat.toJson()}).toJson()));
         const QString id = JsonRead::uuidString(chat.id);
 
-        const Run run = runCli({ "export-markdown", id }, elsewhere);
+        const Run run = runCli({"export-markdown", id}, elsewhere);
         QCOMPARE(run.exitCode, 0);
-        for (const char control : { '\x1b', '\x07' })
+        for (const char control : {'\x1b', '\x07'})
             QVERIFY2(!run.out.contains(control), run.out.constData());
         QVERIFY(!run.out.contains("\xc2\x9b"));
         QVERIFY2(run.out.contains(
                      "\xef\xbf\xbd[2Jclear \xef\xbf\xbd]0;title\xef\xbf\xbd \xef\xbf\xbd]52;c;ZXZpbA==\xef\xbf\xbd "
                      "\xef\xbf\xbd"
                      "1m\tend"),
-            run.out.constData());
+                 run.out.constData());
 
         const QString file = other.filePath(QStringLiteral("chat.md"));
-        QCOMPARE(runCli({ "export-markdown", id, "-o", file }, elsewhere).exitCode, 0);
+        QCOMPARE(runCli({"export-markdown", id, "-o", file}, elsewhere).exitCode, 0);
         QVERIFY(readAll(file).contains(hostile.toUtf8()));
     }
 
@@ -273,24 +279,24 @@ private slots:
         QProcessEnvironment environment = homeEnvironment(other.path());
         QVERIFY(QDir(other.path()).mkdir(QStringLiteral("runtime")));
         QVERIFY(QFile::setPermissions(other.filePath(QStringLiteral("runtime")),
-            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), other.filePath(QStringLiteral("runtime")));
         const QString backup = other.filePath(QStringLiteral("in.json"));
-        const ConfigPayload payload { 1, { m_selected }, {} };
+        const ConfigPayload payload {1, {m_selected}, {}};
         QVERIFY(TestHome::writeFile(backup, payload.toJson()));
         const QString out = other.filePath(QStringLiteral("out.json"));
 
         QProcess session;
         session.setProcessEnvironment(environment);
         session.start(QStringLiteral("dbus-run-session"),
-            { "--", "sh", "-c",
-                "printf %s pw | gnome-keyring-daemon --unlock --components=secrets >/dev/null"
-                " && \"$0\" backup import \"$1\" >/dev/null"
-                " && dbus-send --session --print-reply --dest=org.freedesktop.secrets /org/freedesktop/secrets"
-                " org.freedesktop.Secret.Service.Lock array:objpath:/org/freedesktop/secrets/collection/login"
-                " >/dev/null"
-                " && \"$0\" backup export \"$2\"",
-                QStringLiteral(ORVANE_CLI_PATH), backup, out });
+                      {"--", "sh", "-c",
+                       "printf %s pw | gnome-keyring-daemon --unlock --components=secrets >/dev/null"
+                       " && \"$0\" backup import \"$1\" >/dev/null"
+                       " && dbus-send --session --print-reply --dest=org.freedesktop.secrets /org/freedesktop/secrets"
+                       " org.freedesktop.Secret.Service.Lock array:objpath:/org/freedesktop/secrets/collection/login"
+                       " >/dev/null"
+                       " && \"$0\" backup export \"$2\"",
+                       QStringLiteral(ORVANE_CLI_PATH), backup, out});
         QVERIFY(session.waitForFinished(120000));
         const QByteArray err = session.readAllStandardError();
         QCOMPARE(session.exitCode(), 1);
@@ -309,12 +315,12 @@ private slots:
         QVERIFY(TestHome::writeFile(history, "[{\"id\": 1}"));
         const QString out = other.filePath(QStringLiteral("out.json"));
 
-        const Run run = runCli({ "backup", "export", out }, elsewhere);
+        const Run run = runCli({"backup", "export", out}, elsewhere);
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out, QByteArray());
-        QVERIFY2(run.err.startsWith(
-                     "Export failed: the conversation history could not be read (" + history.toUtf8() + " not JSON"),
-            run.err.constData());
+        QVERIFY2(run.err.startsWith("Export failed: the conversation history could not be read (" + history.toUtf8()
+                                    + " not JSON"),
+                 run.err.constData());
         QVERIFY(!QFile::exists(out));
         QCOMPARE(readAll(history), QByteArray("[{\"id\": 1}"));
     }
@@ -326,31 +332,30 @@ private slots:
         const QString history = other.filePath(QStringLiteral("data/Orvane/conversations.json"));
         Conversation kept = Conversation::make(std::nullopt);
         kept.title = QStringLiteral("kept");
-        QVERIFY(
-            TestHome::writeFile(history, QJsonDocument(QJsonArray { kept.toJson() }).toJson(QJsonDocument::Compact)));
+        QVERIFY(TestHome::writeFile(history, QJsonDocument(QJsonArray {kept.toJson()}).toJson(QJsonDocument::Compact)));
         Conversation big = Conversation::make(std::nullopt);
-        big.messages = { ChatMessage::make(ChatRole::user, QString(20000, u'x')) };
+        big.messages = {ChatMessage::make(ChatRole::user, QString(20000, u'x'))};
         const QString backup = other.filePath(QStringLiteral("in.json"));
-        QVERIFY(TestHome::writeFile(backup, ConfigPayload { 1, {}, { big } }.toJson()));
+        QVERIFY(TestHome::writeFile(backup, ConfigPayload {1, {}, {big}}.toJson()));
         const QByteArray before = readAll(history);
 
         // Room for the preferences and the backup to be read, not for the grown history.
-        const Run run = runCli({ "backup", "import", backup }, elsewhere, [] { FileSizeLimit::applyForGood(8192); });
+        const Run run = runCli({"backup", "import", backup}, elsewhere, [] { FileSizeLimit::applyForGood(8192); });
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out, QByteArray());
         QVERIFY2(
             run.err.startsWith("Import failed: the conversations could not be saved to " + history.toUtf8() + ": "),
             run.err.constData());
         QCOMPARE(readAll(history), before);
-        QCOMPARE(QDir(QFileInfo(history).absolutePath()).entryList(QDir::Files), QStringList { "conversations.json" });
+        QCOMPARE(QDir(QFileInfo(history).absolutePath()).entryList(QDir::Files), QStringList {"conversations.json"});
     }
 
     void backupUsage_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("no action") << QStringList{"backup"};
-        QTest::newRow("no file") << QStringList{"backup", "export"};
-        QTest::newRow("unknown action") << QStringList{"backup", "restore", "x.json"};
+        QTest::newRow("no action") << QStringList {"backup"};
+        QTest::newRow("no file") << QStringList {"backup", "export"};
+        QTest::newRow("unknown action") << QStringList {"backup", "restore", "x.json"};
     }
 
     void backupUsage()

@@ -10,7 +10,7 @@ namespace {
 const QString wrapperOpen = QStringLiteral("<span style=\"white-space:pre-wrap\">");
 const QString wrapperClose = QStringLiteral("</span>");
 
-QString inner(const QString& rich)
+QString inner(const QString &rich)
 {
     if (!rich.startsWith(wrapperOpen) || !rich.endsWith(wrapperClose))
         return QStringLiteral("<no wrapper> ") + rich;
@@ -18,7 +18,8 @@ QString inner(const QString& rich)
 }
 } // namespace
 
-class TestInlineRenderer : public QObject {
+class TestInlineRenderer : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -209,7 +210,7 @@ void TestInlineRenderer::qtRichTextSeesOnlyOurMarkup()
                 seen << QStringLiteral("link:") + text + u'>' + f.anchorHref();
         }
     }
-    QCOMPARE(seen, (QStringList { "bold:b", "italic:i", "strike:s", "code:c", "link:l>https://x.org" }));
+    QCOMPARE(seen, (QStringList {"bold:b", "italic:i", "strike:s", "code:c", "link:l>https://x.org"}));
 }
 
 void TestInlineRenderer::longRunsStayFast()
@@ -217,16 +218,22 @@ void TestInlineRenderer::longRunsStayFast()
     // Pathological inputs for the delimiter, bracket and backtick scans must stay near-linear; a
     // quadratic scan would take minutes here.
     const int n = 200000;
-    const QStringList inputs = { QString(n, u'*') + u'a', QStringLiteral("*a ").repeated(n / 3), QString(n, u'['),
-        QStringLiteral("[a](").repeated(n / 4), QStringLiteral("[a](b").repeated(n / 5),
-        QStringLiteral("](").repeated(n / 2), QStringLiteral("[a](<").repeated(n / 5),
-        QStringLiteral("` `` ``` ````").repeated(n / 14), QStringLiteral("`` ` ").repeated(n / 5),
-        QStringLiteral("_a ").repeated(n / 3) + QString(n / 3, u'_'), QStringLiteral("![[").repeated(n / 3) };
-    for (const QString& input : inputs)
+    const QStringList inputs = {QString(n, u'*') + u'a',
+                                QStringLiteral("*a ").repeated(n / 3),
+                                QString(n, u'['),
+                                QStringLiteral("[a](").repeated(n / 4),
+                                QStringLiteral("[a](b").repeated(n / 5),
+                                QStringLiteral("](").repeated(n / 2),
+                                QStringLiteral("[a](<").repeated(n / 5),
+                                QStringLiteral("` `` ``` ````").repeated(n / 14),
+                                QStringLiteral("`` ` ").repeated(n / 5),
+                                QStringLiteral("_a ").repeated(n / 3) + QString(n / 3, u'_'),
+                                QStringLiteral("![[").repeated(n / 3)};
+    for (const QString &input : inputs)
         QVERIFY(InlineRenderer::render(input));
 }
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     TestInlineRenderer test;

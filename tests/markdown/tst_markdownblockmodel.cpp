@@ -15,7 +15,7 @@ namespace {
 const QString reply = QStringLiteral("# Plan\n\nFirst we *look*.\n\n```swift\nlet a = 1\n```\n\n"
                                      "| a | b |\n|---|---|\n| 1 |\n\n1. one\n10. ten\n- item\n> quoted\n\nThe end.");
 
-QString kinds(const MarkdownBlockModel& model)
+QString kinds(const MarkdownBlockModel &model)
 {
     QStringList out;
     for (int i = 0; i < model.rowCount(); ++i)
@@ -23,26 +23,27 @@ QString kinds(const MarkdownBlockModel& model)
     return out.join(u' ');
 }
 
-QString expectedKinds(const QString& text)
+QString expectedKinds(const QString &text)
 {
     QStringList out;
-    for (const MarkdownBlock& b : MarkdownText::parse(text))
+    for (const MarkdownBlock &b : MarkdownText::parse(text))
         out << MarkdownBlock::kindName(b.kind);
     return out.join(u' ');
 }
 
-QVariant role(const MarkdownBlockModel& model, int row, int role)
+QVariant role(const MarkdownBlockModel &model, int row, int role)
 {
     return model.data(model.index(row), role);
 }
 
-HighlightedCode highlighted(const MarkdownBlockModel& model, int row)
+HighlightedCode highlighted(const MarkdownBlockModel &model, int row)
 {
     return role(model, row, MarkdownBlockModel::HighlightedRole).value<HighlightedCode>();
 }
 } // namespace
 
-class TestMarkdownBlockModel : public QObject {
+class TestMarkdownBlockModel : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -70,10 +71,10 @@ void TestMarkdownBlockModel::growingReplySignalsOnlyTheChangedTail()
         changed.clear();
         model.setText(text);
         QCOMPARE(kinds(model), expectedKinds(text));
-        for (const QList<QVariant>& signal : std::as_const(changed)) {
+        for (const QList<QVariant> &signal : std::as_const(changed)) {
             const int row = signal.at(0).toModelIndex().row();
             QVERIFY2(row >= rowsBefore - 2,
-                qPrintable(QStringLiteral("row %1 of %2 signalled at length %3").arg(row).arg(rowsBefore).arg(n)));
+                     qPrintable(QStringLiteral("row %1 of %2 signalled at length %3").arg(row).arg(rowsBefore).arg(n)));
         }
     }
     model.setText(reply);
@@ -93,7 +94,7 @@ void TestMarkdownBlockModel::rolesDescribeEachKind()
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setText(reply + QStringLiteral("\n#### four\n```\nx\n```"));
     QCOMPARE(kinds(model),
-        QStringLiteral("heading paragraph code table ordered ordered bullet quote paragraph heading code"));
+             QStringLiteral("heading paragraph code table ordered ordered bullet quote paragraph heading code"));
 
     QCOMPARE(role(model, 0, MarkdownBlockModel::LevelRole).toInt(), 1);
     QCOMPARE(role(model, 9, MarkdownBlockModel::LevelRole).toInt(), 4);
@@ -112,9 +113,9 @@ void TestMarkdownBlockModel::rolesDescribeEachKind()
 
     QCOMPARE(role(model, 3, MarkdownBlockModel::ColumnCountRole).toInt(), 2);
     const QStringList headers = role(model, 3, MarkdownBlockModel::HeadersRole).toStringList();
-    QCOMPARE(headers, (QStringList { MarkdownText::inlineText("a"), MarkdownText::inlineText("b") }));
+    QCOMPARE(headers, (QStringList {MarkdownText::inlineText("a"), MarkdownText::inlineText("b")}));
     const QStringList cells = role(model, 3, MarkdownBlockModel::CellsRole).toStringList();
-    QCOMPARE(cells, (QStringList { MarkdownText::inlineText("1"), MarkdownText::inlineText("") }));
+    QCOMPARE(cells, (QStringList {MarkdownText::inlineText("1"), MarkdownText::inlineText("")}));
     const QVariantList rows = role(model, 3, MarkdownBlockModel::RowsRole).toList();
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first().toStringList(), cells);
@@ -138,7 +139,7 @@ void TestMarkdownBlockModel::codeRowIsUntouchedWhileTheTextAfterItGrows()
         model.setText(text);
     }
     QVERIFY(!changed.isEmpty());
-    for (const QList<QVariant>& signal : std::as_const(changed))
+    for (const QList<QVariant> &signal : std::as_const(changed))
         QCOMPARE(signal.at(0).toModelIndex().row(), 2);
     QCOMPARE(highlighted(model, 1), before);
 }
@@ -194,13 +195,12 @@ void TestMarkdownBlockModel::editsAndShrinkingRemoveRows()
     QCOMPARE(kinds(model), expectedKinds(edited));
     QCOMPARE(removed.count(), 1);
     QCOMPARE(role(model, 1, MarkdownBlockModel::RichTextRole).toString(),
-        MarkdownText::inlineText(QStringLiteral("Something else entirely.")));
+             MarkdownText::inlineText(QStringLiteral("Something else entirely.")));
     model.setText(QString());
     QCOMPARE(model.rowCount(), 0);
     model.setText(reply);
     QCOMPARE(kinds(model), expectedKinds(reply));
 }
-
 
 void TestMarkdownBlockModel::richTextHoldsOnlyOurMarkup_data()
 {
@@ -241,14 +241,14 @@ void TestMarkdownBlockModel::richTextHoldsOnlyOurMarkup()
             for (const bool dark : {false, true})
                 rich << CodeRichText::toRichText(highlighted.value<HighlightedCode>(), dark);
         }
-        rich              << role(model, row, MarkdownBlockModel::HeadersRole).toStringList()
+        rich << role(model, row, MarkdownBlockModel::HeadersRole).toStringList()
              << role(model, row, MarkdownBlockModel::CellsRole).toStringList();
     }
     static const QRegularExpression tag(QStringLiteral("<(/?)([^ >]*)([^>]*)>"));
     static const QRegularExpression href(QStringLiteral("^ href=\"(https?|mailto):[^\"<>]*\"$"));
     static const QRegularExpression style(QStringLiteral("^ style=\"(white-space:pre(-wrap)?|color:#[0-9a-f]{6})\"$"));
-    const QStringList allowed { "span", "b", "i", "s", "code", "a" };
-    for (const QString& piece : std::as_const(rich)) {
+    const QStringList allowed {"span", "b", "i", "s", "code", "a"};
+    for (const QString &piece : std::as_const(rich)) {
         QVERIFY2(!piece.contains(QLatin1String("<img"), Qt::CaseInsensitive), qPrintable(piece));
         for (auto it = tag.globalMatch(piece); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();

@@ -14,22 +14,23 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 // One letter per UTF-16 unit: b(ase) k(eyword) t(ype) n(umber) s(tring) c(omment).
-QString letters(const HighlightedCode& code)
+QString letters(const HighlightedCode &code)
 {
     QString out(code.code.size(), u'?');
-    for (const HighlightSpan& span : code.spans)
+    for (const HighlightSpan &span : code.spans)
         out.replace(span.start, span.length, QString(span.length, QLatin1Char("bktnsc"[int(span.color)])));
     return out;
 }
 
 const std::optional<QString> none = std::nullopt;
-std::optional<QString> lang(const char* name)
+std::optional<QString> lang(const char *name)
 {
     return QString::fromUtf8(name);
 }
 } // namespace
 
-class TestSyntaxHighlighter : public QObject {
+class TestSyntaxHighlighter : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -121,7 +122,7 @@ void TestSyntaxHighlighter::firstSpanCoversTheWholeText()
     const QString code = QStringLiteral("let s = \"x\" // c");
     const HighlightedCode result = SyntaxHighlighter::highlightedUncached(code, lang("swift"));
     QVERIFY(!result.spans.isEmpty());
-    QCOMPARE(result.spans.first(), (HighlightSpan { 0, code.size(), CodeColor::base }));
+    QCOMPARE(result.spans.first(), (HighlightSpan {0, code.size(), CodeColor::base}));
     QCOMPARE(result.spans.last().color, CodeColor::comment);
 }
 
@@ -132,17 +133,17 @@ void TestSyntaxHighlighter::aliasesAndWordLists_data()
     QTest::addColumn<int>("types");
     QTest::addColumn<QString>("passes"); // slash, hash, backtick as s/h/b or -
 
-    QTest::newRow("swift") << QStringList { "swift" } << 36 << 10 << "s--";
-    QTest::newRow("python") << QStringList { "python", "py" } << 30 << 0 << "-h-";
-    QTest::newRow("javascript") << QStringList { "javascript", "js", "typescript", "ts", "jsx", "tsx" } << 34 << 0
+    QTest::newRow("swift") << QStringList {"swift"} << 36 << 10 << "s--";
+    QTest::newRow("python") << QStringList {"python", "py"} << 30 << 0 << "-h-";
+    QTest::newRow("javascript") << QStringList {"javascript", "js", "typescript", "ts", "jsx", "tsx"} << 34 << 0
                                 << "s-b";
-    QTest::newRow("go") << QStringList { "go", "golang" } << 23 << 7 << "s-b";
-    QTest::newRow("rust") << QStringList { "rust", "rs" } << 23 << 10 << "s--";
-    QTest::newRow("bash") << QStringList { "bash", "sh", "shell", "zsh" } << 17 << 0 << "-h-";
-    QTest::newRow("json") << QStringList { "json" } << 3 << 0 << "---";
-    QTest::newRow("java") << QStringList { "java", "kotlin", "kt", "c", "cpp", "c++", "csharp", "cs" } << 30 << 7
+    QTest::newRow("go") << QStringList {"go", "golang"} << 23 << 7 << "s-b";
+    QTest::newRow("rust") << QStringList {"rust", "rs"} << 23 << 10 << "s--";
+    QTest::newRow("bash") << QStringList {"bash", "sh", "shell", "zsh"} << 17 << 0 << "-h-";
+    QTest::newRow("json") << QStringList {"json"} << 3 << 0 << "---";
+    QTest::newRow("java") << QStringList {"java", "kotlin", "kt", "c", "cpp", "c++", "csharp", "cs"} << 30 << 7
                           << "s--";
-    QTest::newRow("generic") << QStringList { "", "Swift", "pyth", "c#" } << 0 << 0 << "shb";
+    QTest::newRow("generic") << QStringList {"", "Swift", "pyth", "c#"} << 0 << 0 << "shb";
 }
 
 void TestSyntaxHighlighter::aliasesAndWordLists()
@@ -151,7 +152,7 @@ void TestSyntaxHighlighter::aliasesAndWordLists()
     QFETCH(int, keywords);
     QFETCH(int, types);
     QFETCH(QString, passes);
-    for (const QString& alias : aliases) {
+    for (const QString &alias : aliases) {
         const LanguageProfile p = LanguageProfile::profile(alias);
         QCOMPARE(p.keywords.size(), keywords);
         QCOMPARE(p.types.size(), types);
@@ -224,9 +225,9 @@ void TestSyntaxHighlighter::richTextKeepsTheCodeAndItsColours()
 }
 
 namespace {
-const QList<std::optional<QString>> streamLanguages = { lang("swift"), lang("py"), lang("ts"), lang("json"), none };
+const QList<std::optional<QString>> streamLanguages = {lang("swift"), lang("py"), lang("ts"), lang("json"), none};
 
-bool sameAsFull(CodeHighlightStream& stream, const QString& code, const std::optional<QString>& language)
+bool sameAsFull(CodeHighlightStream &stream, const QString &code, const std::optional<QString> &language)
 {
     return stream.update(code, language) == SyntaxHighlighter::highlightedUncached(code, language);
 }
@@ -240,8 +241,8 @@ void TestSyntaxHighlighter::streamMatchesFullHighlightingForEveryPrefix()
             "# hash 'open\nx = 0x1F 1e10 3. in\u0301 let\u200b done"),
         QStringLiteral("'a\\\n'b' \"unterminated \\\" still\n/* never closed\n// 'q' \"w\"\r\nend 42"),
     };
-    for (const std::optional<QString>& language : streamLanguages) {
-        for (const QString& code : codes) {
+    for (const std::optional<QString> &language : streamLanguages) {
+        for (const QString &code : codes) {
             CodeHighlightStream stream;
             for (qsizetype n = 0; n <= code.size(); ++n) {
                 if (!sameAsFull(stream, code.left(n), language))
@@ -256,8 +257,9 @@ void TestSyntaxHighlighter::streamMatchesFullHighlightingForEveryPrefix()
 
 void TestSyntaxHighlighter::streamMatchesFullHighlightingForRandomCode()
 {
-    const QStringList pieces = { "\"", "'", "`", "\\", "/", "*", "#", "\n", "\r", " ", ".", "_", "1", "3.", "in",
-        "init", "let", "String", "x", "\u0301", "\u200b", "\u2028", "\u0663" };
+    const QStringList pieces
+        = {"\"", "'",  "`",  "\\",   "/",   "*",      "#", "\n",     "\r",     " ",      ".",     "_",
+           "1",  "3.", "in", "init", "let", "String", "x", "\u0301", "\u200b", "\u2028", "\u0663"};
     QRandomGenerator random(97);
     for (int round = 0; round < 400; ++round) {
         const std::optional<QString> language = streamLanguages.at(random.bounded(streamLanguages.size()));
@@ -274,7 +276,7 @@ void TestSyntaxHighlighter::streamMatchesFullHighlightingForRandomCode()
     }
 }
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     TestSyntaxHighlighter test;

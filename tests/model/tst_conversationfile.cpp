@@ -18,11 +18,11 @@ Conversations manyConversations(int count)
     Conversations conversations;
     for (int i = 0; i < count; ++i) {
         Conversation conversation = Conversation::make(i % 3 ? std::optional(QUuid::createUuid()) : std::nullopt,
-                                                       Timestamp{double(count - i / 2) + 0.125});
+                                                       Timestamp {double(count - i / 2) + 0.125});
         conversation.title = QStringLiteral("[%1] \"quoted\" \\ \u00e9 ]},").arg(i);
-        conversation.messages = {ChatMessage::make(ChatRole::user, QStringLiteral("q %1 [").arg(i)),
-                                 ChatMessage::make(ChatRole::assistant, QStringLiteral("a\n{\"x\": [1]}"),
-                                                   TokenUsage{1, 2, 3})};
+        conversation.messages
+            = {ChatMessage::make(ChatRole::user, QStringLiteral("q %1 [").arg(i)),
+               ChatMessage::make(ChatRole::assistant, QStringLiteral("a\n{\"x\": [1]}"), TokenUsage {1, 2, 3})};
         conversations.append(conversation);
     }
     return conversations;
@@ -132,7 +132,8 @@ private slots:
         QTest::newRow("bare word") << bareWord;
         QTest::newRow("missing colon") << missingColon;
         QTest::newRow("truncated") << truncated;
-        QTest::newRow("missing comma between conversations") << QByteArray(good).replace("},{\"createdAt\"", "}{\"createdAt\"");
+        QTest::newRow("missing comma between conversations")
+            << QByteArray(good).replace("},{\"createdAt\"", "}{\"createdAt\"");
     }
 
     void syntaxErrorsNameTheirPlaceInTheFile()

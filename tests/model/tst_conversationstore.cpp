@@ -17,16 +17,16 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
-#include <optional>
 #include <unistd.h>
 
 namespace {
 
 Conversation conversationAt(double updatedAt, const QString &title = QStringLiteral("t"))
 {
-    Conversation conversation = Conversation::make(std::nullopt, Timestamp{updatedAt});
+    Conversation conversation = Conversation::make(std::nullopt, Timestamp {updatedAt});
     conversation.title = title;
     return conversation;
 }
@@ -78,8 +78,7 @@ class PipeRescue
 public:
     explicit PipeRescue(const QString &path)
         : m_thread([this, name = QFile::encodeName(path)](std::stop_token stop) { run(stop, name); })
-    {
-    }
+    { }
 
     // Stops watching; whether a blocked reader had to be let go.
     bool rescued()
@@ -179,9 +178,9 @@ private slots:
     {
         QTest::addColumn<QList<double>>("fileTimes");
         QTest::addColumn<QList<int>>("loadedOrder"); // indexes into the file's order
-        QTest::newRow("out of order") << QList<double>{10, 30, 20} << QList<int>{1, 2, 0};
-        QTest::newRow("equal times keep file order") << QList<double>{5, 7, 5} << QList<int>{1, 0, 2};
-        QTest::newRow("fractions count") << QList<double>{1.25, 1.5} << QList<int>{1, 0};
+        QTest::newRow("out of order") << QList<double> {10, 30, 20} << QList<int> {1, 2, 0};
+        QTest::newRow("equal times keep file order") << QList<double> {5, 7, 5} << QList<int> {1, 0, 2};
+        QTest::newRow("fractions count") << QList<double> {1.25, 1.5} << QList<int> {1, 0};
     }
 
     void loadsNewestFirstAndSelectsTheNewest()
@@ -213,15 +212,15 @@ private slots:
         QJsonObject message = ChatMessage::make(ChatRole::user, QStringLiteral("hi")).toJson();
         message.insert(QStringLiteral("role"), QStringLiteral("User"));
         QJsonObject withBadMessage = badRole.toJson();
-        withBadMessage.insert(QStringLiteral("messages"), QJsonArray{message});
+        withBadMessage.insert(QStringLiteral("messages"), QJsonArray {message});
 
         QTest::newRow("not JSON") << QByteArray("[{\"id\":");
         QTest::newRow("empty file") << QByteArray();
         QTest::newRow("object at the top") << QByteArray("{\"conversations\":[]}");
         QTest::newRow("one conversation lacks createdAt")
-            << QJsonDocument(QJsonArray{conversationAt(3).toJson(), lacking}).toJson(QJsonDocument::Compact);
+            << QJsonDocument(QJsonArray {conversationAt(3).toJson(), lacking}).toJson(QJsonDocument::Compact);
         QTest::newRow("one message has an unknown role")
-            << QJsonDocument(QJsonArray{withBadMessage}).toJson(QJsonDocument::Compact);
+            << QJsonDocument(QJsonArray {withBadMessage}).toJson(QJsonDocument::Compact);
     }
 
     void unreadableFileIsMovedAsideAndTheStoreStartsEmpty()
@@ -230,10 +229,10 @@ private slots:
         writeFile(content);
 
         // The window says nothing of it: the log must.
-        QTest::ignoreMessage(
-            QtWarningMsg, QRegularExpression(QStringLiteral("^Conversations file .* is unreadable: ")));
-        QTest::ignoreMessage(
-            QtWarningMsg, QRegularExpression(QStringLiteral("^Moved the unreadable conversations file aside to ")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Conversations file .* is unreadable: ")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Moved the unreadable conversations file aside to ")));
         auto store = makeStore();
         QVERIFY(store->conversations().isEmpty());
         QCOMPARE(store->selectedID(), std::nullopt);
@@ -253,7 +252,7 @@ private slots:
 
         // The next save writes a new file and leaves the unreadable content where it was moved.
         const Conversation created = store->newChat(std::nullopt);
-        QCOMPARE(savedIds(), QList<QUuid>{created.id});
+        QCOMPARE(savedIds(), QList<QUuid> {created.id});
         QVERIFY(QFile::exists(store->movedAsidePath()));
     }
 
@@ -274,13 +273,13 @@ private slots:
         QCOMPARE(store.movedAsidePath(), QString());
         store.newChat(std::nullopt);
         QCOMPARE(QDir(QFileInfo(filePath()).absolutePath()).entryList(QDir::Files),
-                 QStringList{QStringLiteral("conversations.json")});
+                 QStringList {QStringLiteral("conversations.json")});
         QCOMPARE(readFile(), content);
     }
 
     void aReadOnlyStoreLoadsLikeTheWindowAndSavesNothing()
     {
-        const Conversations inFile{conversationAt(10, "c"), conversationAt(30, "a"), conversationAt(20, "b")};
+        const Conversations inFile {conversationAt(10, "c"), conversationAt(30, "a"), conversationAt(20, "b")};
         writeFile(inFile);
         const QByteArray content = readFile();
 
@@ -310,8 +309,10 @@ private slots:
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("problem");
-        QTest::newRow("larger than the limit") << "large" << "larger than the limit of 1 GiB";
-        QTest::newRow("link to an undecodable file") << "link" << "not JSON";
+        QTest::newRow("larger than the limit") << "large"
+                                               << "larger than the limit of 1 GiB";
+        QTest::newRow("link to an undecodable file") << "link"
+                                                     << "not JSON";
     }
 
     // The link itself is moved, so its target stays as it was; the next save writes a plain file.
@@ -344,7 +345,7 @@ private slots:
 
         const Conversation created = store->newChat(std::nullopt);
         QVERIFY(!QFileInfo(filePath()).isSymLink());
-        QCOMPARE(savedIds(), QList<QUuid>{created.id});
+        QCOMPARE(savedIds(), QList<QUuid> {created.id});
         QCOMPARE(entryAt(store->movedAsidePath()), before);
         if (entry == "link")
             QCOMPARE(TestHome::readFile(target), QByteArray("[{"));
@@ -354,11 +355,16 @@ private slots:
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("kind"); // as the problem names it
-        QTest::newRow("named pipe") << "pipe" << "a named pipe";
-        QTest::newRow("link to a named pipe") << "link to pipe" << "a named pipe";
-        QTest::newRow("link to /dev/zero") << "/dev/zero" << "a device";
-        QTest::newRow("link to /dev/null") << "/dev/null" << "a device";
-        QTest::newRow("directory") << "directory" << "a directory";
+        QTest::newRow("named pipe") << "pipe"
+                                    << "a named pipe";
+        QTest::newRow("link to a named pipe") << "link to pipe"
+                                              << "a named pipe";
+        QTest::newRow("link to /dev/zero") << "/dev/zero"
+                                           << "a device";
+        QTest::newRow("link to /dev/null") << "/dev/null"
+                                           << "a device";
+        QTest::newRow("directory") << "directory"
+                                   << "a directory";
     }
 
     // Nothing is moved aside (it holds no history) and no save goes into or over it: the list
@@ -394,7 +400,8 @@ private slots:
             QVERIFY2(store->loadProblem().contains(part), qPrintable(store->loadProblem()));
 
         // Held open, so whatever went into the pipe would wait there to be found.
-        const int reader = entry.contains("pipe") ? ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK) : -1;
+        const int reader
+            = entry.contains("pipe") ? ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK) : -1;
         const Conversation first = store->newChat(std::nullopt);
         QCOMPARE(store->conversations().size(), 1);
         QCOMPARE(store->lastSavedBytes(), 0);
@@ -412,14 +419,14 @@ private slots:
                  0);
         const Conversation second = store->newChat(std::nullopt);
         QVERIFY(QFileInfo(filePath()).isFile() && !QFileInfo(filePath()).isSymLink());
-        QCOMPARE(savedIds(), (QList<QUuid>{second.id, first.id}));
+        QCOMPARE(savedIds(), (QList<QUuid> {second.id, first.id}));
     }
 
     // The target is replaced whole and the link stays, so a history kept elsewhere stays there.
     void linkToARegularFileIsReadAndItsTargetWritten()
     {
         const QString target = m_home->path() + QStringLiteral("/elsewhere/history.json");
-        const Conversations inFile{conversationAt(20, "a"), conversationAt(10, "b")};
+        const Conversations inFile {conversationAt(20, "a"), conversationAt(10, "b")};
         QVERIFY(TestHome::writeFile(target, fileOf(inFile)));
         QVERIFY(QDir().mkpath(QFileInfo(filePath()).absolutePath()));
         QVERIFY(QFile::link(target, filePath()));
@@ -430,7 +437,7 @@ private slots:
 
         const Conversation created = store->newChat(std::nullopt);
         QCOMPARE(QFileInfo(filePath()).symLinkTarget(), target);
-        QCOMPARE(savedIds(), (QList<QUuid>{created.id, inFile.at(0).id, inFile.at(1).id}));
+        QCOMPARE(savedIds(), (QList<QUuid> {created.id, inFile.at(0).id, inFile.at(1).id}));
         QCOMPARE(QFile::permissions(target) & ownerOnlyMask, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
@@ -442,7 +449,7 @@ private slots:
         const Conversation first = store->newChat(provider);
         const Conversation second = store->newChat(std::nullopt);
 
-        QCOMPARE(idsOf(store->conversations()), (QList<QUuid>{second.id, first.id}));
+        QCOMPARE(idsOf(store->conversations()), (QList<QUuid> {second.id, first.id}));
         QCOMPARE(store->conversations().at(1).title, QStringLiteral("New Chat"));
         QCOMPARE(store->conversations().at(0).title, QStringLiteral("New Chat"));
         QCOMPARE(store->conversations().at(1).providerID, provider);
@@ -450,7 +457,7 @@ private slots:
         QCOMPARE(store->selectedID(), second.id);
         QCOMPARE(store->selectedIDText(), JsonRead::uuidString(second.id));
         QCOMPARE(selection.count(), 2);
-        QCOMPARE(savedIds(), (QList<QUuid>{second.id, first.id}));
+        QCOMPARE(savedIds(), (QList<QUuid> {second.id, first.id}));
     }
 
     void updateMessagesMovesToTheFrontStampsAndSaves()
@@ -458,14 +465,14 @@ private slots:
         auto store = threeWithFileRemoved();
         const Conversation last = store->conversations().at(2);
         const auto selectedBefore = store->selectedID();
-        const ChatMessages messages{ChatMessage::make(ChatRole::user, QStringLiteral("hello"))};
+        const ChatMessages messages {ChatMessage::make(ChatRole::user, QStringLiteral("hello"))};
 
         store->updateMessages(last.id, messages);
 
         const Conversation front = store->conversations().at(0);
         QCOMPARE(front.id, last.id);
         QCOMPARE(front.messages, messages);
-        QVERIFY(front.updatedAt > Timestamp{30});
+        QVERIFY(front.updatedAt > Timestamp {30});
         QCOMPARE(front.title, QStringLiteral("c"));
         QCOMPARE(store->selectedID(), selectedBefore);
         QCOMPARE(savedIds().first(), last.id);
@@ -486,11 +493,11 @@ private slots:
         const auto user = [](const char *text) { return ChatMessage::make(ChatRole::user, QString::fromUtf8(text)); };
         const auto assistant = ChatMessage::make(ChatRole::assistant, QStringLiteral("Hi there"));
         QTest::newRow("trimmed, line feed as space")
-            << "New Chat" << ChatMessages{user("  Hello\nworld  ")} << "Hello world";
-        QTest::newRow("only an assistant message") << "New Chat" << ChatMessages{assistant} << "New Chat";
-        QTest::newRow("renamed title stays") << "Mine" << ChatMessages{user("Hello")} << "Mine";
+            << "New Chat" << ChatMessages {user("  Hello\nworld  ")} << "Hello world";
+        QTest::newRow("only an assistant message") << "New Chat" << ChatMessages {assistant} << "New Chat";
+        QTest::newRow("renamed title stays") << "Mine" << ChatMessages {user("Hello")} << "Mine";
         QTest::newRow("renamed to New Chat is derived again")
-            << "New Chat" << ChatMessages{assistant, user("Second try")} << "Second try";
+            << "New Chat" << ChatMessages {assistant, user("Second try")} << "Second try";
     }
 
     void updateMessagesDerivesTheTitleOfANewChat()
@@ -513,10 +520,14 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("titleAfter");
         QTest::addColumn<bool>("saves");
-        QTest::newRow("word between spaces") << 1 << "  word  " << "word" << true;
-        QTest::newRow("line breaks trimmed") << 2 << "\n two words\t\n" << "two words" << true;
-        QTest::newRow("only spaces") << 1 << "   " << "b" << false;
-        QTest::newRow("empty") << 1 << "" << "b" << false;
+        QTest::newRow("word between spaces") << 1 << "  word  "
+                                             << "word" << true;
+        QTest::newRow("line breaks trimmed") << 2 << "\n two words\t\n"
+                                             << "two words" << true;
+        QTest::newRow("only spaces") << 1 << "   "
+                                     << "b" << false;
+        QTest::newRow("empty") << 1 << ""
+                               << "b" << false;
     }
 
     void renameTrimsAndKeepsTheOrder()
@@ -615,19 +626,19 @@ private slots:
         store->setSelectedID(selectedBefore ? std::optional(keptSelection) : std::nullopt);
 
         Conversation olderA = stored.at(0);
-        olderA.updatedAt = Timestamp{5};
+        olderA.updatedAt = Timestamp {5};
         olderA.title = QStringLiteral("imported a");
         const Conversation newer = conversationAt(40, "new");
         const Conversation middle = conversationAt(15, "middle");
         Conversation laterA = olderA;
         laterA.title = QStringLiteral("imported a again");
-        const Conversations batch = emptyBatch ? Conversations() : Conversations{olderA, newer, middle, laterA};
+        const Conversations batch = emptyBatch ? Conversations() : Conversations {olderA, newer, middle, laterA};
 
         store->merge(batch);
 
         const QList<QUuid> expected = emptyBatch
             ? idsOf(stored)
-            : QList<QUuid>{newer.id, stored.at(1).id, middle.id, stored.at(2).id, olderA.id};
+            : QList<QUuid> {newer.id, stored.at(1).id, middle.id, stored.at(2).id, olderA.id};
         QCOMPARE(idsOf(store->conversations()), expected);
         if (!emptyBatch)
             QCOMPARE(store->conversations().last(), laterA);
@@ -650,14 +661,14 @@ private slots:
         const Conversation newer = store->newChat(std::nullopt);
         store->updateMessages(older.id,
                               {ChatMessage::make(ChatRole::user, QStringLiteral("a\nb")),
-                               ChatMessage::make(ChatRole::assistant, QStringLiteral("c"), TokenUsage{1, 2, 3})});
+                               ChatMessage::make(ChatRole::assistant, QStringLiteral("c"), TokenUsage {1, 2, 3})});
         store->rename(newer.id, QStringLiteral("Renamed"));
 
         const QByteArray bytes = readFile();
         QVERIFY(bytes.startsWith('['));
         QVERIFY(!bytes.contains('\n'));
         QVERIFY(!bytes.contains(": "));
-        QCOMPARE(savedIds(), (QList<QUuid>{older.id, newer.id}));
+        QCOMPARE(savedIds(), (QList<QUuid> {older.id, newer.id}));
         QCOMPARE(QFile::permissions(filePath()) & ownerOnlyMask, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(store->lastSavedBytes(), bytes.size());
 
@@ -673,7 +684,8 @@ private slots:
         auto store = makeStore();
         QVERIFY(store->isEncodingAhead());
         QTRY_VERIFY(!store->isEncodingAhead());
-        store->updateMessages(store->conversations().at(2).id, {ChatMessage::make(ChatRole::user, QStringLiteral("x"))});
+        store->updateMessages(store->conversations().at(2).id,
+                              {ChatMessage::make(ChatRole::user, QStringLiteral("x"))});
         store->rename(store->conversations().at(1).id, QStringLiteral("renamed"));
 
         const Conversations inMemory = store->conversations();
@@ -708,7 +720,8 @@ private slots:
             QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         }
 
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^(Could not save|Not saving) the conversations")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^(Could not save|Not saving) the conversations")));
         // Reported once for the run of failed saves, and cleared by the next save that succeeds.
         QSignalSpy problemChanged(store.get(), &ConversationStore::saveProblemChanged);
         const Conversation created = store->newChat(std::nullopt);

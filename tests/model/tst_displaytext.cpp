@@ -1,6 +1,6 @@
 #include "model/conversationlistmodel.h"
-#include "text/displaytext.h"
 #include "model/providerlistmodel.h"
+#include "text/displaytext.h"
 
 #include <QtTest>
 
@@ -46,14 +46,14 @@ private slots:
         Conversation conversation = Conversation::make(std::nullopt);
         conversation.title = stored;
         ConversationListModel conversations;
-        conversations.resetTo({ conversation });
+        conversations.resetTo({conversation});
         QCOMPARE(conversations.index(0).data(ConversationListModel::TitleRole).toString(), shown);
         QCOMPARE(conversations.index(0).data(Qt::DisplayRole).toString(), shown);
         QCOMPARE(conversations.conversations().first().title, stored);
 
-        Provider provider { QUuid::createUuid(), stored, ProviderWire::openAI, QString(), QString(), {}, QString() };
+        Provider provider {QUuid::createUuid(), stored, ProviderWire::openAI, QString(), QString(), {}, QString()};
         ProviderListModel providers;
-        providers.resetTo({ provider });
+        providers.resetTo({provider});
         QCOMPARE(providers.index(0).data(ProviderListModel::NameRole).toString(), shown);
         QCOMPARE(providers.index(0).data(Qt::DisplayRole).toString(), shown);
         QCOMPARE(providers.providers().first().name, stored);

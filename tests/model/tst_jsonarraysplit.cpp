@@ -11,27 +11,26 @@ private slots:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QList<QByteArray>>("elements");
-        QTest::newRow("empty array") << QByteArray("[]") << QList<QByteArray>{};
-        QTest::newRow("empty array with white space") << QByteArray(" \n[ \t]\r\n") << QList<QByteArray>{};
-        QTest::newRow("one number") << QByteArray("[1]") << QList<QByteArray>{"1"};
-        QTest::newRow("objects with nested arrays")
-            << QByteArray("[{\"a\":[1,[2,3]],\"b\":{}},{\"c\":[]}]")
-            << QList<QByteArray>{"{\"a\":[1,[2,3]],\"b\":{}}", "{\"c\":[]}"};
-        QTest::newRow("nested arrays") << QByteArray("[[1,[2,3]],[[]]]") << QList<QByteArray>{"[1,[2,3]]", "[[]]"};
-        QTest::newRow("brackets and commas in strings")
-            << QByteArray("[\"[{\", \"}]\", {\"k,\":\"],\"}]") << QList<QByteArray>{"\"[{\"", "\"}]\"", "{\"k,\":\"],\"}"};
-        QTest::newRow("escaped quotes") << QByteArray("[\"a\\\"],[\", 2]") << QList<QByteArray>{"\"a\\\"],[\"", "2"};
+        QTest::newRow("empty array") << QByteArray("[]") << QList<QByteArray> {};
+        QTest::newRow("empty array with white space") << QByteArray(" \n[ \t]\r\n") << QList<QByteArray> {};
+        QTest::newRow("one number") << QByteArray("[1]") << QList<QByteArray> {"1"};
+        QTest::newRow("objects with nested arrays") << QByteArray("[{\"a\":[1,[2,3]],\"b\":{}},{\"c\":[]}]")
+                                                    << QList<QByteArray> {"{\"a\":[1,[2,3]],\"b\":{}}", "{\"c\":[]}"};
+        QTest::newRow("nested arrays") << QByteArray("[[1,[2,3]],[[]]]") << QList<QByteArray> {"[1,[2,3]]", "[[]]"};
+        QTest::newRow("brackets and commas in strings") << QByteArray("[\"[{\", \"}]\", {\"k,\":\"],\"}]")
+                                                        << QList<QByteArray> {"\"[{\"", "\"}]\"", "{\"k,\":\"],\"}"};
+        QTest::newRow("escaped quotes") << QByteArray("[\"a\\\"],[\", 2]") << QList<QByteArray> {"\"a\\\"],[\"", "2"};
         QTest::newRow("escaped backslash before a quote")
-            << QByteArray("[\"a\\\\\", \"b\\\\\\\"]\"]") << QList<QByteArray>{"\"a\\\\\"", "\"b\\\\\\\"]\""};
-        QTest::newRow("unicode escapes")
-            << QByteArray("[\"\\u005d\\u0022\", {\"k\":\"\\u00e9\\\"\\u005B\"}]")
-            << QList<QByteArray>{"\"\\u005d\\u0022\"", "{\"k\":\"\\u00e9\\\"\\u005B\"}"};
-        QTest::newRow("raw UTF-8") << QByteArray("[\"\xC3\xA9\xE2\x80\x94]\"]") << QList<QByteArray>{"\"\xC3\xA9\xE2\x80\x94]\""};
+            << QByteArray("[\"a\\\\\", \"b\\\\\\\"]\"]") << QList<QByteArray> {"\"a\\\\\"", "\"b\\\\\\\"]\""};
+        QTest::newRow("unicode escapes") << QByteArray("[\"\\u005d\\u0022\", {\"k\":\"\\u00e9\\\"\\u005B\"}]")
+                                         << QList<QByteArray> {"\"\\u005d\\u0022\"", "{\"k\":\"\\u00e9\\\"\\u005B\"}"};
+        QTest::newRow("raw UTF-8") << QByteArray("[\"\xC3\xA9\xE2\x80\x94]\"]")
+                                   << QList<QByteArray> {"\"\xC3\xA9\xE2\x80\x94]\""};
         QTest::newRow("white space between elements")
-            << QByteArray("[\n  {\"a\":1} ,\r\n\t2\n ]\n") << QList<QByteArray>{"{\"a\":1}", "2"};
-        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF[1]") << QList<QByteArray>{"1"};
+            << QByteArray("[\n  {\"a\":1} ,\r\n\t2\n ]\n") << QList<QByteArray> {"{\"a\":1}", "2"};
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF[1]") << QList<QByteArray> {"1"};
         // A missing comma is left for the element's own parse to reject.
-        QTest::newRow("missing comma") << QByteArray("[1 2]") << QList<QByteArray>{"1 2"};
+        QTest::newRow("missing comma") << QByteArray("[1 2]") << QList<QByteArray> {"1 2"};
     }
 
     void splitsTopLevelElements()

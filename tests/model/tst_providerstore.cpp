@@ -24,8 +24,13 @@ constexpr int keychainTimeout = 60000;
 
 Provider makeProvider(const QString &name, const QString &key = {})
 {
-    return {QUuid::createUuid(), name, ProviderWire::openAI, QStringLiteral("http://127.0.0.1:1/v1"),
-            QStringLiteral("m-") + name, {QStringLiteral("a"), QStringLiteral("b")}, key};
+    return {QUuid::createUuid(),
+            name,
+            ProviderWire::openAI,
+            QStringLiteral("http://127.0.0.1:1/v1"),
+            QStringLiteral("m-") + name,
+            {QStringLiteral("a"), QStringLiteral("b")},
+            key};
 }
 
 QSettings preferences()
@@ -46,7 +51,8 @@ void writeList(const Providers &providers)
 Providers storedList()
 {
     QSettings settings(QStringLiteral("Orvane"), QStringLiteral("Orvane"));
-    const QJsonDocument document = QJsonDocument::fromJson(settings.value(QStringLiteral("providers.v1")).toByteArray());
+    const QJsonDocument document
+        = QJsonDocument::fromJson(settings.value(QStringLiteral("providers.v1")).toByteArray());
     Providers providers;
     QString error;
     for (const QJsonValue &item : document.array()) {
@@ -205,13 +211,13 @@ private slots:
         writeList({first, second});
 
         auto store = makeStore();
-        QCOMPARE(store->providers(), (Providers{first, second}));
+        QCOMPARE(store->providers(), (Providers {first, second}));
         waitForKeychain(*store);
 
         QCOMPARE(secretOf(first.id), QStringLiteral("sk-first"));
         QCOMPARE(secretOf(second.id), QStringLiteral("sk-second"));
-        QCOMPARE(storedList(), (Providers{withoutKey(first), withoutKey(second)}));
-        QCOMPARE(store->providers(), (Providers{first, second}));
+        QCOMPARE(storedList(), (Providers {withoutKey(first), withoutKey(second)}));
+        QCOMPARE(store->providers(), (Providers {first, second}));
     }
 
     void keysArriveLaterWithoutBlockingTheStart()
@@ -224,7 +230,7 @@ private slots:
         auto store = makeStore();
         QSignalSpy arrived(store.get(), &ProviderStore::apiKeyArrived);
         QSignalSpy idle(store.get(), &ProviderStore::keychainIdle);
-        QCOMPARE(idsOf(store->providers()), (QList<QUuid>{stored.id, none.id}));
+        QCOMPARE(idsOf(store->providers()), (QList<QUuid> {stored.id, none.id}));
         QCOMPARE(store->providers().at(0).apiKey, QString());
         QCOMPARE(store->keyState(stored.id), ProviderStore::KeyState::loading);
         QCOMPARE(store->pendingKeychainJobs(), 2);
@@ -237,7 +243,7 @@ private slots:
         QCOMPARE(store->keyState(none.id), ProviderStore::KeyState::notSet);
         QVERIFY(store->model()->index(0, 0).data(ProviderListModel::HasKeyRole).toBool());
         QVERIFY(!store->model()->index(1, 0).data(ProviderListModel::HasKeyRole).toBool());
-        QCOMPARE(storedList(), (Providers{withoutKey(stored), none}));
+        QCOMPARE(storedList(), (Providers {withoutKey(stored), none}));
     }
 
     void aSaveWhileKeysAreLoadingRemovesNoEntry()
@@ -264,11 +270,11 @@ private slots:
         QVERIFY(setSecret(stored.id, stored.apiKey));
         writeList({withoutKey(stored)});
 
-        const QStringList lines = runWithoutSecretService({QStringLiteral("update"), QStringLiteral("--add"),
-                                                           QStringLiteral("sk-new")});
+        const QStringList lines
+            = runWithoutSecretService({QStringLiteral("update"), QStringLiteral("--add"), QStringLiteral("sk-new")});
 
         // The read failed and the model change was saved: the entry is still there.
-        QCOMPARE(lines, (QStringList{QStringLiteral("stored unavailable no-key"), QStringLiteral("added set key")}));
+        QCOMPARE(lines, (QStringList {QStringLiteral("stored unavailable no-key"), QStringLiteral("added set key")}));
         QCOMPARE(secretOf(stored.id), stored.apiKey);
         const Providers saved = storedList();
         QCOMPARE(saved.size(), 2);
@@ -284,7 +290,7 @@ private slots:
         const Provider older = makeProvider(QStringLiteral("older"), QStringLiteral("sk-older"));
         writeList({older});
 
-        QCOMPARE(runWithoutSecretService({QStringLiteral("update")}), QStringList{QStringLiteral("older set key")});
+        QCOMPARE(runWithoutSecretService({QStringLiteral("update")}), QStringList {QStringLiteral("older set key")});
         QCOMPARE(storedList().at(0).apiKey, older.apiKey);
         QCOMPARE(storedList().at(0).model, older.model + QStringLiteral("-changed"));
         QCOMPARE(secretOf(older.id), std::nullopt);
@@ -304,10 +310,10 @@ private slots:
         QTest::newRow("not JSON") << QVariant(QByteArray("[{"));
         QTest::newRow("an object") << QVariant(QByteArray("{\"providers\":[]}"));
         QTest::newRow("one provider with a bad wire")
-            << QVariant(QJsonDocument(QJsonArray{makeProvider(QStringLiteral("ok")).toJson(), badWire})
+            << QVariant(QJsonDocument(QJsonArray {makeProvider(QStringLiteral("ok")).toJson(), badWire})
                             .toJson(QJsonDocument::Compact));
         // As a hand-edited file gives them.
-        QTest::newRow("a list") << QVariant(QStringList{QStringLiteral("a"), QStringLiteral("b")});
+        QTest::newRow("a list") << QVariant(QStringList {QStringLiteral("a"), QStringLiteral("b")});
         QTest::newRow("a number") << QVariant(5);
     }
 
@@ -320,11 +326,11 @@ private slots:
         QVERIFY(!store->loadProblem().isEmpty());
         QVERIFY(store->providers().isEmpty());
         QCOMPARE(store->selectedID(), std::nullopt);
-        QCOMPARE(unreadableCopies().values(), QVariantList{stored});
+        QCOMPARE(unreadableCopies().values(), QVariantList {stored});
 
         store->add(makeProvider(QStringLiteral("new")));
         QCOMPARE(storedList().size(), 1);
-        QCOMPARE(unreadableCopies().values(), QVariantList{stored});
+        QCOMPARE(unreadableCopies().values(), QVariantList {stored});
     }
 
     // Each start finds the same value again until a save replaces it: that is kept once, and a
@@ -362,7 +368,7 @@ private slots:
         QVERIFY(store->providers().isEmpty());
         QCOMPARE(store->selectedID(), std::nullopt);
         QVERIFY(!store->loadProblem().isEmpty());
-        QCOMPARE(preferences().allKeys(), QStringList{QStringLiteral("providers.v1")});
+        QCOMPARE(preferences().allKeys(), QStringList {QStringLiteral("providers.v1")});
     }
 
     void storedSelectionIsCheckedAtStart_data()
@@ -386,7 +392,7 @@ private slots:
         QFETCH(StoreAccess, access);
         QFETCH(QString, stored);
         QFETCH(int, selectedRow);
-        const Providers providers{makeProvider(QStringLiteral("first")), makeProvider(QStringLiteral("second"))};
+        const Providers providers {makeProvider(QStringLiteral("first")), makeProvider(QStringLiteral("second"))};
         writeList(providers);
         if (stored == QStringLiteral("second"))
             stored = providers.at(1).id.toString(QUuid::WithoutBraces); // lower case reads too
@@ -417,7 +423,7 @@ private slots:
         const QByteArray preferencesFile = TestHome::readFile(preferences().fileName());
 
         auto store = makeStore(StoreAccess::readOnly);
-        QCOMPARE(store->providers(), (Providers{older, withoutKey(stored), none}));
+        QCOMPARE(store->providers(), (Providers {older, withoutKey(stored), none}));
         QCOMPARE(store->selectedID(), older.id);
         QCOMPARE(store->pendingKeychainJobs(), 0);
         // A key still in "providers.v1" counts, as it does for the window.
@@ -438,7 +444,7 @@ private slots:
         store->add(added);
         store->remove(stored.id);
         store->setSelectedID(added.id);
-        QCOMPARE(idsOf(store->providers()), (QList<QUuid>{older.id, none.id, added.id}));
+        QCOMPARE(idsOf(store->providers()), (QList<QUuid> {older.id, none.id, added.id}));
         waitForKeychain(*store);
         QCOMPARE(TestHome::readFile(preferences().fileName()), preferencesFile);
         QCOMPARE(secretOf(older.id), std::nullopt);
@@ -461,8 +467,8 @@ private slots:
         QCOMPARE(store->selectedID(), first.id);
         QCOMPARE(selection.count(), 1);
 
-        QCOMPARE(store->providers(), (Providers{first, second}));
-        QCOMPARE(storedList(), (Providers{withoutKey(first), second}));
+        QCOMPARE(store->providers(), (Providers {first, second}));
+        QCOMPARE(storedList(), (Providers {withoutKey(first), second}));
         waitForKeychain(*store);
         QCOMPARE(secretOf(first.id), first.apiKey);
         QCOMPARE(secretOf(second.id), std::nullopt);
@@ -577,7 +583,7 @@ private slots:
         store->merge({added1, replaced, keyless, added2});
         waitForKeychain(*store);
 
-        QCOMPARE(store->providers(), (Providers{before.at(0), replaced, keyless, added1, added2}));
+        QCOMPARE(store->providers(), (Providers {before.at(0), replaced, keyless, added1, added2}));
         QCOMPARE(idsOf(storedList()), idsOf(store->providers()));
         QCOMPARE(store->selectedID(), before.at(0).id);
         QCOMPARE(secretOf(replaced.id), replaced.apiKey);
@@ -599,7 +605,7 @@ private slots:
         auto store = makeStore();
         const Providers batch = emptyBatch
             ? Providers()
-            : Providers{makeProvider(QStringLiteral("a")), makeProvider(QStringLiteral("b"))};
+            : Providers {makeProvider(QStringLiteral("a")), makeProvider(QStringLiteral("b"))};
         store->merge(batch);
         QCOMPARE(store->selectedID(), emptyBatch ? std::nullopt : std::optional(batch.first().id));
         QCOMPARE(storedList(), batch);
@@ -651,9 +657,10 @@ private slots:
         auto store = makeStore();
         store->add(makeProvider(QStringLiteral("x")));
         const QFileDevice::Permissions permissions = QFileInfo(preferences().fileName()).permissions();
-        QCOMPARE(permissions & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
-                                | QFileDevice::WriteOther),
-                 QFileDevice::Permissions());
+        QCOMPARE(
+            permissions
+                & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+            QFileDevice::Permissions());
         QVERIFY(permissions.testFlag(QFileDevice::ReadOwner));
     }
 

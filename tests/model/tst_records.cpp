@@ -14,15 +14,13 @@ QJsonObject parseObject(const char *json)
 }
 
 // Decodes with the reader the file format uses and reports the error path, for the tables.
-template<typename T>
-std::optional<T> decode(const QJsonObject &object, QString *error)
+template <typename T> std::optional<T> decode(const QJsonObject &object, QString *error)
 {
     return T::fromJson(object, QString(), error);
 }
 
 // What a stored file goes through: the record to JSON text and back.
-template<typename T>
-T throughText(const T &record)
+template <typename T> T throughText(const T &record)
 {
     const QByteArray text = QJsonDocument(record.toJson()).toJson(QJsonDocument::Compact);
     QString error;
@@ -45,7 +43,8 @@ private slots:
     {
         QString error;
         const auto provider = decode<Provider>(
-            parseObject("{\"id\":\"6f9619ff-8b86-d011-b42d-00c04fc964ff\",\"name\":\"Groq\",\"wire\":\"openAI\",\"baseURL\":\"https://x/v1\",\"model\":\"m\",\"extra\":1}"),
+            parseObject("{\"id\":\"6f9619ff-8b86-d011-b42d-00c04fc964ff\",\"name\":\"Groq\",\"wire\":\"openAI\","
+                        "\"baseURL\":\"https://x/v1\",\"model\":\"m\",\"extra\":1}"),
             &error);
         QVERIFY2(provider, qPrintable(error));
         QCOMPARE(provider->cachedModels, QStringList());
@@ -65,57 +64,81 @@ private slots:
         QTest::addColumn<QString>("record");
         QTest::addColumn<QString>("errorPath"); // empty: decodes
 
-        const QByteArray provider = "{\"id\":\"%ID%\",\"name\":\"n\",\"wire\":\"%WIRE%\",\"baseURL\":\"\",\"model\":\"\"}";
-        auto withWire = [&](const char *wire) { return QByteArray(provider).replace("%ID%", kId).replace("%WIRE%", wire); };
-        QTest::newRow("wire openAI") << withWire("openAI") << "provider" << "";
-        QTest::newRow("wire lower case") << withWire("openai") << "provider" << "wire";
-        QTest::newRow("wire capitalised") << withWire("OpenAI") << "provider" << "wire";
+        const QByteArray provider
+            = "{\"id\":\"%ID%\",\"name\":\"n\",\"wire\":\"%WIRE%\",\"baseURL\":\"\",\"model\":\"\"}";
+        auto withWire
+            = [&](const char *wire) { return QByteArray(provider).replace("%ID%", kId).replace("%WIRE%", wire); };
+        QTest::newRow("wire openAI") << withWire("openAI") << "provider"
+                                     << "";
+        QTest::newRow("wire lower case") << withWire("openai") << "provider"
+                                         << "wire";
+        QTest::newRow("wire capitalised") << withWire("OpenAI") << "provider"
+                                          << "wire";
         QTest::newRow("provider cachedModels null")
-            << QByteArray("{\"id\":\"%ID%\",\"name\":\"n\",\"wire\":\"anthropic\",\"baseURL\":\"\",\"model\":\"\",\"cachedModels\":null,\"apiKey\":null}")
+            << QByteArray("{\"id\":\"%ID%\",\"name\":\"n\",\"wire\":\"anthropic\",\"baseURL\":\"\",\"model\":\"\","
+                          "\"cachedModels\":null,\"apiKey\":null}")
                    .replace("%ID%", kId)
-            << "provider" << "";
+            << "provider"
+            << "";
         QTest::newRow("provider model missing")
-            << QByteArray("{\"id\":\"%ID%\",\"name\":\"n\",\"wire\":\"anthropic\",\"baseURL\":\"\"}").replace("%ID%", kId) << "provider"
+            << QByteArray("{\"id\":\"%ID%\",\"name\":\"n\",\"wire\":\"anthropic\",\"baseURL\":\"\"}")
+                   .replace("%ID%", kId)
+            << "provider"
             << "model";
         QTest::newRow("provider name a number")
-            << QByteArray("{\"id\":\"%ID%\",\"name\":3,\"wire\":\"anthropic\",\"baseURL\":\"\",\"model\":\"\"}").replace("%ID%", kId)
-            << "provider" << "name";
-        QTest::newRow("provider id not a uuid")
-            << QByteArray("{\"id\":\"not-a-uuid\",\"name\":\"n\",\"wire\":\"anthropic\",\"baseURL\":\"\",\"model\":\"\"}") << "provider"
-            << "id";
+            << QByteArray("{\"id\":\"%ID%\",\"name\":3,\"wire\":\"anthropic\",\"baseURL\":\"\",\"model\":\"\"}")
+                   .replace("%ID%", kId)
+            << "provider"
+            << "name";
+        QTest::newRow("provider id not a uuid") << QByteArray(
+            "{\"id\":\"not-a-uuid\",\"name\":\"n\",\"wire\":\"anthropic\",\"baseURL\":\"\",\"model\":\"\"}")
+                                                << "provider"
+                                                << "id";
         QTest::newRow("provider id braced")
-            << QByteArray("{\"id\":\"{6F9619FF-8B86-D011-B42D-00C04FC964FF}\",\"name\":\"n\",\"wire\":\"anthropic\",\"baseURL\":\"\",\"model\":\"\"}")
-            << "provider" << "id";
+            << QByteArray("{\"id\":\"{6F9619FF-8B86-D011-B42D-00C04FC964FF}\",\"name\":\"n\",\"wire\":\"anthropic\","
+                          "\"baseURL\":\"\",\"model\":\"\"}")
+            << "provider"
+            << "id";
 
-        const QByteArray conversation = "{\"id\":\"%ID%\",\"title\":\"t\",\"messages\":[%M%],\"createdAt\":1.5,\"updatedAt\":2.5%X%}";
+        const QByteArray conversation
+            = "{\"id\":\"%ID%\",\"title\":\"t\",\"messages\":[%M%],\"createdAt\":1.5,\"updatedAt\":2.5%X%}";
         auto conv = [&](const char *messages, const char *extra = "") {
             return QByteArray(conversation).replace("%ID%", kId).replace("%M%", messages).replace("%X%", extra);
         };
-        const QByteArray goodMessage = QByteArray("{\"id\":\"%ID%\",\"role\":\"user\",\"content\":\"hi\"}").replace("%ID%", kId);
-        QTest::newRow("conversation without providerID") << conv("") << "conversation" << "";
-        QTest::newRow("conversation providerID null") << conv("", ",\"providerID\":null") << "conversation" << "";
+        const QByteArray goodMessage
+            = QByteArray("{\"id\":\"%ID%\",\"role\":\"user\",\"content\":\"hi\"}").replace("%ID%", kId);
+        QTest::newRow("conversation without providerID") << conv("") << "conversation"
+                                                         << "";
+        QTest::newRow("conversation providerID null") << conv("", ",\"providerID\":null") << "conversation"
+                                                      << "";
         QTest::newRow("conversation without createdAt")
-            << QByteArray("{\"id\":\"%ID%\",\"title\":\"t\",\"messages\":[],\"updatedAt\":2}").replace("%ID%", kId) << "conversation"
+            << QByteArray("{\"id\":\"%ID%\",\"title\":\"t\",\"messages\":[],\"updatedAt\":2}").replace("%ID%", kId)
+            << "conversation"
             << "createdAt";
         QTest::newRow("conversation date as string") << conv("", ",\"createdAt\":\"2024-01-01\"") << "conversation"
                                                      << "createdAt";
         QTest::newRow("conversation without messages")
-            << QByteArray("{\"id\":\"%ID%\",\"title\":\"t\",\"createdAt\":1,\"updatedAt\":2}").replace("%ID%", kId) << "conversation"
+            << QByteArray("{\"id\":\"%ID%\",\"title\":\"t\",\"createdAt\":1,\"updatedAt\":2}").replace("%ID%", kId)
+            << "conversation"
             << "messages";
-        QTest::newRow("message usage null")
-            << conv(QByteArray("{\"id\":\"%ID%\",\"role\":\"assistant\",\"content\":\"\",\"usage\":null}").replace("%ID%", kId))
-            << "conversation" << "";
+        QTest::newRow("message usage null") << conv(
+            QByteArray("{\"id\":\"%ID%\",\"role\":\"assistant\",\"content\":\"\",\"usage\":null}").replace("%ID%", kId))
+                                            << "conversation"
+                                            << "";
         QTest::newRow("second message with unknown role")
-            << conv(goodMessage + "," + QByteArray("{\"id\":\"%ID%\",\"role\":\"User\",\"content\":\"x\"}").replace("%ID%", kId))
-            << "conversation" << "messages[1].role";
+            << conv(goodMessage + ","
+                    + QByteArray("{\"id\":\"%ID%\",\"role\":\"User\",\"content\":\"x\"}").replace("%ID%", kId))
+            << "conversation"
+            << "messages[1].role";
         QTest::newRow("message content missing")
             << conv(QByteArray("{\"id\":\"%ID%\",\"role\":\"user\"}").replace("%ID%", kId)) << "conversation"
             << "messages[0].content";
-        QTest::newRow("usage with fractional count")
-            << conv(QByteArray("{\"id\":\"%ID%\",\"role\":\"assistant\",\"content\":\"\",\"usage\":{\"promptTokens\":1.5}}")
-                        .replace("%ID%", kId))
-            << "conversation" << "messages[0].usage.promptTokens";
-        QTest::newRow("message not an object") << conv("3") << "conversation" << "messages[0]";
+        QTest::newRow("usage with fractional count") << conv(
+            QByteArray("{\"id\":\"%ID%\",\"role\":\"assistant\",\"content\":\"\",\"usage\":{\"promptTokens\":1.5}}")
+                .replace("%ID%", kId)) << "conversation"
+                                                     << "messages[0].usage.promptTokens";
+        QTest::newRow("message not an object") << conv("3") << "conversation"
+                                               << "messages[0]";
     }
 
     void decodingFailsWithThePathOfTheKey()
@@ -150,11 +173,12 @@ private slots:
         QVERIFY(promptOnly);
         QCOMPARE(promptOnly->promptTokens, std::optional<qint64>(12));
         QVERIFY(!promptOnly->completionTokens && !promptOnly->totalTokens);
-        QCOMPARE(promptOnly->toJson().keys(), QStringList{"promptTokens"});
+        QCOMPARE(promptOnly->toJson().keys(), QStringList {"promptTokens"});
 
         const qint64 big = (qint64(1) << 53) + 1; // beyond a double's exact range
-        const TokenUsage large{big, 0, std::nullopt};
-        QCOMPARE(throughText(ChatMessage::make(ChatRole::assistant, "x", large)).usage, std::optional<TokenUsage>(large));
+        const TokenUsage large {big, 0, std::nullopt};
+        QCOMPARE(throughText(ChatMessage::make(ChatRole::assistant, "x", large)).usage,
+                 std::optional<TokenUsage>(large));
     }
 
     void messageUsageAbsentIsNotEmptyUsage()
@@ -165,7 +189,7 @@ private slots:
         QCOMPARE(withEmpty.toJson().value("usage"), QJsonValue(QJsonObject()));
         QCOMPARE(throughText(without).usage, std::nullopt);
         QCOMPARE(throughText(withEmpty).usage, std::optional<TokenUsage>(TokenUsage()));
-        const ChatMessage sameButEmptyUsage{without.id, without.role, without.content, TokenUsage()};
+        const ChatMessage sameButEmptyUsage {without.id, without.role, without.content, TokenUsage()};
         QVERIFY(without != sameButEmptyUsage);
     }
 
@@ -182,11 +206,11 @@ private slots:
     void conversationRoundTripsExactly()
     {
         QFETCH(double, seconds);
-        Conversation conversation = Conversation::make(QUuid::createUuid(), Timestamp{seconds});
-        conversation.updatedAt = Timestamp{seconds + 0.001};
-        conversation.messages = {ChatMessage::make(ChatRole::system, "be brief"),
-                                 ChatMessage::make(ChatRole::user, "héllo \"world\"\n"),
-                                 ChatMessage::make(ChatRole::assistant, "", TokenUsage{1, 2, 3})};
+        Conversation conversation = Conversation::make(QUuid::createUuid(), Timestamp {seconds});
+        conversation.updatedAt = Timestamp {seconds + 0.001};
+        conversation.messages
+            = {ChatMessage::make(ChatRole::system, "be brief"), ChatMessage::make(ChatRole::user, "héllo \"world\"\n"),
+               ChatMessage::make(ChatRole::assistant, "", TokenUsage {1, 2, 3})};
         const Conversation back = throughText(conversation);
         QCOMPARE(back, conversation);
         QCOMPARE(back.createdAt.secondsSinceReference, seconds);
@@ -218,24 +242,24 @@ private slots:
         auto assistant = [](const QString &text) { return ChatMessage::make(ChatRole::assistant, text); };
         const QString sixty = QString(60, u'x');
         // Family emoji: one user-perceived character of several code points.
-        const QString family = QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7");
+        const QString family
+            = QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7");
         const QString accented = QStringLiteral("e\u0301");
 
         QTest::newRow("trimmed, line feed to space")
-            << ChatMessages{assistant("hi"), user("  first\nsecond  ")} << "first second";
+            << ChatMessages {assistant("hi"), user("  first\nsecond  ")} << "first second";
         QTest::newRow("blank first user message, later one ignored")
-            << ChatMessages{user("   "), user("real text")} << QString();
-        QTest::newRow("cut to 48") << ChatMessages{user(sixty)} << QString(48, u'x');
-        QTest::newRow("short stays whole") << ChatMessages{user("Hello")} << "Hello";
-        QTest::newRow("empty list") << ChatMessages{} << QString();
-        QTest::newRow("no user message") << ChatMessages{assistant("a"), ChatMessage::make(ChatRole::system, "s")}
+            << ChatMessages {user("   "), user("real text")} << QString();
+        QTest::newRow("cut to 48") << ChatMessages {user(sixty)} << QString(48, u'x');
+        QTest::newRow("short stays whole") << ChatMessages {user("Hello")} << "Hello";
+        QTest::newRow("empty list") << ChatMessages {} << QString();
+        QTest::newRow("no user message") << ChatMessages {assistant("a"), ChatMessage::make(ChatRole::system, "s")}
                                          << QString();
-        QTest::newRow("graphemes, not code units")
-            << ChatMessages{user(family.repeated(50))} << family.repeated(48);
-        QTest::newRow("combining marks") << ChatMessages{user(accented.repeated(49))} << accented.repeated(48);
+        QTest::newRow("graphemes, not code units") << ChatMessages {user(family.repeated(50))} << family.repeated(48);
+        QTest::newRow("combining marks") << ChatMessages {user(accented.repeated(49))} << accented.repeated(48);
         QTest::newRow("unicode spaces trimmed")
-            << ChatMessages{user(QStringLiteral("\u3000\u00A0title\u2029\t"))} << "title";
-        QTest::newRow("inner CRLF keeps the CR") << ChatMessages{user("a\r\nb")} << "a\r b";
+            << ChatMessages {user(QStringLiteral("\u3000\u00A0title\u2029\t"))} << "title";
+        QTest::newRow("inner CRLF keeps the CR") << ChatMessages {user("a\r\nb")} << "a\r b";
     }
 
     void derivedTitle()
@@ -255,8 +279,8 @@ private slots:
         const QList<Provider> again = Provider::presets();
         QCOMPARE(first, again);
         QCOMPARE(first.size(), 4);
-        const QStringList names{"Groq", "OpenAI", "Anthropic", "Custom (OpenAI-compatible)"};
-        const QStringList paths{"/openai/v1", "/v1", "/v1", ""};
+        const QStringList names {"Groq", "OpenAI", "Anthropic", "Custom (OpenAI-compatible)"};
+        const QStringList paths {"/openai/v1", "/v1", "/v1", ""};
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(first[i].name, names[i]);
             QCOMPARE(QUrl(first[i].baseURL).path(), paths[i]);

@@ -118,14 +118,14 @@ void TestChatRequest::headers_data()
     QTest::addColumn<Headers>("expected");
 
     QTest::newRow("openAI") << ProviderWire::openAI << "sk-test"
-                            << Headers{{"Content-Type", "application/json"}, {"Authorization", "Bearer sk-test"}};
+                            << Headers {{"Content-Type", "application/json"}, {"Authorization", "Bearer sk-test"}};
     QTest::newRow("anthropic") << ProviderWire::anthropic << "sk-ant"
-                               << Headers{{"Content-Type", "application/json"},
-                                          {"x-api-key", "sk-ant"},
-                                          {"anthropic-version", "2023-06-01"}};
+                               << Headers {{"Content-Type", "application/json"},
+                                           {"x-api-key", "sk-ant"},
+                                           {"anthropic-version", "2023-06-01"}};
     QTest::newRow("key sent untrimmed") << ProviderWire::openAI << " sk spaced "
-                                        << Headers{{"Content-Type", "application/json"},
-                                                   {"Authorization", "Bearer  sk spaced "}};
+                                        << Headers {{"Content-Type", "application/json"},
+                                                    {"Authorization", "Bearer  sk spaced "}};
 }
 
 // Exactly these headers, in this order.
@@ -149,57 +149,58 @@ void TestChatRequest::body_data()
     QTest::addColumn<ChatMessages>("messages");
     QTest::addColumn<QJsonObject>("expected");
 
-    const QJsonObject streamOptions{{"include_usage", true}};
+    const QJsonObject streamOptions {{"include_usage", true}};
     QTest::newRow("openAI system then user")
         << ProviderWire::openAI << "gpt-4o"
-        << ChatMessages{message(ChatRole::system, "Be brief."), message(ChatRole::user, "Hi")}
-        << QJsonObject{{"model", "gpt-4o"},
-                       {"stream", true},
-                       {"stream_options", streamOptions},
-                       {"messages", QJsonArray{wireMessage("system", "Be brief."), wireMessage("user", "Hi")}}};
+        << ChatMessages {message(ChatRole::system, "Be brief."), message(ChatRole::user, "Hi")}
+        << QJsonObject {{"model", "gpt-4o"},
+                        {"stream", true},
+                        {"stream_options", streamOptions},
+                        {"messages", QJsonArray {wireMessage("system", "Be brief."), wireMessage("user", "Hi")}}};
     QTest::newRow("openAI keeps every role in place")
         << ProviderWire::openAI << "m"
-        << ChatMessages{message(ChatRole::user, "a"), message(ChatRole::assistant, "b"), message(ChatRole::system, "c"),
-                        message(ChatRole::user, " d\n")}
-        << QJsonObject{{"model", "m"},
-                       {"stream", true},
-                       {"stream_options", streamOptions},
-                       {"messages",
-                        QJsonArray{wireMessage("user", "a"), wireMessage("assistant", "b"), wireMessage("system", "c"),
-                                   wireMessage("user", " d\n")}}};
+        << ChatMessages {message(ChatRole::user, "a"), message(ChatRole::assistant, "b"),
+                         message(ChatRole::system, "c"), message(ChatRole::user, " d\n")}
+        << QJsonObject {{"model", "m"},
+                        {"stream", true},
+                        {"stream_options", streamOptions},
+                        {"messages",
+                         QJsonArray {wireMessage("user", "a"), wireMessage("assistant", "b"),
+                                     wireMessage("system", "c"), wireMessage("user", " d\n")}}};
     QTest::newRow("openAI empty model and no messages")
-        << ProviderWire::openAI << "" << ChatMessages{}
-        << QJsonObject{{"model", ""}, {"stream", true}, {"stream_options", streamOptions}, {"messages", QJsonArray{}}};
+        << ProviderWire::openAI << "" << ChatMessages {}
+        << QJsonObject {
+               {"model", ""}, {"stream", true}, {"stream_options", streamOptions}, {"messages", QJsonArray {}}};
     QTest::newRow("anthropic joins system texts")
         << ProviderWire::anthropic << "claude"
-        << ChatMessages{message(ChatRole::system, "One."), message(ChatRole::user, "Hi"),
-                        message(ChatRole::system, "Two."), message(ChatRole::assistant, "Hello")}
-        << QJsonObject{{"model", "claude"},
-                       {"max_tokens", 4096},
-                       {"stream", true},
-                       {"system", "One.\n\nTwo."},
-                       {"messages", QJsonArray{wireMessage("user", "Hi"), wireMessage("assistant", "Hello")}}};
+        << ChatMessages {message(ChatRole::system, "One."), message(ChatRole::user, "Hi"),
+                         message(ChatRole::system, "Two."), message(ChatRole::assistant, "Hello")}
+        << QJsonObject {{"model", "claude"},
+                        {"max_tokens", 4096},
+                        {"stream", true},
+                        {"system", "One.\n\nTwo."},
+                        {"messages", QJsonArray {wireMessage("user", "Hi"), wireMessage("assistant", "Hello")}}};
     QTest::newRow("anthropic without system")
-        << ProviderWire::anthropic << "claude" << ChatMessages{message(ChatRole::user, "Hi")}
-        << QJsonObject{{"model", "claude"},
-                       {"max_tokens", 4096},
-                       {"stream", true},
-                       {"messages", QJsonArray{wireMessage("user", "Hi")}}};
+        << ProviderWire::anthropic << "claude" << ChatMessages {message(ChatRole::user, "Hi")}
+        << QJsonObject {{"model", "claude"},
+                        {"max_tokens", 4096},
+                        {"stream", true},
+                        {"messages", QJsonArray {wireMessage("user", "Hi")}}};
     QTest::newRow("anthropic one empty system is left out")
         << ProviderWire::anthropic << "claude"
-        << ChatMessages{message(ChatRole::system, ""), message(ChatRole::user, "Hi")}
-        << QJsonObject{{"model", "claude"},
-                       {"max_tokens", 4096},
-                       {"stream", true},
-                       {"messages", QJsonArray{wireMessage("user", "Hi")}}};
+        << ChatMessages {message(ChatRole::system, ""), message(ChatRole::user, "Hi")}
+        << QJsonObject {{"model", "claude"},
+                        {"max_tokens", 4096},
+                        {"stream", true},
+                        {"messages", QJsonArray {wireMessage("user", "Hi")}}};
     QTest::newRow("anthropic two empty systems give two line feeds")
         << ProviderWire::anthropic << ""
-        << ChatMessages{message(ChatRole::system, ""), message(ChatRole::system, ""), message(ChatRole::user, "Hi")}
-        << QJsonObject{{"model", ""},
-                       {"max_tokens", 4096},
-                       {"stream", true},
-                       {"system", "\n\n"},
-                       {"messages", QJsonArray{wireMessage("user", "Hi")}}};
+        << ChatMessages {message(ChatRole::system, ""), message(ChatRole::system, ""), message(ChatRole::user, "Hi")}
+        << QJsonObject {{"model", ""},
+                        {"max_tokens", 4096},
+                        {"stream", true},
+                        {"system", "\n\n"},
+                        {"messages", QJsonArray {wireMessage("user", "Hi")}}};
 }
 
 void TestChatRequest::body()

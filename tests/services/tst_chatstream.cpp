@@ -19,7 +19,7 @@ namespace {
 // Generous, so a loaded machine does not fail a test; nothing here measures time.
 constexpr int waitMs = 20000;
 
-const ChatMessages turn{ChatMessage::make(ChatRole::system, "Be brief."), ChatMessage::make(ChatRole::user, "Hi")};
+const ChatMessages turn {ChatMessage::make(ChatRole::system, "Be brief."), ChatMessage::make(ChatRole::user, "Hi")};
 
 // A loopback port with nothing listening on it.
 quint16 closedPort()
@@ -106,8 +106,8 @@ void TestChatStream::streamsOneTurn()
 
     QCOMPARE(recorder.end(), StreamRecorder::End::finished);
     QCOMPARE(recorder.text(), QString::fromUtf8("Hello wörld"));
-    const QList<TokenUsage> usage =
-        wire == ProviderWire::openAI ? QList<TokenUsage>{{12, 7, 19}} : QList<TokenUsage>{{12, {}, {}}, {{}, 7, {}}};
+    const QList<TokenUsage> usage = wire == ProviderWire::openAI ? QList<TokenUsage> {{12, 7, 19}}
+                                                                 : QList<TokenUsage> {{12, {}, {}}, {{}, 7, {}}};
     QCOMPARE(recorder.usages(), usage);
 
     QCOMPARE(server.requests().size(), 1);
@@ -467,8 +467,7 @@ void TestChatStream::replyTextIsBounded()
     StreamRecorder recorder(start(server.provider(wire)));
     QTRY_VERIFY_WITH_TIMEOUT(recorder.hasEnded(), waitMs);
     QCOMPARE(recorder.error(), ChatServiceError::replyTooLong());
-    QCOMPARE(recorder.error()->description(),
-             "The reply is too long (over 16 MiB); the text received so far is kept.");
+    QCOMPARE(recorder.error()->description(), "The reply is too long (over 16 MiB); the text received so far is kept.");
     // Both deltas measure 64 KiB in UTF-8, so exactly 256 of them fit.
     QCOMPARE(recorder.text(), delta.repeated(ReplyLimits::maxReplyTextBytes / (64 * 1024)));
     QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, waitMs);

@@ -70,29 +70,30 @@ void TestModelsService::parseModels_data()
     QTest::addColumn<bool>("shape");
 
     QTest::newRow("reverse order is sorted")
-        << QByteArray(R"({"data":[{"id":"c"},{"id":"b"},{"id":"a"}]})") << QStringList{"a", "b", "c"} << false;
+        << QByteArray(R"({"data":[{"id":"c"},{"id":"b"},{"id":"a"}]})") << QStringList {"a", "b", "c"} << false;
     QTest::newRow("missing or numeric id skipped")
         << QByteArray(R"({"data":[{"id":"m2"},{"name":"x"},{"id":7},{"id":null},{"id":"m1"}]})")
-        << QStringList{"m1", "m2"} << false;
-    QTest::newRow("empty id kept") << QByteArray(R"({"data":[{"id":"a"},{"id":""}]})") << QStringList{"", "a"} << false;
+        << QStringList {"m1", "m2"} << false;
+    QTest::newRow("empty id kept") << QByteArray(R"({"data":[{"id":"a"},{"id":""}]})") << QStringList {"", "a"}
+                                   << false;
     QTest::newRow("duplicates kept") << QByteArray(R"({"data":[{"id":"b"},{"id":"a"},{"id":"b"}]})")
-                                     << QStringList{"a", "b", "b"} << false;
-    QTest::newRow("empty list") << QByteArray(R"({"object":"list","data":[]})") << QStringList{} << false;
+                                     << QStringList {"a", "b", "b"} << false;
+    QTest::newRow("empty list") << QByteArray(R"({"object":"list","data":[]})") << QStringList {} << false;
     QTest::newRow("digits, upper case, lower case")
         << QByteArray(R"({"data":[{"id":"gpt"},{"id":"Zeta"},{"id":"4o"},{"id":"GPT"},{"id":"alpha"}]})")
-        << QStringList{"4o", "GPT", "Zeta", "alpha", "gpt"} << false;
+        << QStringList {"4o", "GPT", "Zeta", "alpha", "gpt"} << false;
     // U+FF21 sorts before U+1F600 by scalar value, though not by UTF-16 code unit.
     QTest::newRow("scalar order beyond the BMP")
-        << QString::fromUtf8(R"({"data":[{"id":"😀"},{"id":"Ａ"}]})").toUtf8() << QStringList{"Ａ", "😀"} << false;
+        << QString::fromUtf8(R"({"data":[{"id":"😀"},{"id":"Ａ"}]})").toUtf8() << QStringList {"Ａ", "😀"} << false;
     // "e" + combining acute composes to U+00E9, which sorts after "f".
     QTest::newRow("compared after composition") << QByteArray(R"({"data":[{"id":"e\u0301x"},{"id":"f"}]})")
-                                                << QStringList{"f", QString::fromUtf8("e\u0301x")} << false;
-    QTest::newRow("bare array") << QByteArray(R"([{"id":"a"}])") << QStringList{} << true;
-    QTest::newRow("no data") << QByteArray(R"({"models":[{"id":"a"}]})") << QStringList{} << true;
-    QTest::newRow("data not an array") << QByteArray(R"({"data":{"id":"a"}})") << QStringList{} << true;
-    QTest::newRow("data holds a non-object") << QByteArray(R"({"data":[{"id":"a"},"b"]})") << QStringList{} << true;
-    QTest::newRow("not JSON") << QByteArray("<html>oops</html>") << QStringList{} << true;
-    QTest::newRow("empty body") << QByteArray() << QStringList{} << true;
+                                                << QStringList {"f", QString::fromUtf8("e\u0301x")} << false;
+    QTest::newRow("bare array") << QByteArray(R"([{"id":"a"}])") << QStringList {} << true;
+    QTest::newRow("no data") << QByteArray(R"({"models":[{"id":"a"}]})") << QStringList {} << true;
+    QTest::newRow("data not an array") << QByteArray(R"({"data":{"id":"a"}})") << QStringList {} << true;
+    QTest::newRow("data holds a non-object") << QByteArray(R"({"data":[{"id":"a"},"b"]})") << QStringList {} << true;
+    QTest::newRow("not JSON") << QByteArray("<html>oops</html>") << QStringList {} << true;
+    QTest::newRow("empty body") << QByteArray() << QStringList {} << true;
 }
 
 void TestModelsService::parseModels()
@@ -168,7 +169,7 @@ void TestModelsService::fails_data()
     QTest::addColumn<QString>("baseURL"); // "server": the test server's
     QTest::addColumn<std::optional<ServerReply>>("reply");
     QTest::addColumn<std::optional<ModelsFetchError>>("expected"); // none: a transport error
-    QTest::addColumn<QString>("description");                       // what the user reads
+    QTest::addColumn<QString>("description"); // what the user reads
 
     QFile page(fixture("html-404.html"));
     page.open(QIODevice::ReadOnly);

@@ -8,16 +8,15 @@ Q_DECLARE_METATYPE(ProviderWire)
 Q_DECLARE_METATYPE(SseWire::Parsed)
 
 namespace QTest {
-template<>
-char *toString(const SseWire::Parsed &parsed)
+template <> char *toString(const SseWire::Parsed &parsed)
 {
     const auto count = [](std::optional<qint64> n) { return n ? QByteArray::number(*n) : QByteArray("-"); };
     const auto usage = [&](const TokenUsage &u) {
         return count(u.promptTokens) + '/' + count(u.completionTokens) + '/' + count(u.totalTokens);
     };
     static const char *kinds[] = {"nothing", "delta", "usage", "end", "error"};
-    QByteArray text =
-        QByteArray(kinds[int(parsed.kind)]) + " text=" + parsed.text.toUtf8() + " usage=" + usage(parsed.usage);
+    QByteArray text
+        = QByteArray(kinds[int(parsed.kind)]) + " text=" + parsed.text.toUtf8() + " usage=" + usage(parsed.usage);
     if (parsed.usageBeforeError)
         text += " usageBeforeError=" + usage(*parsed.usageBeforeError);
     return qstrdup(text.constData());
@@ -40,7 +39,7 @@ void TestSseParser::parse_data()
 
     const auto openAI = ProviderWire::openAI;
     const auto anthropic = ProviderWire::anthropic;
-    const TokenUsage all{14, 30, 44};
+    const TokenUsage all {14, 30, 44};
 
     // Framing, both wires.
     QTest::newRow("done") << "data: [DONE]" << openAI << Parsed::makeEnd();
@@ -115,7 +114,7 @@ void TestSseParser::parse_data()
     QTest::newRow("openAI error with usage")
         << R"(data: {"error":{"code":400,"message":"Token limit reached"},"choices":[{"delta":{"content":""}}],)"
            R"("usage":{"prompt_tokens":43,"completion_tokens":10,"total_tokens":53}})"
-        << openAI << Parsed::makeError("Token limit reached", TokenUsage{43, 10, 53});
+        << openAI << Parsed::makeError("Token limit reached", TokenUsage {43, 10, 53});
     QTest::newRow("openAI error without message")
         << R"(data: {"error":{"code":500}})" << openAI << Parsed::makeError(R"({"error":{"code":500}})");
     QTest::newRow("openAI error with empty message")

@@ -56,7 +56,7 @@ ServerReply cut(ServerReply reply, Cut how)
 
 void addCutRows(const char *name, const std::function<void(QTestData &)> &columns)
 {
-    const QList<QPair<const char *, Cut>> cuts{
+    const QList<QPair<const char *, Cut>> cuts {
         {"whole", Cut::whole}, {"per line", Cut::perLine}, {"7-byte pieces", Cut::smallPieces}};
     for (const auto &[label, how] : cuts) {
         QTestData &row = QTest::addRow("%s, %s", name, label) << how;
@@ -97,7 +97,7 @@ void TestWireFixtures::replaysStream_data()
         TokenUsage usage;
         const char *error = "";
     };
-    const QList<Case> openAI{
+    const QList<Case> openAI {
         {"openai-basic", {14, 30, 44}},
         {"openai-usage-null", {78, 9, 87}},
         {"openai-refusal", {17, 13, 30}},
@@ -118,7 +118,7 @@ void TestWireFixtures::replaysStream_data()
         {"ollama-basic", {31, 12, 43}},
     };
     // Anthropic reports input tokens at the start and output tokens at the end; nothing is totalled.
-    const QList<Case> anthropic{
+    const QList<Case> anthropic {
         {"anthropic-docs", {25, 15, {}}},
         {"anthropic-basic", {11, 6, {}}},
         {"anthropic-eof-unterminated", {11, 6, {}}},
@@ -171,7 +171,7 @@ void TestWireFixtures::replaysErrorBody_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("status");
 
-    const QList<QPair<const char *, int>> files{
+    const QList<QPair<const char *, int>> files {
         {"openai-401.json", 401},    {"openai-429.json", 429},
         {"anthropic-401.json", 401}, {"anthropic-401-multiline.json", 401},
         {"anthropic-429.json", 429}, {"anthropic-529.json", 529},

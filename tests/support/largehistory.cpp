@@ -17,13 +17,13 @@ QString replyText(int seed)
 
 Conversation conversation(int index, int messageCount)
 {
-    Conversation conversation = Conversation::make(QUuid::createUuid(), Timestamp{double(index) * 60.5});
+    Conversation conversation = Conversation::make(QUuid::createUuid(), Timestamp {double(index) * 60.5});
     conversation.title = QStringLiteral("Conversation %1").arg(index);
     for (int m = 0; m < messageCount; ++m) {
         const bool user = m % 2 == 0;
-        conversation.messages.append(ChatMessage::make(user ? ChatRole::user : ChatRole::assistant,
-                                                       replyText(index * 100 + m),
-                                                       user ? std::nullopt : std::optional(TokenUsage{1200, 400, 1600})));
+        conversation.messages.append(
+            ChatMessage::make(user ? ChatRole::user : ChatRole::assistant, replyText(index * 100 + m),
+                              user ? std::nullopt : std::optional(TokenUsage {1200, 400, 1600})));
     }
     return conversation;
 }

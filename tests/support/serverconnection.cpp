@@ -104,8 +104,8 @@ void ServerConnection::start(const ServerReply &reply)
         m_socket->disconnectFromHost();
         return;
     }
-    QByteArray head =
-        "HTTP/1.1 " + QByteArray::number(reply.statusCode()) + ' ' + reasonPhrase(reply.statusCode()) + "\r\n";
+    QByteArray head
+        = "HTTP/1.1 " + QByteArray::number(reply.statusCode()) + ' ' + reasonPhrase(reply.statusCode()) + "\r\n";
     for (const auto &[name, value] : reply.headers())
         head += name + ": " + value + "\r\n";
     if (reply.isChunked())

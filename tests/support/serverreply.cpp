@@ -56,8 +56,8 @@ ServerReply ServerReply::models(const QStringList &ids)
 {
     QJsonArray data;
     for (const QString &id : ids)
-        data.append(QJsonObject{{"id", id}, {"object", "model"}});
-    const QJsonObject object{{"object", "list"}, {"data", data}};
+        data.append(QJsonObject {{"id", id}, {"object", "model"}});
+    const QJsonObject object {{"object", "list"}, {"data", data}};
     return json(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 

@@ -58,28 +58,28 @@ QList<QByteArray> WireLines::openAI(const QStringList &deltas, const TokenUsage 
 QList<QByteArray> WireLines::anthropic(const QStringList &deltas, const TokenUsage &usage)
 {
     QList<QByteArray> lines;
-    const QJsonObject startUsage{{"input_tokens", usage.promptTokens.value_or(0)}, {"output_tokens", 1}};
+    const QJsonObject startUsage {{"input_tokens", usage.promptTokens.value_or(0)}, {"output_tokens", 1}};
     appendEvent(lines, "message_start",
                 {{"type", "message_start"},
                  {"message",
-                  QJsonObject{{"id", "msg_test"},
-                              {"type", "message"},
-                              {"role", "assistant"},
-                              {"content", QJsonArray()},
-                              {"model", "test-model"},
-                              {"usage", startUsage}}}});
+                  QJsonObject {{"id", "msg_test"},
+                               {"type", "message"},
+                               {"role", "assistant"},
+                               {"content", QJsonArray()},
+                               {"model", "test-model"},
+                               {"usage", startUsage}}}});
     appendEvent(lines, "content_block_start",
                 {{"type", "content_block_start"},
                  {"index", 0},
-                 {"content_block", QJsonObject{{"type", "text"}, {"text", ""}}}});
+                 {"content_block", QJsonObject {{"type", "text"}, {"text", ""}}}});
     appendEvent(lines, "ping", {{"type", "ping"}});
     for (const QString &text : deltas)
         lines << "event: content_block_delta" << anthropicDelta(text) << QByteArray();
     appendEvent(lines, "content_block_stop", {{"type", "content_block_stop"}, {"index", 0}});
     appendEvent(lines, "message_delta",
                 {{"type", "message_delta"},
-                 {"delta", QJsonObject{{"stop_reason", "end_turn"}, {"stop_sequence", QJsonValue::Null}}},
-                 {"usage", QJsonObject{{"output_tokens", usage.completionTokens.value_or(0)}}}});
+                 {"delta", QJsonObject {{"stop_reason", "end_turn"}, {"stop_sequence", QJsonValue::Null}}},
+                 {"usage", QJsonObject {{"output_tokens", usage.completionTokens.value_or(0)}}}});
     appendEvent(lines, "message_stop", {{"type", "message_stop"}});
     return lines;
 }
@@ -98,5 +98,5 @@ QByteArray WireLines::anthropicDelta(const QString &text)
 {
     return data({{"type", "content_block_delta"},
                  {"index", 0},
-                 {"delta", QJsonObject{{"type", "text_delta"}, {"text", text}}}});
+                 {"delta", QJsonObject {{"type", "text_delta"}, {"text", text}}}});
 }

@@ -20,11 +20,11 @@ void collect(QQuickItem *item, const QString &objectName, QList<QQuickItem *> &f
 
 TranscriptWindow::TranscriptWindow(const std::optional<ChatMessages> &conversation)
 {
-    m_harness.seedProviders({ m_server.provider(ProviderWire::openAI) });
+    m_harness.seedProviders({m_server.provider(ProviderWire::openAI)});
     if (conversation) {
         Conversation seeded = Conversation::make(std::nullopt);
         seeded.messages = *conversation;
-        m_harness.seedConversations({ seeded });
+        m_harness.seedConversations({seeded});
     }
     if (!m_harness.start())
         return;

@@ -30,7 +30,7 @@ private slots:
 
         const QString text = CodeBlockText::richText(highlighted, background);
         QVERIFY(text.contains(QStringLiteral("&lt;b&gt;")));
-        for (CodeColor role : { CodeColor::base, CodeColor::keyword, CodeColor::number, CodeColor::comment }) {
+        for (CodeColor role : {CodeColor::base, CodeColor::keyword, CodeColor::number, CodeColor::comment}) {
             QVERIFY2(text.contains(CodePalette::color(role, dark)), qPrintable(text));
             QVERIFY2(!text.contains(CodePalette::color(role, !dark)), qPrintable(text));
         }
@@ -41,7 +41,7 @@ private slots:
         MarkdownBlockModel model;
         model.setText(QStringLiteral("plain"));
         QCOMPARE(CodeBlockText::richText(model.data(model.index(0), MarkdownBlockModel::HighlightedRole), Qt::white),
-            QString());
+                 QString());
         QCOMPARE(CodeBlockText::richText(QStringLiteral("<b>not code</b>"), Qt::white), QString());
     }
 };

@@ -46,9 +46,9 @@ private slots:
         QSignalSpy changed(&feedback, &CopyFeedback::copiedChanged);
 
         feedback.copy(QStringLiteral("let a = 1"));
-        QCOMPARE(clipboard.texts, QStringList { QStringLiteral("let a = 1") });
+        QCOMPARE(clipboard.texts, QStringList {QStringLiteral("let a = 1")});
         QVERIFY(feedback.copied());
-        QCOMPARE(scheduler.delays, QList { 1200ms });
+        QCOMPARE(scheduler.delays, QList {1200ms});
         scheduler.runFirst();
         QVERIFY(!feedback.copied());
         QCOMPARE(changed.count(), 2);
@@ -62,7 +62,7 @@ private slots:
         feedback.setScheduler(scheduler.hook());
         feedback.copy(QStringLiteral("one"));
         feedback.copy(QStringLiteral("two"));
-        QCOMPARE(clipboard.texts, (QStringList { QStringLiteral("one"), QStringLiteral("two") }));
+        QCOMPARE(clipboard.texts, (QStringList {QStringLiteral("one"), QStringLiteral("two")}));
         QCOMPARE(scheduler.pending.size(), 2);
         QSignalSpy changed(&feedback, &CopyFeedback::copiedChanged);
         scheduler.runFirst();

@@ -35,7 +35,7 @@ int plainItemsShowing(QQuickItem *root, const QString &text, QStringList &faults
         if (isPlain(root)) {
             count += shownText.contains(text) ? 1 : 0;
         } else if (shownText.contains(text) || shownText.contains(QLatin1String("<img"), Qt::CaseInsensitive)
-            || shownText.contains(QLatin1String("<h1"), Qt::CaseInsensitive)) {
+                   || shownText.contains(QLatin1String("<h1"), Qt::CaseInsensitive)) {
             faults << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(root->metaObject()->className()), shownText);
         }
     }
@@ -55,7 +55,7 @@ QQuickItem *rootOf(QQuickWindow *window)
 // The text the entry `entry` draws: the one text item inside it.
 QString entryText(QQuickItem *entry)
 {
-    QList<QQuickItem *> pending { entry };
+    QList<QQuickItem *> pending {entry};
     while (!pending.isEmpty()) {
         QQuickItem *item = pending.takeFirst();
         if (item != entry && isTextItem(item))
@@ -91,8 +91,8 @@ class TestHostileText : public QObject
                               "```html\n<img src=\"%4\">\n```\n\n"
                               "| a | b |\n|---|---|\n| <img src=\"%5\"> | ![t](%6) |\n")
             .arg(m_server.url(QStringLiteral("/p.png")), m_server.url(QStringLiteral("/i.png")),
-                m_server.url(QStringLiteral("/u.png")), m_server.url(QStringLiteral("/c.png")),
-                m_server.url(QStringLiteral("/t.png")), m_server.url(QStringLiteral("/t2.png")));
+                 m_server.url(QStringLiteral("/u.png")), m_server.url(QStringLiteral("/c.png")),
+                 m_server.url(QStringLiteral("/t.png")), m_server.url(QStringLiteral("/t2.png")));
     }
 
 private slots:
@@ -121,18 +121,18 @@ private slots:
         Provider hostile = m_server.provider(ProviderWire::openAI);
         hostile.name = raw;
         hostile.model = raw;
-        hostile.cachedModels = { QStringLiteral("plain"), raw };
+        hostile.cachedModels = {QStringLiteral("plain"), raw};
         Provider other = m_server.provider(ProviderWire::openAI);
         other.id = QUuid::createUuid();
         other.name = QStringLiteral("other");
-        harness.seedProviders({ hostile, other });
-        Conversation titled = Conversation::make(hostile.id, Timestamp { 20 });
+        harness.seedProviders({hostile, other});
+        Conversation titled = Conversation::make(hostile.id, Timestamp {20});
         titled.title = raw;
-        titled.messages = { ChatMessage::make(ChatRole::user, markdownWithImages()),
-            ChatMessage::make(ChatRole::assistant, markdownWithImages()) };
-        Conversation plain = Conversation::make(hostile.id, Timestamp { 10 });
+        titled.messages = {ChatMessage::make(ChatRole::user, markdownWithImages()),
+                           ChatMessage::make(ChatRole::assistant, markdownWithImages())};
+        Conversation plain = Conversation::make(hostile.id, Timestamp {10});
         plain.title = QStringLiteral("plain");
-        harness.seedConversations({ titled, plain });
+        harness.seedConversations({titled, plain});
         QVERIFY(harness.start());
         QVERIFY(harness.waitForKeychain());
         QQuickWindow *main = harness.mainWindow();
@@ -187,7 +187,7 @@ private slots:
         plainItemsShowing(rootOf(settings), raw, faults);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 
-        m_server.setModelsReply(ServerReply::models({ raw, QStringLiteral("plain") }));
+        m_server.setModelsReply(ServerReply::models({raw, QStringLiteral("plain")}));
         WindowHarness::click(harness.item(QStringLiteral("fetchModelsButton"), settings));
         QTRY_VERIFY(shown(harness.item(QStringLiteral("chooseModelButton"), settings)));
         WindowHarness::click(harness.item(QStringLiteral("chooseModelButton"), settings));

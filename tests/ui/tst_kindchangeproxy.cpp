@@ -18,18 +18,18 @@ private slots:
         QTest::addColumn<QString>("after");
         QTest::addColumn<QStringList>("kinds");
         QTest::addColumn<int>("replaced"); // row removed and inserted, -1 for none
-        QTest::addColumn<int>("changed");  // row changed in place, -1 for none
+        QTest::addColumn<int>("changed"); // row changed in place, -1 for none
 
         QTest::newRow("paragraph becomes a table")
-            << "Intro\n\n| a | b |" << "Intro\n\n| a | b |\n|---|---|\n| 1 | 2 |"
-            << QStringList { "paragraph", "table" } << 1 << -1;
+            << "Intro\n\n| a | b |"
+            << "Intro\n\n| a | b |\n|---|---|\n| 1 | 2 |" << QStringList {"paragraph", "table"} << 1 << -1;
         QTest::newRow("table grows a row")
-            << "Intro\n\n| a | b |\n|---|---|\n| 1 | 2 |" << "Intro\n\n| a | b |\n|---|---|\n| 1 | 2 |\n| 3 | 4 |"
-            << QStringList { "paragraph", "table" } << -1 << 1;
-        QTest::newRow("paragraph grows")
-            << "Intro\n\nSome" << "Intro\n\nSome more" << QStringList { "paragraph", "paragraph" } << -1 << 1;
-        QTest::newRow("new block after")
-            << "# Title" << "# Title\n\n- item" << QStringList { "heading", "bullet" } << -1 << -1;
+            << "Intro\n\n| a | b |\n|---|---|\n| 1 | 2 |"
+            << "Intro\n\n| a | b |\n|---|---|\n| 1 | 2 |\n| 3 | 4 |" << QStringList {"paragraph", "table"} << -1 << 1;
+        QTest::newRow("paragraph grows") << "Intro\n\nSome"
+                                         << "Intro\n\nSome more" << QStringList {"paragraph", "paragraph"} << -1 << 1;
+        QTest::newRow("new block after") << "# Title"
+                                         << "# Title\n\n- item" << QStringList {"heading", "bullet"} << -1 << -1;
     }
 
     void growthReplacesOnlyRowsThatChangeKind()

@@ -11,7 +11,7 @@
 namespace {
 Conversation conversation(const QString &title, double updatedAt, const ChatMessages &messages = {})
 {
-    Conversation c = Conversation::make(std::nullopt, Timestamp { updatedAt });
+    Conversation c = Conversation::make(std::nullopt, Timestamp {updatedAt});
     c.title = title;
     c.messages = messages;
     return c;
@@ -19,8 +19,8 @@ Conversation conversation(const QString &title, double updatedAt, const ChatMess
 
 Provider provider(const QString &name, const QString &model, const QStringList &cached)
 {
-    return { QUuid::createUuid(), name, ProviderWire::openAI, QStringLiteral("http://127.0.0.1:9/v1"), model, cached,
-        QStringLiteral("key") };
+    return {QUuid::createUuid(),  name, ProviderWire::openAI, QStringLiteral("http://127.0.0.1:9/v1"), model, cached,
+            QStringLiteral("key")};
 }
 
 bool shown(QQuickItem *item)
@@ -29,8 +29,8 @@ bool shown(QQuickItem *item)
 }
 
 // Opens a popup menu by clicking `opener` and waits until it is open.
-bool openMenu(
-    WindowHarness &harness, const QString &opener, const QString &menu, Qt::MouseButton button = Qt::LeftButton)
+bool openMenu(WindowHarness &harness, const QString &opener, const QString &menu,
+              Qt::MouseButton button = Qt::LeftButton)
 {
     WindowHarness::click(harness.item(opener), button);
     return QTest::qWaitFor([&] {
@@ -51,7 +51,7 @@ private slots:
     void withoutProvidersTheWindowInvitesToOpenSettings()
     {
         WindowHarness harness;
-        harness.seedConversations({ conversation(QStringLiteral("kept"), 10) });
+        harness.seedConversations({conversation(QStringLiteral("kept"), 10)});
         QVERIFY(harness.start());
         QVERIFY(harness.mainWindow()->minimumWidth() >= 760);
         QVERIFY(harness.mainWindow()->minimumHeight() >= 480);
@@ -83,8 +83,8 @@ private slots:
         QTest::keyClick(harness.mainWindow(), Qt::Key_N, Qt::ControlModifier);
         QTRY_VERIFY(banner->isVisible());
         QQuickItem *text = harness.item(QStringLiteral("bannerText"));
-        QVERIFY(text->property("text").toString().startsWith(
-            QStringLiteral("Your conversations could not be saved to ") + file + QStringLiteral(": ")));
+        QVERIFY(text->property("text").toString().startsWith(QStringLiteral("Your conversations could not be saved to ")
+                                                             + file + QStringLiteral(": ")));
         QCOMPARE(text->property("textFormat").toInt(), int(Qt::PlainText));
 
         WindowHarness::click(harness.item(QStringLiteral("bannerDismissButton")));
@@ -115,7 +115,7 @@ private slots:
         WindowHarness harness;
         const Conversation first = conversation(QStringLiteral("first"), 20);
         const Conversation second = conversation(QStringLiteral("second"), 10);
-        harness.seedConversations({ first, second });
+        harness.seedConversations({first, second});
         QVERIFY(harness.start());
 
         QVERIFY(
@@ -162,9 +162,9 @@ private slots:
     void theModelMenuWritesTheProvidersModel()
     {
         WindowHarness harness;
-        const Provider chosen = provider(
-            QStringLiteral("Groq"), QStringLiteral("alpha"), { QStringLiteral("alpha"), QStringLiteral("beta") });
-        harness.seedProviders({ chosen, provider(QStringLiteral("bare"), {}, {}) });
+        const Provider chosen = provider(QStringLiteral("Groq"), QStringLiteral("alpha"),
+                                         {QStringLiteral("alpha"), QStringLiteral("beta")});
+        harness.seedProviders({chosen, provider(QStringLiteral("bare"), {}, {})});
         QVERIFY(harness.start());
         QVERIFY(shown(harness.item(QStringLiteral("headerView"))));
         QCOMPARE(harness.item(QStringLiteral("modelLabel"))->property("text").toString(), QStringLiteral("alpha"));
@@ -177,8 +177,8 @@ private slots:
         QTRY_VERIFY(!harness.find(QStringLiteral("modelMenu"))->property("visible").toBool());
 
         harness.providers().setSelectedID(harness.providers().providers().at(1).id);
-        QCOMPARE(
-            harness.item(QStringLiteral("modelLabel"))->property("text").toString(), QStringLiteral("Choose model"));
+        QCOMPARE(harness.item(QStringLiteral("modelLabel"))->property("text").toString(),
+                 QStringLiteral("Choose model"));
         QVERIFY(openMenu(harness, QStringLiteral("modelMenuButton"), QStringLiteral("modelMenu")));
         QQuickItem *placeholder = harness.item(QStringLiteral("noModelsItem"));
         QVERIFY(shown(placeholder));
@@ -190,11 +190,12 @@ private slots:
     {
         WindowHarness harness;
         const Conversation empty = conversation(QStringLiteral("empty"), 20);
-        const Conversation used = conversation(QStringLiteral("used"), 10,
-            { ChatMessage::make(ChatRole::user, QStringLiteral("q")),
-                ChatMessage::make(ChatRole::assistant, QStringLiteral("a"), TokenUsage { 12, 30, {} }) });
-        harness.seedConversations({ empty, used });
-        harness.seedProviders({ provider(QStringLiteral("p"), QStringLiteral("m"), {}) });
+        const Conversation used
+            = conversation(QStringLiteral("used"), 10,
+                           {ChatMessage::make(ChatRole::user, QStringLiteral("q")),
+                            ChatMessage::make(ChatRole::assistant, QStringLiteral("a"), TokenUsage {12, 30, {}})});
+        harness.seedConversations({empty, used});
+        harness.seedProviders({provider(QStringLiteral("p"), QStringLiteral("m"), {})});
         QVERIFY(harness.start());
 
         QQuickItem *exportButton = harness.item(QStringLiteral("exportButton"));

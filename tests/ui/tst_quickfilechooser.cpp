@@ -9,8 +9,7 @@
 namespace {
 FileChooser::Request request()
 {
-    return { QStringLiteral("Import Config"), QString(), QString(),
-        { QStringLiteral("JSON"), QStringLiteral("json") } };
+    return {QStringLiteral("Import Config"), QString(), QString(), {QStringLiteral("JSON"), QStringLiteral("json")}};
 }
 
 // The first visible item of the window whose text is `text`.
@@ -59,7 +58,7 @@ private slots:
         QCOMPARE(window->title(), QStringLiteral("Import Config"));
         QVERIFY(window->modality() == Qt::ApplicationModal);
         window->close();
-        QCOMPARE(answers, (QList<std::optional<QString>> { std::nullopt }));
+        QCOMPARE(answers, (QList<std::optional<QString>> {std::nullopt}));
         QTRY_VERIFY(!chooser.findChild<QQuickWindow *>());
     }
 
@@ -91,7 +90,7 @@ private slots:
         QVERIFY(open);
         QTRY_VERIFY(open->isEnabled());
         WindowHarness::click(open);
-        QCOMPARE(answers, (QList<std::optional<QString>> { path }));
+        QCOMPARE(answers, (QList<std::optional<QString>> {path}));
         window->close();
         QCOMPARE(answers.size(), 1);
     }

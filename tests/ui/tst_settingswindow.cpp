@@ -74,10 +74,10 @@ private slots:
         WindowHarness harness;
         QVERIFY(openSettings(harness));
 
-        QVERIFY(clickMenuItem(
-            harness, QStringLiteral("addProviderButton"), QStringLiteral("presetMenu"), QStringLiteral("preset:Groq")));
-        QVERIFY(clickMenuItem(
-            harness, QStringLiteral("addProviderButton"), QStringLiteral("presetMenu"), QStringLiteral("preset:Groq")));
+        QVERIFY(clickMenuItem(harness, QStringLiteral("addProviderButton"), QStringLiteral("presetMenu"),
+                              QStringLiteral("preset:Groq")));
+        QVERIFY(clickMenuItem(harness, QStringLiteral("addProviderButton"), QStringLiteral("presetMenu"),
+                              QStringLiteral("preset:Groq")));
         const Providers providers = harness.providers().providers();
         QCOMPARE(providers.size(), 2);
         QCOMPARE(providers.at(1).name, QStringLiteral("Groq"));
@@ -111,8 +111,8 @@ private slots:
     {
         WindowHarness harness;
         QVERIFY(openSettings(harness));
-        QVERIFY(clickMenuItem(
-            harness, QStringLiteral("addProviderButton"), QStringLiteral("presetMenu"), QStringLiteral("preset:Groq")));
+        QVERIFY(clickMenuItem(harness, QStringLiteral("addProviderButton"), QStringLiteral("presetMenu"),
+                              QStringLiteral("preset:Groq")));
         QQuickItem *keyField = item(harness, QStringLiteral("apiKeyField"));
         WindowHarness::click(keyField);
         QGuiApplication::clipboard()->setText(QStringLiteral("gsk-pasted\r\nX-Injected: 1"));
@@ -125,8 +125,8 @@ private slots:
         WindowHarness::click(item(harness, QStringLiteral("saveButton")));
         QVERIFY(shown(error));
         QCOMPARE(error->property("text").toString(),
-            QStringLiteral("The API key contains control characters (such as a line break) and was not saved. "
-                           "Paste the key alone."));
+                 QStringLiteral("The API key contains control characters (such as a line break) and was not saved. "
+                                "Paste the key alone."));
         QVERIFY(!shown(item(harness, QStringLiteral("savedMark"))));
         QCOMPARE(harness.providers().providers().first().apiKey, QString());
 
@@ -148,7 +148,7 @@ private slots:
         WindowHarness harness;
         QVERIFY(openSettings(harness));
         QVERIFY(clickMenuItem(harness, QStringLiteral("addProviderButton"), QStringLiteral("presetMenu"),
-            QStringLiteral("preset:Custom (OpenAI-compatible)")));
+                              QStringLiteral("preset:Custom (OpenAI-compatible)")));
 
         QQuickItem *error = item(harness, QStringLiteral("fetchError"));
         WindowHarness::click(item(harness, QStringLiteral("fetchModelsButton")));
@@ -165,9 +165,9 @@ private slots:
         QVERIFY(!shown(error));
         QTRY_VERIFY(shown(item(harness, QStringLiteral("chooseModelButton"))));
         QCOMPARE(item(harness, QStringLiteral("chooseModelButton"))->property("text").toString(),
-            QStringLiteral("Choose (12)"));
+                 QStringLiteral("Choose (12)"));
         QVERIFY(clickMenuItem(harness, QStringLiteral("chooseModelButton"), QStringLiteral("chooseModelMenu"),
-            QStringLiteral("choose:m07")));
+                              QStringLiteral("choose:m07")));
         QTRY_COMPARE(item(harness, QStringLiteral("modelField"))->property("text").toString(), QStringLiteral("m07"));
         QCOMPARE(harness.providers().providers().first().model, QString());
         QCOMPARE(harness.providers().providers().first().cachedModels, names);
@@ -177,8 +177,13 @@ private slots:
     void aPlainHttpBaseURLWarnsThatTheKeyIsSentUnencrypted()
     {
         WindowHarness harness;
-        harness.seedProviders({ { QUuid::createUuid(), QStringLiteral("a"), ProviderWire::openAI,
-            QStringLiteral("https://api.example.com/v1"), {}, {}, {} } });
+        harness.seedProviders({{QUuid::createUuid(),
+                                QStringLiteral("a"),
+                                ProviderWire::openAI,
+                                QStringLiteral("https://api.example.com/v1"),
+                                {},
+                                {},
+                                {}}});
         QVERIFY(openSettings(harness));
         QQuickItem *warning = item(harness, QStringLiteral("unencryptedWarning"));
         QVERIFY(warning && !shown(warning));
@@ -193,9 +198,9 @@ private slots:
     void removingProvidersDownToNone()
     {
         WindowHarness harness;
-        const Provider a { QUuid::createUuid(), QStringLiteral("a"), ProviderWire::openAI, {}, {}, {}, {} };
-        const Provider b { QUuid::createUuid(), QStringLiteral("b"), ProviderWire::anthropic, {}, {}, {}, {} };
-        harness.seedProviders({ a, b });
+        const Provider a {QUuid::createUuid(), QStringLiteral("a"), ProviderWire::openAI, {}, {}, {}, {}};
+        const Provider b {QUuid::createUuid(), QStringLiteral("b"), ProviderWire::anthropic, {}, {}, {}, {}};
+        harness.seedProviders({a, b});
         QVERIFY(openSettings(harness));
         QCOMPARE(settings(harness)->selection(), a.id);
         WindowHarness::click(item(harness, QStringLiteral("providerRow1")));
@@ -216,7 +221,7 @@ private slots:
     {
         WindowHarness harness;
         harness.seedProviders(
-            { { QUuid::createUuid(), QStringLiteral("a"), ProviderWire::openAI, {}, {}, {}, QStringLiteral("sk-a") } });
+            {{QUuid::createUuid(), QStringLiteral("a"), ProviderWire::openAI, {}, {}, {}, QStringLiteral("sk-a")}});
         QVERIFY(openSettings(harness));
         QVERIFY(harness.waitForKeychain());
         QQuickItem *note = item(harness, QStringLiteral("backupNote"));

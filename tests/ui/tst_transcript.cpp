@@ -9,9 +9,8 @@
 #include <QQuickStyle>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtQuickTest/quicktest.h>
 #include <QTextDocument>
-
+#include <QtQuickTest/quicktest.h>
 
 namespace {
 
@@ -112,7 +111,7 @@ private slots:
         QQuickItem *frame = w.find(QStringLiteral("composerFrame"));
         QQuickItem *input = w.find(QStringLiteral("composerInput"));
         input->forceActiveFocus();
-        QList<qreal> heights { frame->height() };
+        QList<qreal> heights {frame->height()};
         for (int line = 2; line <= 9; ++line) {
             w.pressKey(Qt::Key_Return, Qt::ShiftModifier);
             w.type(QStringLiteral("line"));
@@ -188,12 +187,14 @@ private slots:
         TranscriptWindow w(longConversation(12));
         QVERIFY(w.isReady());
         QTRY_VERIFY_WITH_TIMEOUT(w.distanceFromEnd() <= 1, waitLimit);
-        const QString reply = QString(QStringLiteral("line of the reply\n\n")).repeated(600); // outlasts a slow run; stopped at the end
+        const QString reply
+            = QString(QStringLiteral("line of the reply\n\n")).repeated(600); // outlasts a slow run; stopped at the end
         w.server().setChatReply(ProviderWire::openAI, streamed(reply, 19, 25));
 
         send(w, QStringLiteral("Go on"));
         // The view follows the growing reply.
-        QTRY_VERIFY_WITH_TIMEOUT(w.chat().messageModel()->lastContentLength() > 0 && !w.scroll().contentChangeInProgress(), waitLimit);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            w.chat().messageModel()->lastContentLength() > 0 && !w.scroll().contentChangeInProgress(), waitLimit);
         QTRY_VERIFY_WITH_TIMEOUT(w.chat().messageModel()->lastContentLength() > 200, waitLimit);
         QTRY_VERIFY_WITH_TIMEOUT(w.distanceFromEnd() <= ScrollController::nearBottomThreshold, waitLimit);
         // On a loaded machine a late geometry report can read as a scroll for a moment; near the
@@ -232,8 +233,7 @@ private slots:
     {
         TranscriptWindow w(ChatMessages {});
         QVERIFY(w.isReady());
-        w.server().setChatReply(ProviderWire::openAI,
-                                ServerReply::status(401, R"({"error":{"message":"bad key"}})"));
+        w.server().setChatReply(ProviderWire::openAI, ServerReply::status(401, R"({"error":{"message":"bad key"}})"));
 
         send(w, QStringLiteral("Hello"));
         QTRY_VERIFY_WITH_TIMEOUT(!w.chat().isStreaming(), waitLimit);
@@ -258,8 +258,8 @@ private slots:
     {
         QFETCH(QString, button);
         const QString markdown = QStringLiteral("Use **bold** and `code`:\n\n- one\n- two");
-        TranscriptWindow w(ChatMessages { ChatMessage::make(ChatRole::user, QStringLiteral("Show me")),
-                                          ChatMessage::make(ChatRole::assistant, markdown, TokenUsage { 12, 34, 46 }) });
+        TranscriptWindow w(ChatMessages {ChatMessage::make(ChatRole::user, QStringLiteral("Show me")),
+                                         ChatMessage::make(ChatRole::assistant, markdown, TokenUsage {12, 34, 46})});
         QVERIFY(w.isReady());
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         QQuickItem *bubble = nullptr;
@@ -278,7 +278,8 @@ private slots:
         QVERIFY(footer->property("copied").toBool());
         QCOMPARE(label->property("text").toString(), QStringLiteral("Copied"));
         // The other bubble is untouched.
-        QVERIFY(!TranscriptWindow::findIn(w.bubble(0), QStringLiteral("headerCopyButton"))->property("copied").toBool());
+        QVERIFY(
+            !TranscriptWindow::findIn(w.bubble(0), QStringLiteral("headerCopyButton"))->property("copied").toBool());
 
         QTRY_COMPARE_WITH_TIMEOUT(label->property("text").toString(), QStringLiteral("Copy"), 5000);
         QVERIFY(!header->property("copied").toBool());
@@ -287,8 +288,8 @@ private slots:
 
     void emptyReplyShowsOnlyItsPlaceholder()
     {
-        TranscriptWindow w(ChatMessages { ChatMessage::make(ChatRole::user, QStringLiteral("Hi")),
-                                          ChatMessage::make(ChatRole::assistant, QString()) });
+        TranscriptWindow w(ChatMessages {ChatMessage::make(ChatRole::user, QStringLiteral("Hi")),
+                                         ChatMessage::make(ChatRole::assistant, QString())});
         QVERIFY(w.isReady());
         QQuickItem *bubble = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((bubble = w.bubble(1)), waitLimit);
@@ -304,9 +305,10 @@ private slots:
     // fourth, and every cell sits in its header's column.
     void raggedTableRowsFollowTheHeader()
     {
-        TranscriptWindow w(ChatMessages { ChatMessage::make(
+        TranscriptWindow w(ChatMessages {ChatMessage::make(
             ChatRole::assistant,
-            QStringLiteral("| Name | Kind | **Size** |\n|---|---|---|\n| a.txt | text |\n| b.png | image | 4 KB | extra |")) });
+            QStringLiteral(
+                "| Name | Kind | **Size** |\n|---|---|---|\n| a.txt | text |\n| b.png | image | 4 KB | extra |"))});
         QVERIFY(w.isReady());
         QQuickItem *table = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((table = w.find(QStringLiteral("tableBlock"))), waitLimit);
@@ -318,7 +320,7 @@ private slots:
         QStringList texts;
         for (QQuickItem *cell : cells)
             texts.append(plainText(cell));
-        QCOMPARE(texts, QStringList({ "a.txt", "text", "", "b.png", "image", "4 KB" }));
+        QCOMPARE(texts, QStringList({"a.txt", "text", "", "b.png", "image", "4 KB"}));
         QCOMPARE(plainText(headers[2]), QStringLiteral("Size"));
         QVERIFY(headers[0]->property("font").value<QFont>().bold());
         for (int i = 0; i < cells.size(); ++i)
@@ -329,9 +331,9 @@ private slots:
     void codeBlockCopiesExactlyItsCode()
     {
         const QString code = QStringLiteral("def greet(name):\n\treturn f\"<b>{name}</b>\"  # done");
-        TranscriptWindow w(ChatMessages { ChatMessage::make(
-            ChatRole::assistant,
-            QStringLiteral("Here:\n\n```Python\n") + code + QStringLiteral("\n```\n\n```\nplain\n```")) });
+        TranscriptWindow w(ChatMessages {ChatMessage::make(ChatRole::assistant,
+                                                           QStringLiteral("Here:\n\n```Python\n") + code
+                                                               + QStringLiteral("\n```\n\n```\nplain\n```"))});
         QVERIFY(w.isReady());
         QList<QQuickItem *> blocks;
         QTRY_COMPARE((blocks = w.findAll(QStringLiteral("codeBlock"))).size(), 2);
@@ -388,8 +390,8 @@ private slots:
     // Heading sizes are the view's: 22, 19 and 17 pixels, then 15 from level 4 on.
     void headingsAreSizedByTheirLevel()
     {
-        TranscriptWindow w(ChatMessages { ChatMessage::make(
-            ChatRole::assistant, QStringLiteral("# one\n\n## two\n\n### three\n\n#### four\n\n###### six")) });
+        TranscriptWindow w(ChatMessages {ChatMessage::make(
+            ChatRole::assistant, QStringLiteral("# one\n\n## two\n\n### three\n\n#### four\n\n###### six"))});
         QVERIFY(w.isReady());
         QList<QQuickItem *> headings;
         QTRY_COMPARE_WITH_TIMEOUT((headings = w.findAll(QStringLiteral("headingBlock"))).size(), 5, waitLimit);
@@ -399,7 +401,7 @@ private slots:
             QVERIFY(font.bold());
             sizes.insert(plainText(heading), font.pixelSize());
         }
-        const QMap<QString, int> expected { { "one", 22 }, { "two", 19 }, { "three", 17 }, { "four", 15 }, { "six", 15 } };
+        const QMap<QString, int> expected {{"one", 22}, {"two", 19}, {"three", 17}, {"four", 15}, {"six", 15}};
         QCOMPARE(sizes, expected);
     }
 
@@ -408,7 +410,7 @@ private slots:
     {
         const QString line = QStringLiteral("let total = values.reduce((sum, value) => sum + value, 0); ").repeated(4);
         TranscriptWindow w(ChatMessages {
-            ChatMessage::make(ChatRole::assistant, QStringLiteral("```js\n") + line + QStringLiteral("\n```")) });
+            ChatMessage::make(ChatRole::assistant, QStringLiteral("```js\n") + line + QStringLiteral("\n```"))});
         QVERIFY(w.isReady());
         QQuickItem *codeText = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((codeText = w.find(QStringLiteral("codeText"))), waitLimit);

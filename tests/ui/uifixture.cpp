@@ -31,7 +31,7 @@ int seed()
     Provider groq = Provider::presets().at(0);
     groq.id = QUuid::createUuid();
     groq.apiKey = QStringLiteral("gsk-screenshot-key-0123456789");
-    groq.cachedModels = { QStringLiteral("llama-3.1-8b-instant"), groq.model, QStringLiteral("mixtral-8x7b-32768") };
+    groq.cachedModels = {QStringLiteral("llama-3.1-8b-instant"), groq.model, QStringLiteral("mixtral-8x7b-32768")};
     Provider anthropic = Provider::presets().at(2);
     anthropic.id = QUuid::createUuid();
     providers.add(groq);
@@ -39,35 +39,37 @@ int seed()
 
     ConversationStore conversations;
     conversations.merge({
-        conversation(QStringLiteral("Sum a CSV column in Python and Rust"), 0.5,
-            { said(ChatRole::user, QStringLiteral("How do I sum a column of a CSV file? Show **Python** and Rust.")),
-                said(ChatRole::assistant, QStringLiteral(
-                    "# Summing a CSV column\n\n"
-                    "Both languages read the file row by row; the `csv` readers handle quoting for you.\n\n"
-                    "## Python\n\n"
-                    "```python\nimport csv\n\ndef total(path, column):\n"
-                    "    with open(path, newline=\"\") as f:\n"
-                    "        return sum(float(row[column]) for row in csv.DictReader(f))\n```\n\n"
-                    "## Rust\n\n"
-                    "```rust\nfn total(path: &str) -> Result<f64, Box<dyn Error>> {\n"
-                    "    let mut sum = 0.0;\n    for record in csv::Reader::from_path(path)?.records() {\n"
-                    "        sum += record?[1].parse::<f64>()?;\n    }\n    Ok(sum)\n}\n```\n\n"
-                    "### Things to check\n\n"
-                    "1. The file has a header row.\n2. Empty cells are skipped or counted as zero.\n\n"
-                    "- Python: no extra package\n- Rust: add the `csv` crate\n\n"
-                    "> Very large files are better read in chunks.\n\n"
-                    "| Language | Library | Speed |\n|---|---|---|\n| Python | csv | good |\n"
-                    "| Rust | csv crate | fast |\n| Go | encoding/csv |\n"),
-                    TokenUsage { 24, 312, 336 }) }),
+        conversation(
+            QStringLiteral("Sum a CSV column in Python and Rust"), 0.5,
+            {said(ChatRole::user, QStringLiteral("How do I sum a column of a CSV file? Show **Python** and Rust.")),
+             said(
+                 ChatRole::assistant,
+                 QStringLiteral("# Summing a CSV column\n\n"
+                                "Both languages read the file row by row; the `csv` readers handle quoting for you.\n\n"
+                                "## Python\n\n"
+                                "```python\nimport csv\n\ndef total(path, column):\n"
+                                "    with open(path, newline=\"\") as f:\n"
+                                "        return sum(float(row[column]) for row in csv.DictReader(f))\n```\n\n"
+                                "## Rust\n\n"
+                                "```rust\nfn total(path: &str) -> Result<f64, Box<dyn Error>> {\n"
+                                "    let mut sum = 0.0;\n    for record in csv::Reader::from_path(path)?.records() {\n"
+                                "        sum += record?[1].parse::<f64>()?;\n    }\n    Ok(sum)\n}\n```\n\n"
+                                "### Things to check\n\n"
+                                "1. The file has a header row.\n2. Empty cells are skipped or counted as zero.\n\n"
+                                "- Python: no extra package\n- Rust: add the `csv` crate\n\n"
+                                "> Very large files are better read in chunks.\n\n"
+                                "| Language | Library | Speed |\n|---|---|---|\n| Python | csv | good |\n"
+                                "| Rust | csv crate | fast |\n| Go | encoding/csv |\n"),
+                 TokenUsage {24, 312, 336})}),
         conversation(QStringLiteral("Packing list for a week in Lisbon"), 1,
-            { said(ChatRole::user, QStringLiteral("What should I pack for a week in Lisbon in May?")),
-                said(ChatRole::assistant,
-                    QStringLiteral("Light layers, a rain jacket and comfortable shoes for the hills."),
-                    TokenUsage { 18, 26, 44 }) }),
+                     {said(ChatRole::user, QStringLiteral("What should I pack for a week in Lisbon in May?")),
+                      said(ChatRole::assistant,
+                           QStringLiteral("Light layers, a rain jacket and comfortable shoes for the hills."),
+                           TokenUsage {18, 26, 44})}),
         conversation(QStringLiteral("Explain the borrow checker"), 26,
-            { said(ChatRole::user, QStringLiteral("Explain the borrow checker in two sentences.")),
-                said(ChatRole::assistant, QStringLiteral("It makes sure references never outlive their data."),
-                    TokenUsage { 15, 20, {} }) }),
+                     {said(ChatRole::user, QStringLiteral("Explain the borrow checker in two sentences.")),
+                      said(ChatRole::assistant, QStringLiteral("It makes sure references never outlive their data."),
+                           TokenUsage {15, 20, {}})}),
         conversation(QStringLiteral("New Chat"), 50, {}),
     });
 

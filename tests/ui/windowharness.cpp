@@ -46,9 +46,9 @@ bool WindowHarness::start()
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->setInitialProperties({
-        { QStringLiteral("providerStore"), QVariant::fromValue(&providers()) },
-        { QStringLiteral("conversationStore"), QVariant::fromValue(&conversations()) },
-        { QStringLiteral("fileChooser"), QVariant::fromValue(static_cast<FileChooser *>(&fileChooser())) },
+        {QStringLiteral("providerStore"), QVariant::fromValue(&providers())},
+        {QStringLiteral("conversationStore"), QVariant::fromValue(&conversations())},
+        {QStringLiteral("fileChooser"), QVariant::fromValue(static_cast<FileChooser *>(&fileChooser()))},
     });
     m_engine->load(QUrl(QStringLiteral("qrc:/Orvane/Ui/Main.qml")));
     if (m_engine->rootObjects().isEmpty())

@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const char *languages[] = { "swift", "py", "ts", "go", "rs", "sh", "json", "c++", "other" };
+    static const char *languages[] = {"swift", "py", "ts", "go", "rs", "sh", "json", "c++", "other"};
     if (size < 2)
         return 0;
     const std::optional<QString> language

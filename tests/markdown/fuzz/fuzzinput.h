@@ -6,11 +6,11 @@
 
 // Fuzzer bytes as text: even first byte reads the rest as UTF-8, odd as raw UTF-16 (so unpaired
 // surrogates and U+0000 reach the code too).
-inline QString fuzzText(const uint8_t* data, size_t size, size_t skip = 1)
+inline QString fuzzText(const uint8_t *data, size_t size, size_t skip = 1)
 {
     if (size <= skip)
         return QString();
-    const char* bytes = reinterpret_cast<const char*>(data + skip);
+    const char *bytes = reinterpret_cast<const char *>(data + skip);
     const qsizetype length = qsizetype(size - skip);
     if (data[0] % 2 == 0)
         return QString::fromUtf8(bytes, length);

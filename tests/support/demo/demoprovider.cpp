@@ -88,7 +88,7 @@ int main(int argc, char *argv[])
     ProviderServer server;
 
     const QStringList deltas = pieces(QString::fromUtf8(demoReply));
-    const TokenUsage usage{42, deltas.size(), 42 + deltas.size()};
+    const TokenUsage usage {42, deltas.size(), 42 + deltas.size()};
     for (ProviderWire wire : Wire::allCases())
         server.setChatReply(wire, ServerReply::sse(WireLines::reply(wire, deltas, usage)).withDelay(12));
     server.setModelsReply(ServerReply::models({"demo-fast", "demo-large", "demo-markdown"}));
