@@ -1,6 +1,7 @@
 #include "messagelistmodel.h"
 
 #include "usagelabel.h"
+
 #include <QCoreApplication>
 
 namespace {

@@ -3,6 +3,7 @@
 #include "providererrortext.h"
 #include "providerreply.h"
 #include "replylimits.h"
+
 #include <QCoreApplication>
 
 ChatServiceError ChatServiceError::transport(const QNetworkReply &reply)

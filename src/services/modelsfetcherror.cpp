@@ -3,6 +3,7 @@
 #include "providererrortext.h"
 #include "providerreply.h"
 #include "replylimits.h"
+
 #include <QCoreApplication>
 
 ModelsFetchError ModelsFetchError::transport(const QNetworkReply &reply)

@@ -1,4 +1,5 @@
 #include "providererrortext.h"
+
 #include <QCoreApplication>
 
 namespace ProviderErrorText {

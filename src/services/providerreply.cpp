@@ -1,4 +1,5 @@
 #include "providerreply.h"
+
 #include <QCoreApplication>
 
 bool ProviderReply::isTransportError(QNetworkReply::NetworkError error)
