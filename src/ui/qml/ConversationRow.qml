@@ -40,7 +40,7 @@ ItemDelegate {
             maximumLineCount: 1
             color: row.highlighted ? row.palette.highlightedText : row.palette.windowText
         }
-        Label {
+        PlainLabel {
             Layout.fillWidth: true
             text: row.updatedText
             font.pixelSize: Math.round(row.font.pixelSize * 0.8)

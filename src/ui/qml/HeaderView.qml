@@ -139,7 +139,7 @@ Pane {
             }
         }
 
-        Label {
+        PlainLabel {
             objectName: "tokenTotal"
             visible: pane.header.tokenTotalText.length > 0
             text: pane.header.tokenTotalText

@@ -216,7 +216,7 @@ ScrollView {
                     color: "#2f9e44"
                 }
             }
-            Label {
+            PlainLabel {
                 objectName: "saveError"
                 Layout.fillWidth: true
                 visible: view.editor !== null && view.editor.saveError.length > 0

@@ -135,7 +135,7 @@ Pane {
                             Instantiator {
                                 model: settings.presetNames
                                 // Qt 6.4's qmllint does not follow ids into a delegate; they resolve at run time.
-                                delegate: MenuItem {
+                                delegate: PlainMenuItem {
                                     id: presetItem
                                     required property int index
                                     required property string modelData
