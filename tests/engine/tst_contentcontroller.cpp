@@ -20,14 +20,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-Conversation conversation(const QString &title, double updatedAt, const ChatMessages &messages = {})
-{
-    Conversation c = Conversation::make(std::nullopt, Timestamp {updatedAt});
-    c.title = title;
-    c.messages = messages;
-    return c;
-}
-
 ChatMessage reply(std::optional<qint64> prompt, std::optional<qint64> completion, std::optional<qint64> total)
 {
     return ChatMessage::make(ChatRole::assistant, QStringLiteral("answer"), TokenUsage {prompt, completion, total});
@@ -75,7 +67,7 @@ private slots:
     void aSaveProblemIsShownOncePerRunOfFailedSaves()
     {
         Window window;
-        window.harness.seedConversations({conversation(QStringLiteral("kept"), 10)});
+        window.harness.seedConversations({StoreHarness::conversation(QStringLiteral("kept"), 10)});
         window.open();
         ConversationStore &chats = window.harness.conversations();
         const QString file = chats.filePath();
@@ -106,9 +98,9 @@ private slots:
     void showingOpensTheSelectedConversation()
     {
         Window window;
-        const Conversation older = conversation(QStringLiteral("older"), 10);
-        const Conversation newer
-            = conversation(QStringLiteral("newer"), 20, {ChatMessage::make(ChatRole::user, QStringLiteral("hello"))});
+        const Conversation older = StoreHarness::conversation(QStringLiteral("older"), 10);
+        const Conversation newer = StoreHarness::conversation(
+            QStringLiteral("newer"), 20, {ChatMessage::make(ChatRole::user, QStringLiteral("hello"))});
         window.harness.seedConversations({older, newer});
         window.open();
 
@@ -122,9 +114,9 @@ private slots:
     void switchingScrollsOnceAnimatedAndFocusesTheComposerLater()
     {
         Window window;
-        const Conversation first = conversation(QStringLiteral("first"), 20);
-        const Conversation second
-            = conversation(QStringLiteral("second"), 10, {ChatMessage::make(ChatRole::user, QStringLiteral("hi"))});
+        const Conversation first = StoreHarness::conversation(QStringLiteral("first"), 20);
+        const Conversation second = StoreHarness::conversation(
+            QStringLiteral("second"), 10, {ChatMessage::make(ChatRole::user, QStringLiteral("hi"))});
         window.harness.seedConversations({first, second});
         window.open();
 
@@ -147,9 +139,9 @@ private slots:
     void aNewerSwitchMakesThePendingSequenceStale()
     {
         Window window;
-        const Conversation a = conversation(QStringLiteral("a"), 30);
-        const Conversation b = conversation(QStringLiteral("b"), 20);
-        const Conversation c = conversation(QStringLiteral("c"), 10);
+        const Conversation a = StoreHarness::conversation(QStringLiteral("a"), 30);
+        const Conversation b = StoreHarness::conversation(QStringLiteral("b"), 20);
+        const Conversation c = StoreHarness::conversation(QStringLiteral("c"), 10);
         window.harness.seedConversations({a, b, c});
         window.open();
 
@@ -163,10 +155,10 @@ private slots:
     void deletingTheOpenConversationOpensTheNextOne()
     {
         Window window;
-        const Conversation a
-            = conversation(QStringLiteral("a"), 20, {ChatMessage::make(ChatRole::user, QStringLiteral("in a"))});
-        const Conversation b
-            = conversation(QStringLiteral("b"), 10, {ChatMessage::make(ChatRole::user, QStringLiteral("in b"))});
+        const Conversation a = StoreHarness::conversation(QStringLiteral("a"), 20,
+                                                          {ChatMessage::make(ChatRole::user, QStringLiteral("in a"))});
+        const Conversation b = StoreHarness::conversation(QStringLiteral("b"), 10,
+                                                          {ChatMessage::make(ChatRole::user, QStringLiteral("in b"))});
         window.harness.seedConversations({a, b});
         window.open();
 
@@ -210,8 +202,8 @@ private slots:
     void renameKeepsItsTargetWhenTheSelectionMoves()
     {
         Window window;
-        const Conversation a = conversation(QStringLiteral("a"), 20);
-        const Conversation b = conversation(QStringLiteral("b"), 10);
+        const Conversation a = StoreHarness::conversation(QStringLiteral("a"), 20);
+        const Conversation b = StoreHarness::conversation(QStringLiteral("b"), 10);
         window.harness.seedConversations({a, b});
         window.open();
         SidebarController &sidebar = *window.controller->sidebar();
@@ -260,8 +252,8 @@ private slots:
     void tokenTotalTextAndExportFollowTheOpenConversation()
     {
         Window window;
-        const Conversation empty = conversation(QStringLiteral("empty"), 20);
-        const Conversation used = conversation(QStringLiteral("used"), 10, {reply(12, 30, {})});
+        const Conversation empty = StoreHarness::conversation(QStringLiteral("empty"), 20);
+        const Conversation used = StoreHarness::conversation(QStringLiteral("used"), 10, {reply(12, 30, {})});
         window.harness.seedConversations({empty, used});
         window.open();
         QCOMPARE(window.header().tokenTotalText(), QString());
@@ -375,8 +367,8 @@ private slots:
     void exportWritesTheTranscriptAsShown()
     {
         Window window;
-        const Conversation shown = conversation(QStringLiteral("Trip / plan"), 10,
-                                                {ChatMessage::make(ChatRole::user, QStringLiteral("where to?"))});
+        const Conversation shown = StoreHarness::conversation(
+            QStringLiteral("Trip / plan"), 10, {ChatMessage::make(ChatRole::user, QStringLiteral("where to?"))});
         window.harness.seedConversations({shown});
         window.open();
         const QString path = StoreHarness::home().path() + QStringLiteral("/out.md");
@@ -399,8 +391,8 @@ private slots:
     void exportTakesTheShownMessagesAndTheSelectedProvider()
     {
         Window window;
-        const Conversation stored = conversation(QStringLiteral("plan"), 10,
-                                                 {ChatMessage::make(ChatRole::user, QStringLiteral("where to?"))});
+        const Conversation stored = StoreHarness::conversation(
+            QStringLiteral("plan"), 10, {ChatMessage::make(ChatRole::user, QStringLiteral("where to?"))});
         window.harness.seedConversations({stored});
         window.harness.seedProviders({provider(QStringLiteral("Selected"), QStringLiteral("selected-model"))});
         window.open();

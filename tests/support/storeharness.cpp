@@ -64,3 +64,11 @@ bool StoreHarness::waitForKeychain()
         return true;
     return QTest::qWaitFor([this] { return m_providers->pendingKeychainJobs() == 0; }, 20000);
 }
+
+Conversation StoreHarness::conversation(const QString &title, double updatedAt, const ChatMessages &messages)
+{
+    Conversation c = Conversation::make(std::nullopt, Timestamp {updatedAt});
+    c.title = title;
+    c.messages = messages;
+    return c;
+}

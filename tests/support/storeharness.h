@@ -22,6 +22,8 @@ public:
     // Before makeStores(): the conversations file and the provider preferences the stores will load.
     void seedConversations(const Conversations &conversations);
     void seedProviders(const Providers &providers);
+    // A conversation to seed: its title, update time (seconds since the reference date) and messages.
+    static Conversation conversation(const QString &title, double updatedAt, const ChatMessages &messages = {});
 
     // Makes the stores from what was seeded.
     void makeStores();

@@ -9,14 +9,6 @@
 #include <QtTest>
 
 namespace {
-Conversation conversation(const QString &title, double updatedAt, const ChatMessages &messages = {})
-{
-    Conversation c = Conversation::make(std::nullopt, Timestamp {updatedAt});
-    c.title = title;
-    c.messages = messages;
-    return c;
-}
-
 Provider provider(const QString &name, const QString &model, const QStringList &cached)
 {
     return {QUuid::createUuid(),  name, ProviderWire::openAI, QStringLiteral("http://127.0.0.1:9/v1"), model, cached,
@@ -51,7 +43,7 @@ private slots:
     void withoutProvidersTheWindowInvitesToOpenSettings()
     {
         WindowHarness harness;
-        harness.seedConversations({conversation(QStringLiteral("kept"), 10)});
+        harness.seedConversations({StoreHarness::conversation(QStringLiteral("kept"), 10)});
         QVERIFY(harness.start());
         QVERIFY(harness.mainWindow()->minimumWidth() >= 760);
         QVERIFY(harness.mainWindow()->minimumHeight() >= 480);
@@ -113,8 +105,8 @@ private slots:
     void renameAndDeleteFromTheRowMenu()
     {
         WindowHarness harness;
-        const Conversation first = conversation(QStringLiteral("first"), 20);
-        const Conversation second = conversation(QStringLiteral("second"), 10);
+        const Conversation first = StoreHarness::conversation(QStringLiteral("first"), 20);
+        const Conversation second = StoreHarness::conversation(QStringLiteral("second"), 10);
         harness.seedConversations({first, second});
         QVERIFY(harness.start());
 
@@ -189,11 +181,11 @@ private slots:
     void tokenTotalAndExportFollowTheOpenConversation()
     {
         WindowHarness harness;
-        const Conversation empty = conversation(QStringLiteral("empty"), 20);
-        const Conversation used
-            = conversation(QStringLiteral("used"), 10,
-                           {ChatMessage::make(ChatRole::user, QStringLiteral("q")),
-                            ChatMessage::make(ChatRole::assistant, QStringLiteral("a"), TokenUsage {12, 30, {}})});
+        const Conversation empty = StoreHarness::conversation(QStringLiteral("empty"), 20);
+        const Conversation used = StoreHarness::conversation(
+            QStringLiteral("used"), 10,
+            {ChatMessage::make(ChatRole::user, QStringLiteral("q")),
+             ChatMessage::make(ChatRole::assistant, QStringLiteral("a"), TokenUsage {12, 30, {}})});
         harness.seedConversations({empty, used});
         harness.seedProviders({provider(QStringLiteral("p"), QStringLiteral("m"), {})});
         QVERIFY(harness.start());
