@@ -139,6 +139,8 @@ private slots:
             openMenu(harness, QStringLiteral("conversationRow0"), QStringLiteral("conversationMenu"), Qt::RightButton));
         WindowHarness::click(harness.item(QStringLiteral("renameItem")));
         QTRY_VERIFY(shown(dialog));
+        // Escape goes to whatever has focus: the prompt only once it took it.
+        QTRY_VERIFY(dialog->hasActiveFocus());
         QTest::keyClick(harness.mainWindow(), Qt::Key_Escape);
         QTRY_VERIFY(!shown(dialog));
 
