@@ -18,13 +18,17 @@ Dialog {
     visible: sidebar.renaming
     focus: true
 
+    // The row menu that opened the prompt may still be closing, and gives focus back when it is
+    // done (late on a busy machine): take it again once the prompt is fully open.
     onAboutToShow: field.forceActiveFocus()
+    onOpened: field.forceActiveFocus()
     onClosed: sidebar.cancelRename()
 
     TextField {
         id: field
         objectName: "renameField"
         width: parent.width
+        focus: true
         placeholderText: qsTr("Title")
         text: dialog.sidebar.renameText
         onTextEdited: dialog.sidebar.renameText = text
