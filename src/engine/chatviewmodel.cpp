@@ -96,7 +96,8 @@ void ChatViewModel::send(const std::optional<Provider> &provider)
     setInput({});
     persist();
 
-    const ChatMessage reply = ChatMessage::make(ChatRole::assistant, {});
+    ChatMessage reply = ChatMessage::make(ChatRole::assistant, {});
+    reply.model = provider->model;
     m_messages.append(reply);
     setStreaming(true);
     m_lastFlush = m_timing.now();

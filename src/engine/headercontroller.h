@@ -20,7 +20,8 @@ class QNetworkAccessManager;
 // the conversation's token total and the transcript export. Model lists fetched here are kept
 // per provider for the window's life (fetchedModels) and saved as the provider's cachedModels;
 // a fetch's result is filed under the provider it was started for, whatever is selected when it
-// ends. Fetch and export failures go to the chat's errorText. Main thread only.
+// ends. It keeps the chat's cost labels at the providers' current prices. Fetch and export failures go to the chat's
+// errorText. Main thread only.
 class HeaderController : public QObject
 {
     Q_OBJECT
@@ -39,6 +40,8 @@ class HeaderController : public QObject
     Q_PROPERTY(bool fetchingModels READ fetchingModels NOTIFY fetchingModelsChanged)
     // "N tokens", or empty when the conversation has no total to show.
     Q_PROPERTY(QString tokenTotalText READ tokenTotalText NOTIFY tokenTotalChanged)
+    // "≈ $0.012": what the replies whose cost is known came to; empty when none's is.
+    Q_PROPERTY(QString costTotalText READ costTotalText NOTIFY tokenTotalChanged)
     // False while the open conversation has no messages.
     Q_PROPERTY(bool canExport READ canExport NOTIFY canExportChanged)
 
@@ -59,6 +62,7 @@ public:
     const QHash<QUuid, QStringList> &fetchedModels() const { return m_fetchedModels; }
     std::optional<qint64> conversationTokenTotal() const;
     QString tokenTotalText() const;
+    QString costTotalText() const;
     bool canExport() const;
 
     // Sum over the messages' usage: totalTokens as reported, else prompt plus completion when
@@ -83,6 +87,7 @@ signals:
 private:
     std::optional<Provider> selectedProvider() const;
     void setFetchingModels(bool fetching);
+    void updatePrices();
 
     ChatViewModel *m_chat;
     QNetworkAccessManager *m_network;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/chatmessage.h"
+#include "model/modelprice.h"
 
 #include <QAbstractListModel>
 
@@ -22,6 +23,8 @@ public:
         RoleLabelRole, // "roleLabel": "You", "Assistant" or "System"
         ContentRole, // "content": the raw Markdown text; empty while a reply waits
         UsageLabelRole, // "usageLabel": e.g. "12↑ 34↓ · 46 tokens"; empty when none is due
+        ModelRole, // "model": the model the reply's request named, as shown; empty when unknown
+        CostLabelRole, // "costLabel": "≈ $0.0021" at the user's prices; empty when not known
     };
     Q_ENUM(Role)
 
@@ -40,6 +43,9 @@ public:
     // The first message with that id gets `text` added to its content; false when none has it.
     bool appendContent(const QUuid &id, const QString &text);
     bool setUsage(const QUuid &id, const TokenUsage &usage);
+    // The prices the cost labels are reckoned at (ReplyCost::pricesOf).
+    void setPrices(const ModelPrices &prices);
+    const ModelPrices &prices() const { return m_prices; }
     bool remove(const QUuid &id);
     // Row of the first message with that id, or -1.
     int rowOf(const QUuid &id) const;
@@ -53,4 +59,5 @@ private:
     void notifyFrom(int countBefore, int lastLengthBefore);
 
     ChatMessages m_messages;
+    ModelPrices m_prices;
 };

@@ -4,7 +4,7 @@
 
 ChatMessage ChatMessage::make(ChatRole role, const QString &content, std::optional<TokenUsage> usage)
 {
-    return {QUuid::createUuid(), role, content, std::move(usage)};
+    return {QUuid::createUuid(), role, content, std::move(usage), {}};
 }
 
 QJsonObject ChatMessage::toJson() const
@@ -16,6 +16,8 @@ QJsonObject ChatMessage::toJson() const
     };
     if (usage)
         object.insert(QStringLiteral("usage"), usage->toJson());
+    if (!model.isEmpty())
+        object.insert(QStringLiteral("model"), model);
     return object;
 }
 
@@ -37,6 +39,7 @@ std::optional<ChatMessage> ChatMessage::fromJson(const QJsonValue &value, const 
         if (!message.usage)
             return std::nullopt;
     }
+    message.model = read.optionalString(QStringLiteral("model"));
     if (!read.ok())
         return std::nullopt;
     return message;

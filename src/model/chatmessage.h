@@ -16,6 +16,8 @@ struct ChatMessage
     ChatRole role = ChatRole::user;
     QString content;
     std::optional<TokenUsage> usage;
+    // A reply's model as its request named it; empty when unknown (older replies, user messages).
+    QString model {};
 
     // A new message with a fresh random id.
     static ChatMessage make(ChatRole role, const QString &content, std::optional<TokenUsage> usage = {});

@@ -56,8 +56,17 @@ ChatRequest::makeRequest(const Provider &provider, const ChatMessages &messages,
         return ChatServiceError::invalidBaseURL();
     QNetworkRequest request = ProviderEndpoint::request(*url);
     request.setRawHeader("Content-Type", "application/json");
-    if (!ProviderEndpoint::setKeyHeaders(request, provider.wire, apiKey))
+    Provider sent = provider;
+    sent.apiKey = apiKey;
+    QString headerProblem;
+    switch (ProviderEndpoint::setHeaders(request, sent, &headerProblem)) {
+    case ProviderEndpoint::HeaderFault::key:
         return ChatServiceError::invalidAPIKey();
+    case ProviderEndpoint::HeaderFault::header:
+        return ChatServiceError::invalidSettings(headerProblem);
+    case ProviderEndpoint::HeaderFault::none:
+        break;
+    }
     const QJsonObject body
         = provider.wire == ProviderWire::openAI ? openAIBody(provider, messages) : anthropicBody(provider, messages);
     return ChatRequest {request, QJsonDocument(body).toJson(QJsonDocument::Compact)};

@@ -16,7 +16,9 @@ struct ChatRequest
     QByteArray body;
 
     // invalidBaseURL when no endpoint URL can be formed; invalidAPIKey when the key holds a
-    // control character (Provider::isSendableKey); otherwise the key is sent exactly as given.
+    // control character (Provider::isSendableKey); otherwise the key is sent exactly as given,
+    // and not at all for a provider that takes none. invalidSettings for an extra header that
+    // cannot be sent.
     static std::variant<ChatRequest, ChatServiceError> makeRequest(const Provider &provider,
                                                                    const ChatMessages &messages, const QString &apiKey);
 };

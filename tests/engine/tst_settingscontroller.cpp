@@ -70,9 +70,13 @@ private slots:
         QCOMPARE(settings.controller->editor(), nullptr);
         QVERIFY(!settings.controller->canRemove());
         settings.controller->removeSelected();
-        QCOMPARE(settings.controller->presetNames(),
-                 (QStringList {QStringLiteral("Groq"), QStringLiteral("OpenAI"), QStringLiteral("Anthropic"),
-                               QStringLiteral("Custom (OpenAI-compatible)")}));
+        QStringList names;
+        for (const Provider &preset : Provider::presets())
+            names.append(preset.name);
+        QCOMPARE(settings.controller->presetNames(), names);
+        // The menu's groups together hold every preset once, the local servers on their own.
+        QCOMPARE(SettingsController::cloudPresets(), (QList<int> {0, 1, 2, 3, 7, 8, 9, 10, 11}));
+        QCOMPARE(SettingsController::localPresets(), (QList<int> {4, 5, 6}));
     }
 
     void openingSelectsTheChatProvider()
