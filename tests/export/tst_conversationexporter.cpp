@@ -102,7 +102,7 @@ private slots:
             << "Chat" << ChatMessages {modelled, message(ChatRole::assistant, "b")} << none << none
             << head
                 + QStringLiteral(
-                    "_\n\n## Assistant \u00B7 gpt-4o\u240Amini _(42 tokens)_\n\nHello\n\n## Assistant\n\nb\n\n");
+                    "_\n\n## Assistant \u00B7 gpt-4o mini _(42 tokens)_\n\nHello\n\n## Assistant\n\nb\n\n");
         QTest::newRow("assistant without usage") << "Chat" << ChatMessages {message(ChatRole::assistant, "a")} << none
                                                  << none << head + "_\n\n## Assistant\n\na\n\n";
         QTest::newRow("a total of zero is shown")
