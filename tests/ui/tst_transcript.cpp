@@ -252,6 +252,7 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::newRow("header") << QStringLiteral("headerCopyButton");
         QTest::newRow("footer") << QStringLiteral("footerCopyButton");
+        QTest::newRow("footer word") << QStringLiteral("copyLabel");
     }
 
     void copyButtonsPutTheMarkdownOnTheClipboard()
@@ -266,12 +267,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((bubble = w.bubble(1)), waitLimit);
 
         QQuickItem *header = TranscriptWindow::findIn(bubble, QStringLiteral("headerCopyButton"));
-        QQuickItem *footer = TranscriptWindow::findIn(bubble, QStringLiteral("footerCopyButton"));
-        QQuickItem *label = TranscriptWindow::findIn(bubble, QStringLiteral("copyLabel"));
+        QQuickItem *footer = w.findInBubble(1, QStringLiteral("footerCopyButton"));
+        QQuickItem *label = w.findInBubble(1, QStringLiteral("copyLabel"));
         QCOMPARE(label->property("text").toString(), QStringLiteral("Copy"));
         QCOMPARE(TranscriptWindow::findIn(bubble, QStringLiteral("usageLabel"))->property("text").toString(),
                  QStringLiteral("· 12↑ 34↓ · 46 tokens"));
-        w.click(TranscriptWindow::findIn(bubble, button));
+        w.click(w.findInBubble(1, button));
 
         QCOMPARE(QGuiApplication::clipboard()->text(), markdown);
         QVERIFY(header->property("copied").toBool());
@@ -293,9 +294,9 @@ private slots:
         QVERIFY(w.isReady());
         QQuickItem *bubble = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((bubble = w.bubble(1)), waitLimit);
-        QVERIFY(TranscriptWindow::findIn(bubble, QStringLiteral("placeholder")));
+        QVERIFY(w.findInBubble(1, QStringLiteral("placeholder")));
         QVERIFY(!TranscriptWindow::findIn(bubble, QStringLiteral("headerCopyButton")));
-        QVERIFY(!TranscriptWindow::findIn(bubble, QStringLiteral("footer")));
+        QVERIFY(!w.findInBubble(1, QStringLiteral("footer")));
         QVERIFY(!TranscriptWindow::findIn(bubble, QStringLiteral("usageLabel")));
         // The user's bubble sits at the right, the reply at the left.
         QVERIFY(w.bubble(0)->childItems().last()->x() > w.bubble(1)->childItems().last()->x());
@@ -380,7 +381,7 @@ private slots:
         const int copiedAt = w.chat().messageModel()->lastContentLength();
         QTRY_VERIFY_WITH_TIMEOUT(w.chat().messageModel()->lastContentLength() > copiedAt + 60, waitLimit);
         QVERIFY(kept);
-        const QList<QQuickItem *> blocks = TranscriptWindow::findAllIn(w.bubble(1), QStringLiteral("codeBlock"));
+        const QList<QQuickItem *> blocks = w.findAllInBubble(1, QStringLiteral("codeBlock"));
         QCOMPARE(blocks.size(), 1);
         QCOMPARE(blocks.first(), kept.data());
         w.click(w.find(QStringLiteral("stopButton")));
