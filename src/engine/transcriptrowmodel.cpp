@@ -10,6 +10,8 @@ using Kind = MarkdownBlock::Kind;
 
 struct TranscriptRowModel::Message
 {
+    // Follows the message's row in `messages` as rows come and go there.
+    QPersistentModelIndex source;
     std::unique_ptr<MarkdownBlockModel> blocks = std::make_unique<MarkdownBlockModel>();
     int firstRow = 0;
     int rowCount = 0;
@@ -67,7 +69,8 @@ void TranscriptRowModel::setMessages(MessageListModel *messages)
         connect(m_source, &QAbstractItemModel::rowsMoved, this, &TranscriptRowModel::reload);
         connect(m_source, &QAbstractItemModel::rowsInserted, this,
                 [this](const QModelIndex &, int first, int last) { insertMessages(first, last); });
-        connect(m_source, &QAbstractItemModel::rowsRemoved, this,
+        // Before the source forgets them, so views can still read the rows they lose.
+        connect(m_source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
                 [this](const QModelIndex &, int first, int last) { removeMessages(first, last); });
         connect(m_source, &QAbstractItemModel::dataChanged, this, &TranscriptRowModel::messagesChangedData);
     }
@@ -95,6 +98,7 @@ void TranscriptRowModel::reload()
 std::unique_ptr<TranscriptRowModel::Message> TranscriptRowModel::makeMessage(int index)
 {
     auto message = std::make_unique<Message>();
+    message->source = QPersistentModelIndex(m_source->index(index));
     Message *raw = message.get();
     MarkdownBlockModel *blocks = message->blocks.get();
     const auto dirty = [raw](int row) { raw->dirtyFrom = std::min(raw->dirtyFrom, row); };
@@ -130,6 +134,10 @@ QList<TranscriptRowModel::Row> TranscriptRowModel::rowsOf(const Message &message
             row.kind = RowKind::block;
             row.block = b;
             row.blockKind = blocks.block(b).kind;
+            if (row.blockKind != Kind::table)
+                row.text = blocks.block(b).text.mid(pieces[p].start, pieces[p].length);
+            row.number = blocks.block(b).number;
+            row.language = blocks.block(b).language;
             row.piece = pieces[p];
             row.wholeBlock = pieces.size() == 1;
             row.blockStart = p == 0;
@@ -219,7 +227,7 @@ void TranscriptRowModel::updateContent(int index)
 {
     Message &message = *m_messages[index];
     message.dirtyFrom = INT_MAX;
-    message.blocks->setText(m_source->messages().at(index).content);
+    message.blocks->setText(message.source.data(MessageListModel::ContentRole).toString());
     const int dirtyFrom = message.dirtyFrom;
     message.dirtyFrom = INT_MAX;
 
@@ -238,7 +246,7 @@ void TranscriptRowModel::updateContent(int index)
     for (int i = 0; i < kept; ++i) {
         Row &row = m_rows[first + 1 + i];
         const Row &now = fresh[1 + i];
-        if (row.sameLayout(now) && (row.block < 0 || row.block < dirtyFrom))
+        if (row.sameLayout(now) && (row.block < dirtyFrom || row.sameContent(now)))
             continue;
         row = now;
         const QModelIndex changed = this->index(first + 1 + i);
@@ -347,7 +355,7 @@ QVariant TranscriptRowModel::data(const QModelIndex &index, int role) const
     case HighlightedRole:
         return row.kind == RowKind::block ? blockData(row, message, role) : QVariant();
     default:
-        return m_source->data(m_source->index(messageIndex), role);
+        return message.source.data(role);
     }
 }
 

@@ -84,6 +84,11 @@ private:
         int block = -1;
         MarkdownBlock::Kind blockKind = MarkdownBlock::Kind::paragraph;
         BlockPiece piece;
+        // What the piece shows, to tell an unchanged piece of a changed block (tables: nothing,
+        // they are compared whole).
+        QString text;
+        qint64 number = 0;
+        std::optional<QString> language;
         bool wholeBlock = true;
         bool blockStart = true;
         bool blockEnd = true;
@@ -102,6 +107,11 @@ private:
             return kind == other.kind && blockKind == other.blockKind && block == other.block && piece == other.piece
                 && wholeBlock == other.wholeBlock && blockStart == other.blockStart && blockEnd == other.blockEnd
                 && boxStart == other.boxStart && boxEnd == other.boxEnd;
+        }
+        bool sameContent(const Row &other) const
+        {
+            return blockKind != MarkdownBlock::Kind::table && text == other.text && number == other.number
+                && language == other.language;
         }
     };
     struct Message;
