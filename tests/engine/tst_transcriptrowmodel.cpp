@@ -59,16 +59,17 @@ private slots:
     void rowsOfAConversation()
     {
         MessageListModel messages;
-        messages.setMessages({ChatMessage::make(ChatRole::user, QStringLiteral("Hi **there**")),
-                              ChatMessage::make(ChatRole::assistant, QString()),
-                              ChatMessage::make(ChatRole::assistant, QStringLiteral("# Title\n\n- one\n- two"),
-                                                TokenUsage {1, 2, 3})});
+        messages.setMessages(
+            {ChatMessage::make(ChatRole::user, QStringLiteral("Hi **there**")),
+             ChatMessage::make(ChatRole::assistant, QString()),
+             ChatMessage::make(ChatRole::assistant, QStringLiteral("# Title\n\n- one\n- two"), TokenUsage {1, 2, 3})});
         TranscriptRowModel rows;
         QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
         rows.setMessages(&messages);
 
-        QCOMPARE(kinds(rows), (QStringList {"header", "paragraph", "footer", "header", "placeholder", "header",
-                                            "heading", "bullet", "bullet", "footer"}));
+        QCOMPARE(kinds(rows),
+                 (QStringList {"header", "paragraph", "footer", "header", "placeholder", "header", "heading", "bullet",
+                               "bullet", "footer"}));
         const auto at = [&](int row, int role) { return rows.index(row).data(role); };
         // The message's own roles reach every row of it.
         QCOMPARE(at(0, MessageListModel::RoleLabelRole).toString(), QStringLiteral("You"));
@@ -109,7 +110,8 @@ private slots:
         QCOMPARE(kinds(rows).mid(3), (QStringList {"header", "placeholder"}));
 
         messages.appendContent(reply.id, QStringLiteral("First words"));
-        QCOMPARE(recorder.take(), (QStringList {"removed 4-4", "inserted 4-4", "inserted 5-5", "changed 3", "changed 5"}));
+        QCOMPARE(recorder.take(),
+                 (QStringList {"removed 4-4", "inserted 4-4", "inserted 5-5", "changed 3", "changed 5"}));
         QCOMPARE(kinds(rows).mid(3), (QStringList {"header", "paragraph", "footer"}));
 
         messages.appendContent(reply.id, QStringLiteral(" and more"));
