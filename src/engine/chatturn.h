@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/chatmessage.h"
+#include "model/conversationsettings.h"
 #include "model/provider.h"
 #include "services/chatstream.h"
 
@@ -14,6 +15,7 @@ struct ChatTurn
 {
     Provider provider;
     ChatMessages history;
+    ConversationSettings settings;
     QUuid replyId;
     QString pendingText;
     QPointer<ChatStream> stream;

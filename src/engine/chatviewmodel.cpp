@@ -105,6 +105,7 @@ void ChatViewModel::send(const std::optional<Provider> &provider)
     auto turn = std::make_shared<ChatTurn>();
     turn->provider = *provider;
     turn->history = historyToSend(reply.id);
+    turn->settings = openSettings();
     turn->replyId = reply.id;
     m_streamTask = turn;
     m_timing.runLater(0ms, [self = QPointer(this), turn] {
@@ -134,7 +135,7 @@ void ChatViewModel::startTurn(const std::shared_ptr<ChatTurn> &turn)
 {
     if (turn->ended)
         return;
-    ChatStream *stream = m_service.stream(turn->provider, turn->history, this);
+    ChatStream *stream = m_service.stream(turn->provider, turn->history, turn->settings, this);
     turn->stream = stream;
     connect(stream, &ChatStream::eventReceived, this,
             [this, turn](const ChatEvent &event) { handleEvent(*turn, event); });
@@ -214,6 +215,17 @@ void ChatViewModel::persist()
 {
     if (m_conversationID && m_store)
         m_store->updateMessages(*m_conversationID, messages());
+}
+
+ConversationSettings ChatViewModel::openSettings() const
+{
+    if (!m_store || !m_conversationID)
+        return {};
+    for (const Conversation &conversation : m_store->conversations()) {
+        if (conversation.id == *m_conversationID)
+            return conversation.settings();
+    }
+    return {};
 }
 
 ChatMessages ChatViewModel::historyToSend(const QUuid &replyId) const

@@ -98,6 +98,8 @@ private:
     void mergeUsage(const QUuid &id, const TokenUsage &reported);
     void persist();
     ChatMessages historyToSend(const QUuid &replyId) const;
+    // The open conversation's system prompt and parameters as the store holds them.
+    ConversationSettings openSettings() const;
 
     MainLoopTiming m_timing;
     std::unique_ptr<QNetworkAccessManager> m_ownNetwork; // only with the parameterless constructor

@@ -14,6 +14,8 @@
 #include <optional>
 
 class ChatViewModel;
+class ConversationSettingsController;
+Q_MOC_INCLUDE("engine/conversationsettingscontroller.h")
 class QNetworkAccessManager;
 
 // The header row of one main window: the provider picker, the model menu with its fetched lists,
@@ -44,6 +46,8 @@ class HeaderController : public QObject
     Q_PROPERTY(QString costTotalText READ costTotalText NOTIFY tokenTotalChanged)
     // False while the open conversation has no messages.
     Q_PROPERTY(bool canExport READ canExport NOTIFY canExportChanged)
+    // The open conversation's system prompt and parameters, behind the header's settings popover.
+    Q_PROPERTY(ConversationSettingsController *conversationSettings READ conversationSettings CONSTANT)
 
 public:
     HeaderController(ChatViewModel *chat, QNetworkAccessManager *network, QObject *parent = nullptr);
@@ -64,6 +68,7 @@ public:
     QString tokenTotalText() const;
     QString costTotalText() const;
     bool canExport() const;
+    ConversationSettingsController *conversationSettings() const { return m_conversationSettings; }
 
     // Sum over the messages' usage: totalTokens as reported, else prompt plus completion when
     // that is positive; none when nothing counted or the sum is not positive.
@@ -96,4 +101,5 @@ private:
     QPointer<FileChooser> m_fileChooser;
     QHash<QUuid, QStringList> m_fetchedModels;
     bool m_fetchingModels = false;
+    ConversationSettingsController *m_conversationSettings;
 };

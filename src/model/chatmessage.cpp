@@ -4,7 +4,12 @@
 
 ChatMessage ChatMessage::make(ChatRole role, const QString &content, std::optional<TokenUsage> usage)
 {
-    return {QUuid::createUuid(), role, content, std::move(usage), {}};
+    ChatMessage message;
+    message.id = QUuid::createUuid();
+    message.role = role;
+    message.content = content;
+    message.usage = std::move(usage);
+    return message;
 }
 
 QJsonObject ChatMessage::toJson() const
@@ -18,6 +23,16 @@ QJsonObject ChatMessage::toJson() const
         object.insert(QStringLiteral("usage"), usage->toJson());
     if (!model.isEmpty())
         object.insert(QStringLiteral("model"), model);
+    if (!reasoning.isEmpty())
+        object.insert(QStringLiteral("reasoning"), reasoning);
+    if (!thinkingSignature.isEmpty())
+        object.insert(QStringLiteral("thinkingSignature"), thinkingSignature);
+    if (!redactedThinking.isEmpty())
+        object.insert(QStringLiteral("redactedThinking"), QJsonArray::fromStringList(redactedThinking));
+    if (thinkingSeconds)
+        object.insert(QStringLiteral("thinkingSeconds"), *thinkingSeconds);
+    if (ending)
+        object.insert(QStringLiteral("ending"), Ending::rawValue(*ending));
     return object;
 }
 
@@ -40,6 +55,11 @@ std::optional<ChatMessage> ChatMessage::fromJson(const QJsonValue &value, const 
             return std::nullopt;
     }
     message.model = read.optionalString(QStringLiteral("model"));
+    message.reasoning = read.optionalString(QStringLiteral("reasoning"));
+    message.thinkingSignature = read.optionalString(QStringLiteral("thinkingSignature"));
+    message.redactedThinking = read.optionalStringList(QStringLiteral("redactedThinking"));
+    message.thinkingSeconds = read.optionalInteger(QStringLiteral("thinkingSeconds"));
+    message.ending = Ending::fromRawValue(read.optionalString(QStringLiteral("ending")));
     if (!read.ok())
         return std::nullopt;
     return message;

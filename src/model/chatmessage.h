@@ -1,15 +1,18 @@
 #pragma once
 
 #include "chatrole.h"
+#include "replyending.h"
 #include "tokenusage.h"
 
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 #include <optional>
 
-// One message of a conversation. An assistant reply's content grows while it streams.
+// One message of a conversation. An assistant reply's content grows while it streams; a
+// reasoning model's thinking grows apart from it, in reasoning.
 struct ChatMessage
 {
     QUuid id;
@@ -18,12 +21,23 @@ struct ChatMessage
     std::optional<TokenUsage> usage;
     // A reply's model as its request named it; empty when unknown (older replies, user messages).
     QString model {};
+    // The model's reasoning before its answer; empty when none came.
+    QString reasoning;
+    // The signature the Anthropic wire sent with the thinking; empty when none.
+    QString thinkingSignature;
+    // The opaque data of thinking the provider sent encrypted, block by block, never shown.
+    QStringList redactedThinking;
+    // How long the model reasoned, in whole seconds; none when not measured.
+    std::optional<qint64> thinkingSeconds;
+    // How the reply ended when that was not its normal end.
+    std::optional<ReplyEnding> ending;
 
     // A new message with a fresh random id.
     static ChatMessage make(ChatRole role, const QString &content, std::optional<TokenUsage> usage = {});
 
     bool operator==(const ChatMessage &) const = default;
 
+    // The keys beyond id, role and content (and usage) are written only when set.
     QJsonObject toJson() const;
     static std::optional<ChatMessage> fromJson(const QJsonValue &value, const QString &path, QString *error);
 };

@@ -1,0 +1,38 @@
+#include "replyending.h"
+
+#include <QCoreApplication>
+
+namespace Ending {
+
+QString rawValue(ReplyEnding ending)
+{
+    switch (ending) {
+    case ReplyEnding::stopped:
+        return QStringLiteral("stopped");
+    case ReplyEnding::interrupted:
+        return QStringLiteral("interrupted");
+    }
+    return {};
+}
+
+std::optional<ReplyEnding> fromRawValue(const QString &raw)
+{
+    for (const ReplyEnding ending : {ReplyEnding::stopped, ReplyEnding::interrupted}) {
+        if (rawValue(ending) == raw)
+            return ending;
+    }
+    return std::nullopt;
+}
+
+QString displayText(ReplyEnding ending)
+{
+    switch (ending) {
+    case ReplyEnding::stopped:
+        return QCoreApplication::translate("ReplyEnding", "Stopped");
+    case ReplyEnding::interrupted:
+        return QCoreApplication::translate("ReplyEnding", "Connection lost — the reply may be incomplete");
+    }
+    return {};
+}
+
+} // namespace Ending
