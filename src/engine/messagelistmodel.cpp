@@ -56,8 +56,10 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> MessageListModel::roleNames() const
 {
     return {
-        {MessageIdRole, "messageId"},   {RoleRole, "role"},   {RoleLabelRole, "roleLabel"}, {ContentRole, "content"},
-        {UsageLabelRole, "usageLabel"}, {ModelRole, "model"}, {CostLabelRole, "costLabel"},
+        {MessageIdRole, "messageId"},   {RoleRole, "role"},
+        {RoleLabelRole, "roleLabel"},   {ContentRole, "content"},
+        {UsageLabelRole, "usageLabel"}, {ModelRole, "replyModel"},
+        {CostLabelRole, "costLabel"},
     };
 }
 

@@ -23,7 +23,7 @@ public:
         RoleLabelRole, // "roleLabel": "You", "Assistant" or "System"
         ContentRole, // "content": the raw Markdown text; empty while a reply waits
         UsageLabelRole, // "usageLabel": e.g. "12↑ 34↓ · 46 tokens"; empty when none is due
-        ModelRole, // "model": the model the reply's request named, as shown; empty when unknown
+        ModelRole, // "replyModel": the model the reply's request named, as shown; empty when unknown
         CostLabelRole, // "costLabel": "≈ $0.0021" at the user's prices; empty when not known
     };
     Q_ENUM(Role)
