@@ -66,7 +66,7 @@ ProviderEditorController::ProviderEditorController(ProviderStore *store, const Q
           {QStringLiteral("name"), QStringLiteral("value")},
           [](const EditableRowsModel::Row &row) { return ExtraHeader::problem(row.at(0).trimmed(), row.at(1)); }, this))
     , m_prices(new EditableRowsModel(
-          {QStringLiteral("model"), QStringLiteral("input"), QStringLiteral("output")},
+          {QStringLiteral("modelName"), QStringLiteral("input"), QStringLiteral("output")},
           [](const EditableRowsModel::Row &row) { return priceProblem(row); }, this))
     , m_connectionTest(new ConnectionTest(network, this))
 {

@@ -41,7 +41,7 @@ class ProviderEditorController : public QObject
     Q_PROPERTY(QString proxyProblem READ proxyProblem NOTIFY proxyChanged)
     // Extra headers, columns "name" and "value"; blank rows are not saved.
     Q_PROPERTY(EditableRowsModel *headers READ headers CONSTANT)
-    // Prices per million tokens, columns "model", "input" and "output".
+    // Prices per million tokens, columns "modelName", "input" and "output".
     Q_PROPERTY(EditableRowsModel *prices READ prices CONSTANT)
     Q_PROPERTY(ConnectionTest *connectionTest READ connectionTest CONSTANT)
     Q_PROPERTY(QString model READ model WRITE setModel NOTIFY modelChanged)

@@ -365,7 +365,7 @@ private slots:
         headers->setCell(0, QStringLiteral("name"), QStringLiteral(" X-Title "));
         headers->appendRow(); // left blank
         prices->appendRow();
-        prices->setCell(0, QStringLiteral("model"), QStringLiteral("m"));
+        prices->setCell(0, QStringLiteral("modelName"), QStringLiteral("m"));
         prices->setCell(0, QStringLiteral("input"), QStringLiteral("cheap"));
         refused(QStringLiteral("cheap"));
         prices->setCell(0, QStringLiteral("input"), QStringLiteral("0.15"));
