@@ -234,7 +234,7 @@ Pane {
                 TextField {
                     objectName: "proxyField"
                     Layout.fillWidth: true
-                    placeholderText: qsTr("System proxy (or http://host:port, socks5://host:port)")
+                    placeholderText: qsTr("System proxy, or http://host:port")
                     text: view.editor ? view.editor.proxy : ""
                     inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                     onTextEdited: view.editor.proxy = text
