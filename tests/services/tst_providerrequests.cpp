@@ -8,6 +8,7 @@
 #include "wirelines.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkProxyFactory>
 #include <QTest>
 
 Q_DECLARE_METATYPE(ProviderWire)
@@ -202,6 +203,24 @@ private slots:
         QCOMPARE(targets, expected);
         for (const RecordedRequest &request : requests)
             QVERIFY(!request.hasHeader("Proxy-Authorization"));
+    }
+
+    // Without a proxy of its own a provider goes the way the system says; here the environment.
+    void theSystemProxyIsUsedByDefault()
+    {
+        ProviderServer server;
+        HttpProxy proxy;
+        proxy.sendEverythingToLoopback();
+        qputenv("http_proxy", proxy.address().toUtf8());
+        QNetworkProxyFactory::setUseSystemConfiguration(true);
+        QNetworkAccessManager network;
+        Provider provider = server.provider(ProviderWire::openAI);
+        provider.baseURL = QStringLiteral("http://provider.invalid:%1/v1").arg(server.port());
+        const QList<RecordedRequest> requests = chatAndList(&network, server, provider);
+        QNetworkProxyFactory::setUseSystemConfiguration(false);
+        qunsetenv("http_proxy");
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(proxy.seen().size(), 2);
     }
 
     void anUnusableProxySendsNothing()

@@ -74,7 +74,8 @@ private:
             m_origin = new QTcpSocket(this);
             connect(m_origin, &QTcpSocket::readyRead, this, [this] { m_client->write(m_origin->readAll()); });
             connect(m_origin, &QTcpSocket::disconnected, m_client, &QTcpSocket::disconnectFromHost);
-            m_origin->connectToHost(target.host(), quint16(target.port(80)));
+            m_origin->connectToHost(m_proxy->m_toLoopback ? QStringLiteral("127.0.0.1") : target.host(),
+                                    quint16(target.port(80)));
         }
         const QByteArray path = target.path(QUrl::FullyEncoded).toLatin1()
             + (target.hasQuery() ? "?" + target.query(QUrl::FullyEncoded).toLatin1() : QByteArray());

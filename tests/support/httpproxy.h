@@ -29,6 +29,10 @@ public:
     // Requests without "Proxy-Authorization: Basic <base64 of credentials>" are answered 407.
     void requireCredentials(const QByteArray &credentials) { m_credentials = credentials; }
 
+    // Every request goes to 127.0.0.1 at its target's port, whatever host it names: a provider at
+    // a name that does not resolve ("provider.invalid") is reached only through this proxy.
+    void sendEverythingToLoopback() { m_toLoopback = true; }
+
     const QList<Seen> &seen() const { return m_seen; }
 
 private:
@@ -37,5 +41,6 @@ private:
 
     QTcpServer m_server;
     QByteArray m_credentials;
+    bool m_toLoopback = false;
     QList<Seen> m_seen;
 };
