@@ -53,7 +53,9 @@ void ConnectionTest::start(const Provider &provider)
 void ConnectionTest::chatInstead(const Provider &provider)
 {
     const ChatMessages hello {ChatMessage::make(ChatRole::user, QStringLiteral("Hi"))};
-    m_chat = ChatService(m_network).stream(provider, hello, this);
+    ConversationSettings oneToken;
+    oneToken.parameters.maxTokens = 1;
+    m_chat = ChatService(m_network).stream(provider, hello, oneToken, this);
     // Any event or a normal end means the endpoint answered a chat; the rest is not needed.
     const auto answered = [this] {
         ChatStream *chat = m_chat;

@@ -12,8 +12,8 @@ class QNetworkAccessManager;
 
 // The provider editor's "Test connection": asks for the model list with the fields as typed and
 // says in plain words how it went, with the round trip ("Connected in 180 ms — 42 models"). A
-// provider without a model list (404 or 405 there) is asked for a chat reply instead, which is
-// stopped at its first sign of life. A failure reads as it would for a send. Starting again
+// provider without a model list (404 or 405 there) is asked for a one-token chat reply instead,
+// which is stopped at its first sign of life. A failure reads as it would for a send. Starting again
 // abandons the test under way. Main thread only.
 class ConnectionTest : public QObject
 {

@@ -432,8 +432,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!test->running(), 30000);
         QCOMPARE(test->succeeded(), succeeded);
         QVERIFY2(QRegularExpression(result).match(test->resultText()).hasMatch(), qPrintable(test->resultText()));
-        for (const RecordedRequest &request : server.requests())
+        for (const RecordedRequest &request : server.requests()) {
             QCOMPARE(request.hasHeader("Authorization"), !noKey);
+            if (request.method == "POST")
+                QCOMPARE(request.json().value("max_tokens").toInt(), 1);
+        }
     }
 
     void aKeyWithControlCharactersIsNeitherSavedNorSent_data()
