@@ -269,6 +269,7 @@ HistoryFile::Saved HistoryFile::write(HistoryEntries entries)
             entry.stored = ranges.at(i);
             entry.stored.source = source;
             entry.pending.clear();
+            entry.changedAt = 0;
         }
     }
     saved.written = true;
