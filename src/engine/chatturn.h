@@ -14,6 +14,7 @@ struct ChatTurn
 {
     Provider provider;
     ChatMessages history;
+    QUuid questionId; // the user message this turn answers
     QUuid replyId;
     QString pendingText;
     QPointer<ChatStream> stream;

@@ -39,10 +39,24 @@ void ChatViewModel::setInput(const QString &input)
 
 void ChatViewModel::setErrorText(const QString &text)
 {
-    if (m_errorText == text)
+    setError(text, {});
+}
+
+void ChatViewModel::setError(const QString &text, const QString &details)
+{
+    if (m_errorText == text && m_errorDetails == details)
         return;
     m_errorText = text;
+    m_errorDetails = details;
     emit errorTextChanged();
+}
+
+void ChatViewModel::setRetryTarget(std::optional<QUuid> id)
+{
+    const bool could = canRetry();
+    m_retryTarget = id;
+    if (could != canRetry())
+        emit canRetryChanged();
 }
 
 void ChatViewModel::setStore(ConversationStore *store)
@@ -57,8 +71,11 @@ void ChatViewModel::setStreaming(bool streaming)
 {
     if (m_isStreaming == streaming)
         return;
+    const bool could = canRetry();
     m_isStreaming = streaming;
     emit isStreamingChanged();
+    if (could != canRetry())
+        emit canRetryChanged();
 }
 
 void ChatViewModel::activate(const std::optional<Conversation> &conversation)
@@ -70,6 +87,8 @@ void ChatViewModel::activate(const std::optional<Conversation> &conversation)
     m_conversationID = conversation ? std::optional(conversation->id) : std::nullopt;
     m_messages.setMessages(conversation ? conversation->messages : ChatMessages {});
     clearErrorText();
+    setRetryTarget(std::nullopt);
+    m_failedAttempts.clear();
     if (m_conversationID != remembered)
         m_lastFlush = m_timing.now();
 }
@@ -91,9 +110,31 @@ void ChatViewModel::send(const std::optional<Provider> &provider)
     if (!m_conversationID)
         return;
 
-    clearErrorText();
-    m_messages.append(ChatMessage::make(ChatRole::user, text));
     setInput({});
+    startTurn(text, *provider);
+}
+
+void ChatViewModel::retry(const std::optional<Provider> &provider)
+{
+    if (!canRetry() || !provider)
+        return;
+    const int row = m_messages.rowOf(*m_retryTarget);
+    const QString text = row >= 0 ? m_messages.messages().at(row).content : QString();
+    if (row < 0 || !m_conversationID) {
+        setRetryTarget(std::nullopt);
+        return;
+    }
+    m_failedAttempts.remove(*m_retryTarget);
+    m_messages.remove(*m_retryTarget);
+    startTurn(text, *provider);
+}
+
+void ChatViewModel::startTurn(const QString &text, const Provider &provider)
+{
+    clearErrorText();
+    setRetryTarget(std::nullopt);
+    const ChatMessage question = ChatMessage::make(ChatRole::user, text);
+    m_messages.append(question);
     persist();
 
     const ChatMessage reply = ChatMessage::make(ChatRole::assistant, {});
@@ -102,13 +143,14 @@ void ChatViewModel::send(const std::optional<Provider> &provider)
     m_lastFlush = m_timing.now();
 
     auto turn = std::make_shared<ChatTurn>();
-    turn->provider = *provider;
+    turn->provider = provider;
     turn->history = historyToSend(reply.id);
+    turn->questionId = question.id;
     turn->replyId = reply.id;
     m_streamTask = turn;
     m_timing.runLater(0ms, [self = QPointer(this), turn] {
         if (self)
-            self->startTurn(turn);
+            self->openStream(turn);
     });
 }
 
@@ -129,7 +171,7 @@ void ChatViewModel::stop()
         endTurn(turn, std::nullopt);
 }
 
-void ChatViewModel::startTurn(const std::shared_ptr<ChatTurn> &turn)
+void ChatViewModel::openStream(const std::shared_ptr<ChatTurn> &turn)
 {
     if (turn->ended)
         return;
@@ -169,10 +211,15 @@ void ChatViewModel::endTurn(const std::shared_ptr<ChatTurn> &turn, const std::op
 
     flush(*turn, true);
     if (error) {
-        setErrorText(error->description());
+        const QString description = error->description();
+        const bool bodyShortened = error->kind == ChatServiceError::Kind::http && !description.endsWith(error->payload);
+        setError(description, bodyShortened ? error->payload : QString());
         const int row = m_messages.rowOf(turn->replyId);
-        if (row >= 0 && m_messages.messages().at(row).content.isEmpty())
+        if (row >= 0 && m_messages.messages().at(row).content.isEmpty()) {
             m_messages.remove(turn->replyId);
+            m_failedAttempts.insert(turn->questionId);
+            setRetryTarget(turn->questionId);
+        }
     }
     setStreaming(false);
     persist();
@@ -224,6 +271,8 @@ ChatMessages ChatViewModel::historyToSend(const QUuid &replyId) const
         if (message.id == replyId)
             continue;
         if (message.role == ChatRole::assistant && message.content.isEmpty())
+            continue;
+        if (m_failedAttempts.contains(message.id))
             continue;
         history.append(message);
     }

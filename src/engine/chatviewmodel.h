@@ -13,6 +13,7 @@
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -32,6 +33,11 @@
 // before another one is shown. Assistant messages left empty by a stop are kept in the
 // transcript but never sent to the provider again.
 //
+// A turn that fails before any reply text leaves its user message without a reply: canRetry
+// then offers retry(), which takes that message out and sends its text again. Such failed
+// attempts are never sent to the provider with a later turn, so the history never holds user
+// messages back to back that only a failure put there.
+//
 // The store is held weakly: without it, turns still update `messages` but write nothing.
 // Main thread only.
 class ChatViewModel : public QObject
@@ -42,6 +48,11 @@ class ChatViewModel : public QObject
     Q_PROPERTY(bool isStreaming READ isStreaming NOTIFY isStreamingChanged)
     // The last error of a turn (or of a model-list refresh or an export); empty when none.
     Q_PROPERTY(QString errorText READ errorText WRITE setErrorText RESET clearErrorText NOTIFY errorTextChanged)
+    // Everything the provider sent with the last error when errorText shows less of it (an HTTP
+    // error's whole body); empty otherwise.
+    Q_PROPERTY(QString errorDetails READ errorDetails NOTIFY errorTextChanged)
+    // The last turn failed before any reply text and its message can be sent again.
+    Q_PROPERTY(bool canRetry READ canRetry NOTIFY canRetryChanged)
     Q_PROPERTY(ConversationStore *store READ store WRITE setStore NOTIFY storeChanged)
 
 public:
@@ -65,6 +76,8 @@ public:
     QString errorText() const { return m_errorText; }
     void setErrorText(const QString &text);
     void clearErrorText() { setErrorText({}); }
+    QString errorDetails() const { return m_errorDetails; }
+    bool canRetry() const { return m_retryTarget.has_value() && !m_isStreaming; }
     ConversationStore *store() const { return m_store; }
     void setStore(ConversationStore *store);
     std::optional<QUuid> conversationID() const { return m_conversationID; }
@@ -79,18 +92,24 @@ public:
     // send() with the provider store's selected provider (none without a store).
     Q_INVOKABLE void sendWithSelectedProvider(ProviderStore *providers);
     Q_INVOKABLE void stop();
+    // Sends the failed attempt's message again with the provider, in place of the attempt.
+    void retry(const std::optional<Provider> &provider);
 
 signals:
     void inputChanged();
     void isStreamingChanged();
     void errorTextChanged();
+    void canRetryChanged();
     void storeChanged();
     // A turn ended or was stopped (also on every activation).
     void streamEnd();
 
 private:
     void setStreaming(bool streaming);
-    void startTurn(const std::shared_ptr<ChatTurn> &turn);
+    void setError(const QString &text, const QString &details);
+    void setRetryTarget(std::optional<QUuid> id);
+    void startTurn(const QString &text, const Provider &provider);
+    void openStream(const std::shared_ptr<ChatTurn> &turn);
     void handleEvent(ChatTurn &turn, const ChatEvent &event);
     void endTurn(const std::shared_ptr<ChatTurn> &turn, const std::optional<ChatServiceError> &error);
     void releaseStream(ChatTurn &turn);
@@ -106,6 +125,11 @@ private:
     QString m_input;
     bool m_isStreaming = false;
     QString m_errorText;
+    QString m_errorDetails;
+    // The user message of the failed attempt that retry() sends again.
+    std::optional<QUuid> m_retryTarget;
+    // User messages of this conversation's failed attempts, never sent again.
+    QSet<QUuid> m_failedAttempts;
     std::shared_ptr<ChatTurn> m_streamTask;
     MainLoopTiming::TimePoint m_lastFlush;
     QPointer<ConversationStore> m_store;

@@ -165,3 +165,13 @@ void ContentController::send()
     // following the reply, and from noticing the user scroll away, for the whole turn.
     m_scroll->endContentChangeSoon(token);
 }
+
+void ContentController::retry()
+{
+    if (!m_chat->canRetry())
+        return;
+    const qint64 token = m_scroll->beginContentChange();
+    m_scroll->scrollToBottom(true);
+    m_chat->retry(m_store ? m_store->selected() : std::nullopt);
+    m_scroll->endContentChangeSoon(token);
+}

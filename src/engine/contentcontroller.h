@@ -78,6 +78,8 @@ public:
     // The composer's send: opens a new conversation when none is selected, brings the end into
     // view and sends the input with the selected provider.
     Q_INVOKABLE void send();
+    // The error row's Retry: the failed message again, with the selected provider.
+    Q_INVOKABLE void retry();
     // The user closed the save banner.
     Q_INVOKABLE void dismissSaveProblem();
 

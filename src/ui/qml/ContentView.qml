@@ -82,6 +82,7 @@ Item {
                     Layout.fillHeight: true
                     chat: controller.chat
                     scroll: controller.scroll
+                    onRetryRequested: controller.retry()
                 }
                 Divider {}
                 ComposerView {
