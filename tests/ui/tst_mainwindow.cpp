@@ -206,7 +206,37 @@ private slots:
         harness.fileChooser().answer = path;
         WindowHarness::click(exportButton);
         QVERIFY(QFile::exists(path));
+        // A short note with the file's name says it was written.
+        QQuickItem *notice = harness.item(QStringLiteral("headerNotice"));
+        QTRY_VERIFY(shown(notice));
+        QCOMPARE(notice->property("text").toString(), QStringLiteral("Exported to used.md"));
         QVERIFY(harness.waitForKeychain());
+    }
+
+    // A refresh that cannot connect says so right under the header, not below the last message.
+    void aFailedRefreshShowsBesideTheHeader()
+    {
+        WindowHarness harness;
+        harness.seedConversations(
+            {StoreHarness::conversation(QStringLiteral("long"), 10,
+                                        {ChatMessage::make(ChatRole::user, QStringLiteral("q")),
+                                         ChatMessage::make(ChatRole::assistant, QString(200, u'\n').prepend(u'a'))})});
+        harness.seedProviders({provider(QStringLiteral("refused"), QStringLiteral("m"), {})});
+        QVERIFY(harness.start());
+        QVERIFY(harness.waitForKeychain());
+
+        WindowHarness::click(harness.item(QStringLiteral("refreshModelsButton")));
+        QQuickItem *notice = harness.item(QStringLiteral("headerNotice"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(notice), 20000);
+        QVERIFY(!notice->property("text").toString().isEmpty());
+        QVERIFY(!shown(harness.item(QStringLiteral("errorRow"))));
+        QQuickItem *header = harness.item(QStringLiteral("headerView"));
+        const QRectF noticeArea = notice->mapRectToScene(QRectF(0, 0, notice->width(), notice->height()));
+        const QRectF headerArea = header->mapRectToScene(QRectF(0, 0, header->width(), header->height()));
+        QVERIFY(noticeArea.top() >= headerArea.bottom() - 1 && noticeArea.top() <= headerArea.bottom() + 2);
+
+        WindowHarness::click(WindowHarness::itemIn(notice, QStringLiteral("bannerDismissButton")));
+        QTRY_VERIFY(!shown(notice));
     }
 };
 

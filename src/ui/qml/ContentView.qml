@@ -76,6 +76,14 @@ Item {
                     store: view.store
                     onOpenSettings: view.openSettings()
                 }
+                // What the header's refresh or export reported, where the user acted.
+                Banner {
+                    objectName: "headerNotice"
+                    Layout.fillWidth: true
+                    text: controller.header.notice
+                    warning: controller.header.noticeIsError
+                    onDismissed: controller.header.dismissNotice()
+                }
                 Divider {}
                 TranscriptView {
                     Layout.fillWidth: true

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Dialogs
 import Orvane.Ui
 
@@ -45,9 +46,56 @@ PlatformWindow {
         currentFolder: host.request.startFolder
         defaultSuffix: host.request.saving ? host.request.suffix : ""
         nameFilters: [host.request.filterText]
+        // Asked below, the same way whichever dialog the desktop provides.
+        options: FileDialog.DontConfirmOverwrite
 
-        onAccepted: host.request.complete(selectedFile)
+        onAccepted: {
+            const question = host.request.replaceQuestion(selectedFile)
+            if (question.length === 0) {
+                host.request.complete(selectedFile)
+                return
+            }
+            replaceConfirm.question = question
+            replaceConfirm.file = selectedFile
+            replaceConfirm.open()
+        }
         onRejected: host.request.complete("")
+    }
+
+    // Saving over an existing file asks first; No goes back to the file dialog.
+    Dialog {
+        id: replaceConfirm
+        objectName: "replaceConfirm"
+
+        property string question
+        property url file
+
+        anchors.centerIn: parent
+        modal: true
+        title: qsTr("Replace File")
+        closePolicy: Popup.CloseOnEscape
+
+        contentItem: Label {
+            objectName: "replaceQuestion"
+            text: replaceConfirm.question
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "replaceButton"
+                text: qsTr("Replace")
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+            Button {
+                objectName: "keepButton"
+                text: qsTr("Cancel")
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+        }
+
+        onAccepted: host.request.complete(file)
+        onRejected: dialog.open()
     }
 
     // Closing the window counts as cancelling.
