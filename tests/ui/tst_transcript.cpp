@@ -161,6 +161,32 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(w.distanceFromEnd() <= 1, waitLimit);
     }
 
+    // Stop takes Send's place in the same round button, so nothing beside it moves.
+    void sendAndStopAreOneButton()
+    {
+        TranscriptWindow w(ChatMessages {});
+        QVERIFY(w.isReady());
+        w.server().setChatReply(ProviderWire::openAI, ServerReply::sse({WireLines::openAIDelta("Hi"), ""}).thenHang());
+        QQuickItem *input = w.find(QStringLiteral("composerInput"));
+        input->forceActiveFocus();
+        w.type(QStringLiteral("Hello"));
+        QQuickItem *button = w.find(QStringLiteral("sendButton"));
+        QQuickItem *frame = w.find(QStringLiteral("composerFrame"));
+        QQuickTest::qWaitForPolish(w.window());
+        const QRectF buttonArea = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+        const QRectF frameArea = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+        QCOMPARE(button->width(), button->height());
+
+        w.click(button);
+        QTRY_VERIFY_WITH_TIMEOUT(w.chat().isStreaming(), waitLimit);
+        QCOMPARE(w.find(QStringLiteral("stopButton")), button);
+        QQuickTest::qWaitForPolish(w.window());
+        QCOMPARE(button->mapRectToScene(QRectF(0, 0, button->width(), button->height())), buttonArea);
+        QCOMPARE(frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height())), frameArea);
+        QCOMPARE(button->property("text").toString(), QStringLiteral("Stop"));
+        w.chat().stop();
+    }
+
     void stopKeepsWhatArrived()
     {
         TranscriptWindow w(ChatMessages {});

@@ -13,6 +13,8 @@ Item {
     required property ConversationStore chats
     required property FileChooser fileChooser
 
+    readonly property string windowTitle: controller.windowTitle
+
     signal openSettings()
 
     function newChat() {
@@ -39,8 +41,19 @@ Item {
         onDismissed: controller.dismissSaveProblem()
     }
 
-    SplitView {
+    Banner {
+        id: historyBanner
+        objectName: "historyNotice"
         anchors.top: saveProblemBanner.visible ? saveProblemBanner.bottom : parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        text: controller.historyNotice
+        onDismissed: controller.dismissHistoryNotice()
+    }
+
+    SplitView {
+        anchors.top: historyBanner.visible ? historyBanner.bottom
+                                           : saveProblemBanner.visible ? saveProblemBanner.bottom : parent.top
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

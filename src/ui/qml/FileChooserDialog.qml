@@ -46,8 +46,9 @@ PlatformWindow {
         currentFolder: host.request.startFolder
         defaultSuffix: host.request.saving ? host.request.suffix : ""
         nameFilters: [host.request.filterText]
-        // Asked below, the same way whichever dialog the desktop provides.
-        options: FileDialog.DontConfirmOverwrite
+        // Asked below, the same way whichever dialog the desktop provides. Qt 6.4's qmllint
+        // knows neither the options nor the button roles below; they resolve at run time.
+        options: FileDialog.DontConfirmOverwrite // qmllint disable
 
         onAccepted: {
             const question = host.request.replaceQuestion(selectedFile)
@@ -85,12 +86,12 @@ PlatformWindow {
             Button {
                 objectName: "replaceButton"
                 text: qsTr("Replace")
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
             }
             Button {
                 objectName: "keepButton"
                 text: qsTr("Cancel")
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
             }
         }
 
