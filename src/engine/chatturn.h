@@ -16,6 +16,9 @@ struct ChatTurn
     ChatMessages history;
     QUuid replyId;
     QString pendingText;
+    // What the reply had counted before this turn (a continued reply), and this turn's own counts.
+    std::optional<TokenUsage> earlierUsage;
+    TokenUsage usage;
     QPointer<ChatStream> stream;
     bool ended = false;
 };

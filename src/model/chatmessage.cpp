@@ -2,9 +2,60 @@
 
 #include "jsonread.h"
 
+namespace {
+
+// The stored versions of one message. The nesting is bounded by the JSON reader's own depth limit.
+bool readVersions(JsonRead &read, ChatMessage &message, QString *error)
+{
+    const QString key = QStringLiteral("versions");
+    if (!read.optionalValue(key))
+        return true;
+    const QJsonArray versions = read.array(key);
+    for (qsizetype v = 0; read.ok() && v < versions.size(); ++v) {
+        const QString versionPath = read.pathOf(key) + QStringLiteral("[%1]").arg(v);
+        if (!versions.at(v).isArray() || versions.at(v).toArray().isEmpty()) {
+            read.fail(key, QStringLiteral("[%1] is not a non-empty array of messages").arg(v));
+            return false;
+        }
+        const QJsonArray pathArray = versions.at(v).toArray();
+        ChatMessages path;
+        for (qsizetype i = 0; i < pathArray.size(); ++i) {
+            auto item = ChatMessage::fromJson(pathArray.at(i), versionPath + QStringLiteral("[%1]").arg(i), error);
+            if (!item)
+                return false;
+            path.append(std::move(*item));
+        }
+        message.otherVersions.append(std::move(path));
+    }
+    const std::optional<qint64> index = read.optionalInteger(QStringLiteral("versionIndex"));
+    if (!read.ok())
+        return false;
+    if (index.value_or(0) < 0 || index.value_or(0) > message.otherVersions.size()) {
+        read.fail(QStringLiteral("versionIndex"),
+                  QStringLiteral("is not between 0 and %1").arg(message.otherVersions.size()));
+        return false;
+    }
+    message.versionIndex = index.value_or(0);
+    return true;
+}
+
+} // namespace
+
 ChatMessage ChatMessage::make(ChatRole role, const QString &content, std::optional<TokenUsage> usage)
 {
-    return {QUuid::createUuid(), role, content, std::move(usage)};
+    ChatMessage message;
+    message.id = QUuid::createUuid();
+    message.role = role;
+    message.content = content;
+    message.usage = std::move(usage);
+    return message;
+}
+
+bool ChatMessage::operator==(const ChatMessage &other) const
+{
+    return id == other.id && role == other.role && content == other.content && usage == other.usage
+        && otherVersions == other.otherVersions && versionIndex == other.versionIndex
+        && cutForLength == other.cutForLength;
 }
 
 QJsonObject ChatMessage::toJson() const
@@ -16,6 +67,19 @@ QJsonObject ChatMessage::toJson() const
     };
     if (usage)
         object.insert(QStringLiteral("usage"), usage->toJson());
+    if (!otherVersions.isEmpty()) {
+        QJsonArray versions;
+        for (const ChatMessages &path : otherVersions) {
+            QJsonArray pathArray;
+            for (const ChatMessage &message : path)
+                pathArray.append(message.toJson());
+            versions.append(pathArray);
+        }
+        object.insert(QStringLiteral("versions"), versions);
+        object.insert(QStringLiteral("versionIndex"), versionIndex);
+    }
+    if (cutForLength)
+        object.insert(QStringLiteral("ending"), QStringLiteral("length"));
     return object;
 }
 
@@ -39,5 +103,9 @@ std::optional<ChatMessage> ChatMessage::fromJson(const QJsonValue &value, const 
     }
     if (!read.ok())
         return std::nullopt;
+    if (!readVersions(read, message, error))
+        return std::nullopt;
+    // Another ending word is a later build's: no mark here.
+    message.cutForLength = value.toObject().value(QStringLiteral("ending")) == QStringLiteral("length");
     return message;
 }
