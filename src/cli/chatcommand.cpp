@@ -44,8 +44,10 @@ CliCommand::Result ChatCommand::start(const QStringList &arguments)
     const QStringList positional = parser.positionalArguments();
     const std::optional<QString> systemText = parser.isSet(system) ? std::optional(parser.value(system)) : std::nullopt;
     const bool asJson = parser.isSet(json);
+    const bool keyFromEnvironment = providerOptions.keyFromEnvironment(parser);
     return providerOptions.withProvider(
-        parser, program, [program, positional, systemText, asJson](const Provider &provider) -> CliCommand::Result {
+        parser, program,
+        [program, positional, systemText, asJson, keyFromEnvironment](const Provider &provider) -> CliCommand::Result {
             if (positional.size() != 1)
                 return Console::usageError(program,
                                            QCoreApplication::translate("ChatCommand", "expected exactly one MESSAGE"));
@@ -61,9 +63,13 @@ CliCommand::Result ChatCommand::start(const QStringList &arguments)
                              [printer](const ChatEvent &event) { printer->event(event); });
             QObject::connect(stream, &ChatStream::finished, stream,
                              [printer] { QCoreApplication::exit(printer->finished()); });
-            QObject::connect(stream, &ChatStream::failed, stream, [printer](const ChatServiceError &error) {
-                QCoreApplication::exit(printer->failed(error));
-            });
+            QObject::connect(
+                stream, &ChatStream::failed, stream, [printer, keyFromEnvironment](const ChatServiceError &error) {
+                    const bool environmentKeyMissing
+                        = keyFromEnvironment && error.kind == ChatServiceError::Kind::missingAPIKey;
+                    QCoreApplication::exit(printer->failed(
+                        environmentKeyMissing ? ProviderOptions::missingEnvironmentKeyText() : error.description()));
+                });
             return std::nullopt;
         });
 }

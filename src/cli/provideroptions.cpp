@@ -129,6 +129,12 @@ CliCommand::Result ProviderOptions::stored(const QCommandLineParser &parser, con
     });
 }
 
+QString ProviderOptions::missingEnvironmentKeyText()
+{
+    return QCoreApplication::translate("ProviderOptions",
+                                       "No API key: ORVANE_API_KEY is not set (with --wire the key is read from it).");
+}
+
 std::optional<Provider> ProviderOptions::given(const QCommandLineParser &parser, QString *error) const
 {
     QStringList missing;

@@ -28,6 +28,11 @@ public:
     // without writing anything.
     CliCommand::Result withProvider(const QCommandLineParser &parser, const QString &program, Use use) const;
 
+    // Whether the key comes from ORVANE_API_KEY (--wire), so a missing key is that variable's.
+    bool keyFromEnvironment(const QCommandLineParser &parser) const { return parser.isSet(m_wire); }
+    // What a command says when the provider refused to go without a key that ORVANE_API_KEY lacks.
+    static QString missingEnvironmentKeyText();
+
 private:
     CliCommand::Result stored(const QCommandLineParser &parser, const QString &program, Use use) const;
     std::optional<Provider> given(const QCommandLineParser &parser, QString *error) const;

@@ -36,13 +36,13 @@ int ReplyPrinter::finished()
     return ExitStatus::ok;
 }
 
-int ReplyPrinter::failed(const ChatServiceError &error)
+int ReplyPrinter::failed(const QString &description)
 {
     if (m_json)
-        Console::jsonLine(QJsonObject {{QStringLiteral("error"), error.description()}});
+        Console::jsonLine(QJsonObject {{QStringLiteral("error"), description}});
     else
         endPlainText();
-    Console::err(error.description() + u'\n');
+    Console::err(description + u'\n');
     return ExitStatus::failed;
 }
 

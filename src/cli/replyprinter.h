@@ -15,7 +15,7 @@ public:
     void event(const ChatEvent &event);
     // Both return the exit status.
     int finished();
-    int failed(const ChatServiceError &error);
+    int failed(const QString &description);
 
 private:
     void endPlainText();

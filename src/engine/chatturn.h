@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/chatmessage.h"
+#include "model/conversationsettings.h"
 #include "model/provider.h"
 #include "services/chatstream.h"
 
@@ -14,6 +15,7 @@ struct ChatTurn
 {
     Provider provider;
     ChatMessages history;
+    ConversationSettings settings;
     QUuid replyId;
     QString pendingText;
     // What the reply had counted before this turn (a continued reply), and this turn's own counts.

@@ -137,6 +137,7 @@ void ChatViewModel::streamInto(const Provider &provider, const QUuid &replyId, C
     auto turn = std::make_shared<ChatTurn>();
     turn->provider = provider;
     turn->history = std::move(history);
+    turn->settings = openSettings();
     turn->replyId = replyId;
     m_streamTask = turn;
     m_timing.runLater(0ms, [self = QPointer(this), turn] {
@@ -257,11 +258,11 @@ void ChatViewModel::pageVersion(const QString &messageId, int step)
 void ChatViewModel::continueReply(const QUuid &replyId, const std::optional<Provider> &provider)
 {
     const int row = actionRow(replyId, ChatRole::assistant, &provider);
-    if (row < 0 || !messages().at(row).cutForLength)
+    if (row < 0 || messages().at(row).ending != ReplyEnding::length)
         return;
     clearErrorText();
     setEditing(std::nullopt);
-    m_messages.setCutForLength(replyId, false);
+    m_messages.setEnding(replyId, std::nullopt);
     ChatMessages history = historyBefore(row + 1);
     // The Anthropic wire refuses a final assistant turn that ends in white space.
     if (provider->wire == ProviderWire::anthropic && !history.isEmpty() && history.last().id == replyId) {
@@ -292,8 +293,10 @@ std::optional<QUuid> ChatViewModel::forkFrom(const QUuid &messageId)
         if (conversation.id == *m_conversationID)
             providerID = conversation.providerID;
     }
+    const ConversationSettings settings = openSettings();
     const ChatMessages path = MessageVersions::plainCopy(messages(), row);
     const Conversation fork = m_store->newChat(providerID);
+    m_store->setSettings(fork.id, settings);
     m_store->updateMessages(fork.id, path);
     return fork.id;
 }
@@ -325,7 +328,7 @@ void ChatViewModel::startTurn(const std::shared_ptr<ChatTurn> &turn)
 {
     if (turn->ended)
         return;
-    ChatStream *stream = m_service.stream(turn->provider, turn->history, this);
+    ChatStream *stream = m_service.stream(turn->provider, turn->history, turn->settings, this);
     turn->stream = stream;
     connect(stream, &ChatStream::eventReceived, this,
             [this, turn](const ChatEvent &event) { handleEvent(*turn, event); });
@@ -346,7 +349,7 @@ void ChatViewModel::handleEvent(ChatTurn &turn, const ChatEvent &event)
         mergeUsage(turn, event.usage);
         break;
     case ChatEvent::Kind::cutForLength:
-        m_messages.setCutForLength(turn.replyId, true);
+        m_messages.setEnding(turn.replyId, ReplyEnding::length);
         break;
     }
 }
@@ -411,6 +414,17 @@ void ChatViewModel::persist()
 {
     if (m_conversationID && m_store)
         m_store->updateMessages(*m_conversationID, messages());
+}
+
+ConversationSettings ChatViewModel::openSettings() const
+{
+    if (!m_store || !m_conversationID)
+        return {};
+    for (const Conversation &conversation : m_store->conversations()) {
+        if (conversation.id == *m_conversationID)
+            return conversation.settings();
+    }
+    return {};
 }
 
 ChatMessages ChatViewModel::historyBefore(int row) const

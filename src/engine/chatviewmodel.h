@@ -108,8 +108,8 @@ public:
     // More of a reply cut at its token limit, added to its content.
     void continueReply(const QUuid &replyId, const std::optional<Provider> &provider);
     Q_INVOKABLE void continueWithSelectedProvider(const QString &replyId, ProviderStore *providers);
-    // A new conversation (same provider) holding the shown path up to the message, selected in
-    // the store; its id, or none without a store or for an unknown message.
+    // A new conversation (same provider, system prompt and parameters) holding the shown path up to the message,
+    // selected in the store; its id, or none without a store or for an unknown message.
     std::optional<QUuid> forkFrom(const QUuid &messageId);
     Q_INVOKABLE void forkFromMessage(const QString &messageId);
 
@@ -139,6 +139,8 @@ private:
     void persist();
     // The messages before `row` as the provider gets them.
     ChatMessages historyBefore(int row) const;
+    // The open conversation's system prompt and parameters as the store holds them.
+    ConversationSettings openSettings() const;
 
     MainLoopTiming m_timing;
     std::unique_ptr<QNetworkAccessManager> m_ownNetwork; // only with the parameterless constructor

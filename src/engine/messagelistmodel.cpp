@@ -48,7 +48,7 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const
     case VersionNumberRole:
         return int(message.versionIndex + 1);
     case CutForLengthRole:
-        return message.cutForLength;
+        return message.ending == ReplyEnding::length;
     }
     return {};
 }
@@ -112,12 +112,12 @@ bool MessageListModel::setUsage(const QUuid &id, const TokenUsage &usage)
     return true;
 }
 
-bool MessageListModel::setCutForLength(const QUuid &id, bool cut)
+bool MessageListModel::setEnding(const QUuid &id, std::optional<ReplyEnding> ending)
 {
     const int row = rowOf(id);
-    if (row < 0 || m_messages[row].cutForLength == cut)
+    if (row < 0 || m_messages[row].ending == ending)
         return row >= 0;
-    m_messages[row].cutForLength = cut;
+    m_messages[row].ending = ending;
     const QModelIndex changed = index(row);
     emit dataChanged(changed, changed, {CutForLengthRole});
     return true;

@@ -43,7 +43,7 @@ public:
     // The first message with that id gets `text` added to its content; false when none has it.
     bool appendContent(const QUuid &id, const QString &text);
     bool setUsage(const QUuid &id, const TokenUsage &usage);
-    bool setCutForLength(const QUuid &id, bool cut);
+    bool setEnding(const QUuid &id, std::optional<ReplyEnding> ending);
     bool remove(const QUuid &id);
     // The rows from `row` on become `tail` (removed, then inserted), as a new version does.
     void replaceFrom(int row, const ChatMessages &tail);

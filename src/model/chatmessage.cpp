@@ -54,8 +54,9 @@ ChatMessage ChatMessage::make(ChatRole role, const QString &content, std::option
 bool ChatMessage::operator==(const ChatMessage &other) const
 {
     return id == other.id && role == other.role && content == other.content && usage == other.usage
-        && otherVersions == other.otherVersions && versionIndex == other.versionIndex
-        && cutForLength == other.cutForLength;
+        && otherVersions == other.otherVersions && versionIndex == other.versionIndex && reasoning == other.reasoning
+        && thinkingSignature == other.thinkingSignature && redactedThinking == other.redactedThinking
+        && thinkingSeconds == other.thinkingSeconds && ending == other.ending;
 }
 
 QJsonObject ChatMessage::toJson() const
@@ -67,6 +68,16 @@ QJsonObject ChatMessage::toJson() const
     };
     if (usage)
         object.insert(QStringLiteral("usage"), usage->toJson());
+    if (!reasoning.isEmpty())
+        object.insert(QStringLiteral("reasoning"), reasoning);
+    if (!thinkingSignature.isEmpty())
+        object.insert(QStringLiteral("thinkingSignature"), thinkingSignature);
+    if (!redactedThinking.isEmpty())
+        object.insert(QStringLiteral("redactedThinking"), QJsonArray::fromStringList(redactedThinking));
+    if (thinkingSeconds)
+        object.insert(QStringLiteral("thinkingSeconds"), *thinkingSeconds);
+    if (ending)
+        object.insert(QStringLiteral("ending"), Ending::rawValue(*ending));
     if (!otherVersions.isEmpty()) {
         QJsonArray versions;
         for (const ChatMessages &path : otherVersions) {
@@ -78,8 +89,6 @@ QJsonObject ChatMessage::toJson() const
         object.insert(QStringLiteral("versions"), versions);
         object.insert(QStringLiteral("versionIndex"), versionIndex);
     }
-    if (cutForLength)
-        object.insert(QStringLiteral("ending"), QStringLiteral("length"));
     return object;
 }
 
@@ -101,11 +110,14 @@ std::optional<ChatMessage> ChatMessage::fromJson(const QJsonValue &value, const 
         if (!message.usage)
             return std::nullopt;
     }
+    message.reasoning = read.optionalString(QStringLiteral("reasoning"));
+    message.thinkingSignature = read.optionalString(QStringLiteral("thinkingSignature"));
+    message.redactedThinking = read.optionalStringList(QStringLiteral("redactedThinking"));
+    message.thinkingSeconds = read.optionalInteger(QStringLiteral("thinkingSeconds"));
+    message.ending = Ending::fromRawValue(read.optionalString(QStringLiteral("ending")));
     if (!read.ok())
         return std::nullopt;
     if (!readVersions(read, message, error))
         return std::nullopt;
-    // Another ending word is a later build's: no mark here.
-    message.cutForLength = value.toObject().value(QStringLiteral("ending")) == QStringLiteral("length");
     return message;
 }

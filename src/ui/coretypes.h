@@ -2,6 +2,7 @@
 
 #include "engine/chatviewmodel.h"
 #include "engine/contentcontroller.h"
+#include "engine/conversationsettingscontroller.h"
 #include "engine/headercontroller.h"
 #include "engine/messagelistmodel.h"
 #include "engine/providereditorcontroller.h"
@@ -121,4 +122,12 @@ struct ProviderEditorControllerForeign
     QML_FOREIGN(ProviderEditorController)
     QML_NAMED_ELEMENT(ProviderEditorController)
     QML_UNCREATABLE("made by the settings window for its selected provider")
+};
+
+struct ConversationSettingsControllerForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ConversationSettingsController)
+    QML_NAMED_ELEMENT(ConversationSettingsController)
+    QML_UNCREATABLE("part of a HeaderController")
 };

@@ -287,7 +287,7 @@ private slots:
         c.chat.send(c.provider());
         QVERIFY(c.turnEnded());
         QCOMPARE(c.roleAt(1, MessageListModel::CutForLengthRole), QVariant(true));
-        QVERIFY(c.stored().messages.at(1).cutForLength);
+        QCOMPARE(c.stored().messages.at(1).ending, std::optional(ReplyEnding::length));
         QCOMPARE(c.chat.messages().at(1).usage, firstUsage);
 
         c.answerWith({"a time."}, {20, 7, 27});
@@ -298,7 +298,7 @@ private slots:
         QCOMPARE(c.shown(), (Path {{"user", "Tell"}, {"assistant", "Once upon a time."}}));
         QCOMPARE(c.chat.messages().at(1).usage, totalUsage);
         QCOMPARE(c.stored().messages, c.chat.messages());
-        QVERIFY(!c.stored().messages.at(1).cutForLength);
+        QCOMPARE(c.stored().messages.at(1).ending, std::nullopt);
     }
 
     void forkCopiesTheShownPathUpToTheMessage()
@@ -309,6 +309,9 @@ private slots:
         c.store.newChat(providerID);
         c.chat.activate(c.store.selected());
         const QUuid original = *c.chat.conversationID();
+        ConversationSettings settings {QStringLiteral("Be brief."), {}};
+        settings.parameters.temperature = 0.5;
+        c.store.setSettings(original, settings);
         QVERIFY(c.turn("Hi", "A"));
         QVERIFY(c.turn("More", "B"));
         c.answerWith({"B2"});
@@ -323,6 +326,7 @@ private slots:
         QCOMPARE(pathOf(stored.messages), (Path {{"user", "Hi"}, {"assistant", "A"}}));
         QCOMPARE(stored.title, QStringLiteral("Hi"));
         QCOMPARE(stored.providerID, std::optional(providerID));
+        QCOMPARE(stored.settings(), settings);
         for (const ChatMessage &message : stored.messages) {
             QCOMPARE(MessageVersions::count(message), 1);
             QVERIFY(message.id != c.idAt(0) && message.id != c.idAt(1));

@@ -117,7 +117,7 @@ private slots:
         path = MessageVersions::branched(path, 2, {user("else"), reply("c")});
         path = MessageVersions::branched(path, 1, {reply("a2")});
         path = MessageVersions::shown(path, 1, 0);
-        path[3].cutForLength = true;
+        path[3].ending = ReplyEnding::length;
         conversation.messages = path;
 
         const QByteArray text = QJsonDocument(conversation.toJson()).toJson(QJsonDocument::Compact);
