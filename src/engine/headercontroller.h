@@ -14,6 +14,8 @@
 #include <optional>
 
 class ChatViewModel;
+class ConversationSettingsController;
+Q_MOC_INCLUDE("engine/conversationsettingscontroller.h")
 class QNetworkAccessManager;
 
 // The header row of one main window: the provider picker, the model menu with its fetched lists,
@@ -47,6 +49,8 @@ class HeaderController : public QObject
     Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
     // Whether the notice reports a failure.
     Q_PROPERTY(bool noticeIsError READ noticeIsError NOTIFY noticeChanged)
+    // The open conversation's system prompt and parameters, behind the header's settings popover.
+    Q_PROPERTY(ConversationSettingsController *conversationSettings READ conversationSettings CONSTANT)
 
 public:
     HeaderController(ChatViewModel *chat, QNetworkAccessManager *network, QObject *parent = nullptr);
@@ -68,6 +72,7 @@ public:
     bool canExport() const;
     QString notice() const { return m_notice; }
     bool noticeIsError() const { return m_noticeIsError; }
+    ConversationSettingsController *conversationSettings() const { return m_conversationSettings; }
 
     // Sum over the messages' usage: totalTokens as reported, else prompt plus completion when
     // that is positive; none when nothing counted or the sum is not positive.
@@ -104,4 +109,5 @@ private:
     bool m_fetchingModels = false;
     QString m_notice;
     bool m_noticeIsError = false;
+    ConversationSettingsController *m_conversationSettings;
 };
