@@ -1,6 +1,7 @@
 #include "headercontroller.h"
 
 #include "engine/chatviewmodel.h"
+#include "engine/conversationsettingscontroller.h"
 #include "engine/modellistrefresh.h"
 #include "export/currentexport.h"
 #include "export/filechooser.h"
@@ -8,10 +9,13 @@
 #include "model/providerstore.h"
 #include "text/displaytext.h"
 
+#include <QFileInfo>
+
 HeaderController::HeaderController(ChatViewModel *chat, QNetworkAccessManager *network, QObject *parent)
     : QObject(parent)
     , m_chat(chat)
     , m_network(network)
+    , m_conversationSettings(new ConversationSettingsController(chat, this))
 {
     const auto messagesChanged = [this] {
         emit tokenTotalChanged();
@@ -29,6 +33,7 @@ void HeaderController::setStore(ProviderStore *store)
     if (m_store)
         disconnect(m_store, nullptr, this, nullptr);
     m_store = store;
+    m_conversationSettings->setStore(store);
     if (store) {
         const auto changed = [this] {
             emit selectedProviderChanged();
@@ -44,6 +49,7 @@ void HeaderController::setStore(ProviderStore *store)
 void HeaderController::setChats(ConversationStore *chats)
 {
     m_chats = chats;
+    m_conversationSettings->setChats(chats);
 }
 
 void HeaderController::setFileChooser(FileChooser *chooser)
@@ -164,7 +170,7 @@ void HeaderController::fetchModels()
     if (!provider || m_fetchingModels)
         return;
     setFetchingModels(true);
-    m_chat->clearErrorText();
+    setNotice({}, false);
 
     auto *refresh = new ModelListRefresh(m_network, *provider, m_store, this);
     const QUuid id = provider->id;
@@ -174,17 +180,33 @@ void HeaderController::fetchModels()
         setFetchingModels(false);
     });
     connect(refresh, &ModelListRefresh::failed, this, [this](const QString &description) {
-        m_chat->setErrorText(description);
+        setNotice(description, true);
         setFetchingModels(false);
     });
 }
 
 void HeaderController::exportCurrent()
 {
-    if (m_chats && m_store && m_fileChooser)
-        CurrentExport::exportCurrent(*m_fileChooser, *m_chats, m_chat->messages(), m_store->selected(),
-                                     [chat = QPointer(m_chat)](const QString &failure) {
-                                         if (chat)
-                                             chat->setErrorText(failure);
-                                     });
+    if (!m_chats || !m_store || !m_fileChooser)
+        return;
+    setNotice({}, false);
+    CurrentExport::exportCurrent(
+        *m_fileChooser, *m_chats, m_chat->messages(), m_store->selected(),
+        [self = QPointer(this)](const QString &failure) {
+            if (self)
+                self->setNotice(failure, true);
+        },
+        [self = QPointer(this)](const QString &path) {
+            if (self)
+                self->setNotice(tr("Exported to %1").arg(QFileInfo(path).fileName()), false);
+        });
+}
+
+void HeaderController::setNotice(const QString &text, bool isError)
+{
+    if (text == m_notice && isError == m_noticeIsError)
+        return;
+    m_notice = text;
+    m_noticeIsError = isError;
+    emit noticeChanged();
 }

@@ -226,6 +226,20 @@ void ConversationStore::updateMessages(const QUuid &id, const ChatMessages &mess
     changed();
 }
 
+void ConversationStore::setSettings(const QUuid &id, const ConversationSettings &settings)
+{
+    const int row = m_model->indexOf(id);
+    if (row < 0)
+        return;
+    auto conversation = this->conversation(id);
+    if (!conversation || conversation->settings() == settings)
+        return;
+    conversation->systemPrompt = settings.systemPrompt;
+    conversation->parameters = settings.parameters;
+    m_model->replace(row, entryFor(*conversation));
+    changed();
+}
+
 void ConversationStore::rename(const QUuid &id, const QString &title)
 {
     const int row = m_model->indexOf(id);

@@ -146,11 +146,15 @@ private slots:
     void fullTurnEndToEnd();
     void refusedSends_data();
     void refusedSends();
+    void sendsTheConversationsSettings_data();
+    void sendsTheConversationsSettings();
     void deltasAreBatched();
     void singleDeltaWaitsForTheInterval_data();
     void singleDeltaWaitsForTheInterval();
     void failedTurns_data();
     void failedTurns();
+    void retryReplacesTheFailedAttempt();
+    void failedAttemptsAreNotSentAgain();
     void stopKeepsWhatArrived_data();
     void stopKeepsWhatArrived();
     void switchingMidStreamStoresThePartialReply();
@@ -196,6 +200,47 @@ void TestChatViewModel::fullTurnEndToEnd()
     QCOMPARE(stored.title, QStringLiteral("Hi"));
     QCOMPARE(e.server.requests().size(), 1);
     QCOMPARE(e.sentMessages(0), (QList<QPair<QString, QString>> {{"user", "Hi"}}));
+}
+
+void TestChatViewModel::sendsTheConversationsSettings_data()
+{
+    QTest::addColumn<ProviderWire>("wire");
+    QTest::addColumn<QJsonObject>("expected"); // keys of the request body
+
+    QTest::newRow("openAI") << ProviderWire::openAI
+                            << QJsonObject {{"temperature", 0.4},
+                                            {"reasoning_effort", "low"},
+                                            {"messages",
+                                             QJsonArray {QJsonObject {{"role", "system"}, {"content", "Terse."}},
+                                                         QJsonObject {{"role", "user"}, {"content", "Hi"}}}}};
+    QTest::newRow("anthropic") << ProviderWire::anthropic
+                               << QJsonObject {
+                                      {"system", "Terse."},
+                                      {"max_tokens", 5024},
+                                      {"thinking", QJsonObject {{"type", "enabled"}, {"budget_tokens", 4000}}},
+                                      {"messages", QJsonArray {QJsonObject {{"role", "user"}, {"content", "Hi"}}}}};
+}
+
+// What the store holds for the open conversation when the turn starts goes out with it.
+void TestChatViewModel::sendsTheConversationsSettings()
+{
+    QFETCH(ProviderWire, wire);
+    QFETCH(QJsonObject, expected);
+
+    Engine e;
+    e.store.setSettings(e.openID(), {QStringLiteral("Terse."), {0.4, {}, {}, QStringLiteral("low"), 4000}});
+    e.server.setChatReply(
+        wire,
+        ServerReply::sse(wire == ProviderWire::openAI ? WireLines::openAI({"ok"}) : WireLines::anthropic({"ok"})));
+    e.send(QStringLiteral("Hi"), wire);
+    QTRY_VERIFY_WITH_TIMEOUT(e.streamEnds.size() == 1, 20000);
+    QCOMPARE(e.server.requests().size(), 1);
+    const QJsonObject body = e.server.requests().first().json();
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        QCOMPARE(body.value(it.key()), it.value());
+    // Beside thinking the Anthropic wire is sent no temperature, which it would refuse.
+    QCOMPARE(body.contains("temperature"), wire == ProviderWire::openAI);
+    QCOMPARE(e.chat.messages().last().content, QStringLiteral("ok"));
 }
 
 void TestChatViewModel::refusedSends_data()
@@ -355,6 +400,65 @@ void TestChatViewModel::failedTurns()
         expected.append({ChatRole::assistant, keptReply});
     compareMessages(e.chat.messages(), expected);
     compareMessages(e.stored(e.openID())->messages, expected);
+    // A message left without a reply can be sent again; a partial reply is an answer.
+    QCOMPARE(e.chat.canRetry(), keptReply.isEmpty());
+}
+
+// Retry sends the failed message again in place of the attempt; the error's whole body stays
+// available while it lasts.
+void TestChatViewModel::retryReplacesTheFailedAttempt()
+{
+    Engine e;
+    const QByteArray body = R"({"error":{"message":"Rate limited","type":"requests"}})";
+    e.server.setChatReply(ProviderWire::openAI, ServerReply::status(429, body));
+    e.send(QStringLiteral("Hi"));
+    QTRY_VERIFY(!e.chat.isStreaming());
+    QCOMPARE(e.chat.errorText(), QStringLiteral("Provider returned HTTP 429: Rate limited"));
+    QCOMPARE(e.chat.errorDetails(), QString::fromUtf8(body));
+    QVERIFY(e.chat.canRetry());
+
+    e.server.setChatReply(ProviderWire::openAI, ServerReply::sse(WireLines::openAI({"Hello"})));
+    QSignalSpy retryChanges(&e.chat, &ChatViewModel::canRetryChanged);
+    e.chat.retry(e.server.provider(ProviderWire::openAI));
+    QVERIFY(!e.chat.canRetry());
+    QCOMPARE(e.chat.errorText(), QString());
+    QCOMPARE(e.chat.errorDetails(), QString());
+    QTRY_VERIFY(!e.chat.isStreaming());
+
+    const QList<QPair<ChatRole, QString>> expected {{ChatRole::user, "Hi"}, {ChatRole::assistant, "Hello"}};
+    compareMessages(e.chat.messages(), expected);
+    compareMessages(e.stored(e.openID())->messages, expected);
+    QCOMPARE(e.server.requests().size(), 2);
+    QCOMPARE(e.sentMessages(1), (QList<QPair<QString, QString>> {{"user", "Hi"}}));
+    QVERIFY(!e.chat.canRetry());
+    QVERIFY(!retryChanges.isEmpty());
+
+    // Nothing to retry after a success.
+    e.chat.retry(e.server.provider(ProviderWire::openAI));
+    QCOMPARE(e.server.requests().size(), 2);
+}
+
+// Attempts that failed stay in the transcript but are not sent with the next message, so the
+// provider never gets user messages back to back that only failures put there.
+void TestChatViewModel::failedAttemptsAreNotSentAgain()
+{
+    Engine e;
+    e.server.setChatReply(ProviderWire::openAI, ServerReply::status(500, "down"));
+    for (const QString &text : {QStringLiteral("one"), QStringLiteral("two")}) {
+        e.send(text);
+        QTRY_VERIFY(!e.chat.isStreaming());
+        QVERIFY(e.chat.canRetry());
+    }
+    e.server.setChatReply(ProviderWire::openAI, ServerReply::sse(WireLines::openAI({"Hello"})));
+    e.send(QStringLiteral("three"));
+    QVERIFY(!e.chat.canRetry());
+    QTRY_VERIFY(!e.chat.isStreaming());
+
+    QCOMPARE(e.sentMessages(2), (QList<QPair<QString, QString>> {{"user", "three"}}));
+    compareMessages(
+        e.chat.messages(),
+        {{ChatRole::user, "one"}, {ChatRole::user, "two"}, {ChatRole::user, "three"}, {ChatRole::assistant, "Hello"}});
+    QCOMPARE(e.chat.errorDetails(), QString());
 }
 
 void TestChatViewModel::stopKeepsWhatArrived_data()

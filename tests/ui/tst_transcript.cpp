@@ -161,6 +161,32 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(w.distanceFromEnd() <= 1, waitLimit);
     }
 
+    // Stop takes Send's place in the same round button, so nothing beside it moves.
+    void sendAndStopAreOneButton()
+    {
+        TranscriptWindow w(ChatMessages {});
+        QVERIFY(w.isReady());
+        w.server().setChatReply(ProviderWire::openAI, ServerReply::sse({WireLines::openAIDelta("Hi"), ""}).thenHang());
+        QQuickItem *input = w.find(QStringLiteral("composerInput"));
+        input->forceActiveFocus();
+        w.type(QStringLiteral("Hello"));
+        QQuickItem *button = w.find(QStringLiteral("sendButton"));
+        QQuickItem *frame = w.find(QStringLiteral("composerFrame"));
+        QQuickTest::qWaitForPolish(w.window());
+        const QRectF buttonArea = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+        const QRectF frameArea = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+        QCOMPARE(button->width(), button->height());
+
+        w.click(button);
+        QTRY_VERIFY_WITH_TIMEOUT(w.chat().isStreaming(), waitLimit);
+        QCOMPARE(w.find(QStringLiteral("stopButton")), button);
+        QQuickTest::qWaitForPolish(w.window());
+        QCOMPARE(button->mapRectToScene(QRectF(0, 0, button->width(), button->height())), buttonArea);
+        QCOMPARE(frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height())), frameArea);
+        QCOMPARE(button->property("text").toString(), QStringLiteral("Stop"));
+        w.chat().stop();
+    }
+
     void stopKeepsWhatArrived()
     {
         TranscriptWindow w(ChatMessages {});
@@ -229,22 +255,43 @@ private slots:
         w.chat().stop();
     }
 
-    void failureShowsTheErrorRow()
+    void failureShowsTheErrorRowWithDetailsAndRetry()
     {
         TranscriptWindow w(ChatMessages {});
         QVERIFY(w.isReady());
-        w.server().setChatReply(ProviderWire::openAI, ServerReply::status(401, R"({"error":{"message":"bad key"}})"));
+        const QString body = QStringLiteral(R"({"error":{"message":"bad key","type":"auth"}})");
+        w.server().setChatReply(ProviderWire::openAI, ServerReply::status(401, body.toUtf8()));
 
         send(w, QStringLiteral("Hello"));
         QTRY_VERIFY_WITH_TIMEOUT(!w.chat().isStreaming(), waitLimit);
         QQuickItem *error = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((error = w.find(QStringLiteral("errorRow"))), waitLimit);
-        QVERIFY(error->property("text").toString().startsWith(QStringLiteral("Provider returned HTTP ")));
+        QTRY_VERIFY_WITH_TIMEOUT((error = w.find(QStringLiteral("errorText"))), waitLimit);
+        QCOMPARE(error->property("text").toString(), QStringLiteral("Provider returned HTTP 401: bad key"));
+        QCOMPARE(error->property("textFormat").toInt(), int(Qt::PlainText));
         const QColor colour = error->property("color").value<QColor>();
         QVERIFY(colour.red() > 150 && colour.green() < 120 && colour.blue() < 120);
         // The empty reply is gone; the user's message stays, above the error.
         QCOMPARE(w.chat().messageModel()->rowCount(), 1);
         QVERIFY(w.bubble(0)->y() + w.bubble(0)->height() <= error->mapToItem(w.bubble(0)->parentItem(), {}).y());
+
+        // Details discloses the whole body as plain text.
+        QVERIFY(!w.find(QStringLiteral("errorDetails")));
+        w.click(w.find(QStringLiteral("errorDetailsButton")));
+        QQuickItem *details = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((details = w.find(QStringLiteral("errorDetails"))), waitLimit);
+        QCOMPARE(details->property("text").toString(), body);
+        QCOMPARE(details->property("textFormat").toInt(), int(Qt::PlainText));
+
+        // Retry sends the message again in place of the failed attempt.
+        w.server().setChatReply(ProviderWire::openAI, ServerReply::sse(WireLines::openAI({"Welcome"})));
+        w.click(w.find(QStringLiteral("retryButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.find(QStringLiteral("errorRow")), waitLimit);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.chat().isStreaming(), waitLimit);
+        QCOMPARE(w.chat().messageModel()->rowCount(), 2);
+        QCOMPARE(w.chat().messages().at(0).content, QStringLiteral("Hello"));
+        QCOMPARE(w.chat().messages().at(1).content, QStringLiteral("Welcome"));
+        QCOMPARE(w.server().requests().size(), 2);
+        QVERIFY(!w.find(QStringLiteral("retryButton")));
     }
 
     void copyButtonsPutTheMarkdownOnTheClipboard_data()
@@ -252,6 +299,7 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::newRow("header") << QStringLiteral("headerCopyButton");
         QTest::newRow("footer") << QStringLiteral("footerCopyButton");
+        QTest::newRow("footer word") << QStringLiteral("copyLabel");
     }
 
     void copyButtonsPutTheMarkdownOnTheClipboard()
@@ -266,12 +314,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((bubble = w.bubble(1)), waitLimit);
 
         QQuickItem *header = TranscriptWindow::findIn(bubble, QStringLiteral("headerCopyButton"));
-        QQuickItem *footer = TranscriptWindow::findIn(bubble, QStringLiteral("footerCopyButton"));
-        QQuickItem *label = TranscriptWindow::findIn(bubble, QStringLiteral("copyLabel"));
+        QQuickItem *footer = w.findInBubble(1, QStringLiteral("footerCopyButton"));
+        QQuickItem *label = w.findInBubble(1, QStringLiteral("copyLabel"));
         QCOMPARE(label->property("text").toString(), QStringLiteral("Copy"));
         QCOMPARE(TranscriptWindow::findIn(bubble, QStringLiteral("usageLabel"))->property("text").toString(),
                  QStringLiteral("· 12↑ 34↓ · 46 tokens"));
-        w.click(TranscriptWindow::findIn(bubble, button));
+        w.click(w.findInBubble(1, button));
 
         QCOMPARE(QGuiApplication::clipboard()->text(), markdown);
         QVERIFY(header->property("copied").toBool());
@@ -293,9 +341,9 @@ private slots:
         QVERIFY(w.isReady());
         QQuickItem *bubble = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((bubble = w.bubble(1)), waitLimit);
-        QVERIFY(TranscriptWindow::findIn(bubble, QStringLiteral("placeholder")));
+        QVERIFY(w.findInBubble(1, QStringLiteral("placeholder")));
         QVERIFY(!TranscriptWindow::findIn(bubble, QStringLiteral("headerCopyButton")));
-        QVERIFY(!TranscriptWindow::findIn(bubble, QStringLiteral("footer")));
+        QVERIFY(!w.findInBubble(1, QStringLiteral("footer")));
         QVERIFY(!TranscriptWindow::findIn(bubble, QStringLiteral("usageLabel")));
         // The user's bubble sits at the right, the reply at the left.
         QVERIFY(w.bubble(0)->childItems().last()->x() > w.bubble(1)->childItems().last()->x());
@@ -380,7 +428,7 @@ private slots:
         const int copiedAt = w.chat().messageModel()->lastContentLength();
         QTRY_VERIFY_WITH_TIMEOUT(w.chat().messageModel()->lastContentLength() > copiedAt + 60, waitLimit);
         QVERIFY(kept);
-        const QList<QQuickItem *> blocks = TranscriptWindow::findAllIn(w.bubble(1), QStringLiteral("codeBlock"));
+        const QList<QQuickItem *> blocks = w.findAllInBubble(1, QStringLiteral("codeBlock"));
         QCOMPARE(blocks.size(), 1);
         QCOMPARE(blocks.first(), kept.data());
         w.click(w.find(QStringLiteral("stopButton")));
@@ -403,6 +451,80 @@ private slots:
         }
         const QMap<QString, int> expected {{"one", 22}, {"two", 19}, {"three", 17}, {"four", 15}, {"six", 15}};
         QCOMPARE(sizes, expected);
+    }
+
+    // A drag over a paragraph selects its words and Ctrl+C copies them as plain text.
+    void paragraphTextIsSelectableAndCopies()
+    {
+        TranscriptWindow w(ChatMessages {ChatMessage::make(
+            ChatRole::assistant, QStringLiteral("Plain words then **strong words** and more words after them"))});
+        QVERIFY(w.isReady());
+        QQuickItem *paragraph = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((paragraph = w.find(QStringLiteral("paragraphBlock"))), waitLimit);
+        QVERIFY(QQuickTest::qWaitForPolish(w.window()));
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+        const qreal middle = paragraph->height() / 2;
+        const QPoint from = paragraph->mapToScene(QPointF(1, middle)).toPoint();
+        const QPoint to = paragraph->mapToScene(QPointF(paragraph->width() - 1, middle)).toPoint();
+        QTest::mousePress(w.window(), Qt::LeftButton, Qt::NoModifier, from);
+        for (int x = from.x(); x <= to.x(); x += 8)
+            QTest::mouseMove(w.window(), QPoint(x, from.y()));
+        QTest::mouseRelease(w.window(), Qt::LeftButton, Qt::NoModifier, to);
+        const QString selected = paragraph->property("selectedText").toString();
+        QVERIFY2(selected.startsWith(QStringLiteral("Plain words then strong")), qPrintable(selected));
+
+        w.pressKey(Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), selected);
+    }
+
+    // An error that appears while the user reads further up scrolls itself into view.
+    void errorRowBringsItselfIntoView()
+    {
+        TranscriptWindow w(longConversation(12));
+        QVERIFY(w.isReady());
+        QTRY_VERIFY_WITH_TIMEOUT(w.distanceFromEnd() <= 1, waitLimit);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.scroll().contentChangeInProgress(), waitLimit);
+        QQuickItem *list = w.transcriptList();
+        const QPoint inside = list->mapToScene(QPointF(list->width() / 2, list->height() / 2)).toPoint();
+        for (int i = 0; i < 10; ++i) {
+            QWheelEvent wheel(inside, w.window()->mapToGlobal(inside), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QGuiApplication::sendEvent(w.window(), &wheel);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!w.scroll().autoScroll(), waitLimit);
+        QTRY_VERIFY_WITH_TIMEOUT(!list->property("moving").toBool(), waitLimit);
+
+        w.chat().setErrorText(QStringLiteral("Could not connect to the server."));
+        QQuickItem *error = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((error = w.find(QStringLiteral("errorRow"))), waitLimit);
+        QTRY_VERIFY_WITH_TIMEOUT(w.distanceFromEnd() <= 1, waitLimit);
+        const QRectF shown = error->mapRectToItem(list, QRectF(0, 0, error->width(), error->height()));
+        QVERIFY(shown.top() >= 0 && shown.bottom() <= list->height());
+    }
+
+    // At the end, the end stays in view when the window gets shorter or the composer taller.
+    void endStaysInViewWhenTheViewportShrinks()
+    {
+        TranscriptWindow w(longConversation(12));
+        QVERIFY(w.isReady());
+        QTRY_VERIFY_WITH_TIMEOUT(w.distanceFromEnd() <= 1, waitLimit);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.scroll().contentChangeInProgress(), waitLimit);
+        QQuickItem *list = w.transcriptList();
+
+        const qreal before = list->height();
+        w.window()->resize(w.window()->width(), w.window()->height() - 200);
+        QTRY_VERIFY_WITH_TIMEOUT(list->height() < before - 150, waitLimit);
+        QTRY_VERIFY_WITH_TIMEOUT(w.distanceFromEnd() <= 1, waitLimit);
+        QVERIFY(w.scroll().autoScroll());
+
+        w.find(QStringLiteral("composerInput"))->forceActiveFocus();
+        const qreal shorter = list->height();
+        for (int line = 0; line < 4; ++line)
+            w.pressKey(Qt::Key_Return, Qt::ShiftModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(list->height() < shorter - 40, waitLimit);
+        QTRY_VERIFY_WITH_TIMEOUT(w.distanceFromEnd() <= 1, waitLimit);
+        QVERIFY(w.scroll().autoScroll());
     }
 
     // A mouse drag over the code selects it; the code does not wrap.
