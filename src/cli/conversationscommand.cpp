@@ -29,6 +29,11 @@ QJsonObject object(const Conversation &conversation, const ModelPrices &prices)
     };
     if (const auto cost = ReplyCost::total(conversation.messages, prices))
         object.insert(QStringLiteral("cost"), *cost);
+    // In their stored form, only when set.
+    if (!conversation.systemPrompt.isEmpty())
+        object.insert(QStringLiteral("systemPrompt"), conversation.systemPrompt);
+    if (!conversation.parameters.isEmpty())
+        object.insert(QStringLiteral("parameters"), conversation.parameters.toJson());
     return object;
 }
 

@@ -25,6 +25,9 @@ public:
         UsageLabelRole, // "usageLabel": e.g. "12↑ 34↓ · 46 tokens"; empty when none is due
         ModelRole, // "replyModel": the model the reply's request named, as shown; empty when unknown
         CostLabelRole, // "costLabel": "≈ $0.0021" at the user's prices; empty when not known
+        VersionCountRole, // "versionCount": how many versions the message has, 1 without others
+        VersionNumberRole, // "versionNumber": which of them is shown, from 1
+        CutForLengthRole, // "cutForLength": the reply stopped at the provider's token limit
     };
     Q_ENUM(Role)
 
@@ -46,7 +49,10 @@ public:
     // The prices the cost labels are reckoned at (ReplyCost::pricesOf).
     void setPrices(const ModelPrices &prices);
     const ModelPrices &prices() const { return m_prices; }
+    bool setEnding(const QUuid &id, std::optional<ReplyEnding> ending);
     bool remove(const QUuid &id);
+    // The rows from `row` on become `tail` (removed, then inserted), as a new version does.
+    void replaceFrom(int row, const ChatMessages &tail);
     // Row of the first message with that id, or -1.
     int rowOf(const QUuid &id) const;
 
