@@ -2,7 +2,8 @@
 # Screenshots of the real program as a person sees it: the orvane binary under Xvfb, in throwaway
 # homes with their own Secret Service, light and dark. Writes PNGs to the folder given (default
 # build/screenshots): main-<scheme>.png (two providers, three conversations), empty-<scheme>.png
-# (no provider yet), settings-<scheme>.png, and demo-light.png (the --demo run with a streamed reply).
+# (no provider yet), settings-<scheme>.png, long-reply-<scheme>.png (the end of a long reply, its
+# paragraph and code drawn in pieces), and demo-light.png (the --demo run with a streamed reply).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ORVANE_BUILD_DIR:-$root/build}
@@ -53,7 +54,7 @@ ForegroundNormal=232,232,234
 SCHEME
 
 
-# One run of the program in a fresh home: $1 scheme, $2 seeded or empty.
+# One run of the program in a fresh home: $1 scheme, $2 seeded, long or empty.
 shoot() {
   local scheme=$1 state=$2 home="$work/$2-$1"
   mkdir -p "$home/data" "$home/config" "$home/cache" "$home/runtime"
@@ -69,6 +70,7 @@ shoot() {
       set -euo pipefail
       printf %s orvane-shots | gnome-keyring-daemon --unlock --components=secrets >/dev/null
       if [ "$2" = seeded ]; then "$FIXTURE" seed; fi
+      if [ "$2" = long ]; then "$FIXTURE" seed-long; fi
       "$APP" &
       app=$!
       trap "kill $app 2>/dev/null || true" EXIT
@@ -90,6 +92,8 @@ shoot() {
         xdotool windowmove "$settings" 1000 0 || true
         sleep 1.5
         "$FIXTURE" grab "$settings" "$OUT/settings-$1.png"
+      elif [ "$2" = long ]; then
+        "$FIXTURE" grab "$main" "$OUT/long-reply-$1.png"
       else
         "$FIXTURE" grab "$main" "$OUT/empty-$1.png"
       fi
@@ -117,5 +121,6 @@ export APP="$app" FIXTURE="$fixture" OUT="$out"
 shoot_demo
 for scheme in light dark; do
   shoot "$scheme" seeded
+  shoot "$scheme" long
   shoot "$scheme" empty
 done
