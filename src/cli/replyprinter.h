@@ -5,7 +5,8 @@
 
 // Prints a streamed reply as it arrives. Plain: the text itself, a final line feed when the
 // text did not end with one. --json: one object per line, {"delta":...}, {"usage":{...}} and
-// last {"end":"normal"} or {"error":"<description>"}. An error's description also goes to stderr.
+// last {"end":"normal"} ({"end":"length"} when the provider cut the reply at its token limit) or
+// {"error":"<description>"}. An error's description also goes to stderr.
 class ReplyPrinter
 {
 public:
@@ -21,4 +22,5 @@ private:
 
     bool m_json;
     bool m_lineOpen = false;
+    bool m_cutForLength = false;
 };

@@ -11,13 +11,15 @@ QString rawValue(ReplyEnding ending)
         return QStringLiteral("stopped");
     case ReplyEnding::interrupted:
         return QStringLiteral("interrupted");
+    case ReplyEnding::length:
+        return QStringLiteral("length");
     }
     return {};
 }
 
 std::optional<ReplyEnding> fromRawValue(const QString &raw)
 {
-    for (const ReplyEnding ending : {ReplyEnding::stopped, ReplyEnding::interrupted}) {
+    for (const ReplyEnding ending : {ReplyEnding::stopped, ReplyEnding::interrupted, ReplyEnding::length}) {
         if (rawValue(ending) == raw)
             return ending;
     }
@@ -31,6 +33,8 @@ QString displayText(ReplyEnding ending)
         return QCoreApplication::translate("ReplyEnding", "Stopped");
     case ReplyEnding::interrupted:
         return QCoreApplication::translate("ReplyEnding", "Connection lost — the reply may be incomplete");
+    case ReplyEnding::length:
+        return QCoreApplication::translate("ReplyEnding", "Stopped at the length limit");
     }
     return {};
 }

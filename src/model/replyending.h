@@ -9,6 +9,8 @@ enum class ReplyEnding {
     stopped,
     // The connection dropped, or the stream ended without its end marker.
     interrupted,
+    // The provider stopped it at its token limit; Continue carries it on.
+    length,
 };
 
 namespace Ending {

@@ -139,6 +139,37 @@ private slots:
                                                      << "messages[0].usage.promptTokens";
         QTest::newRow("message not an object") << conv("3") << "conversation"
                                                << "messages[0]";
+        auto withVersions = [&](const char *keys) {
+            return conv(QByteArray("{\"id\":\"%ID%\",\"role\":\"user\",\"content\":\"hi\"%K%}")
+                            .replace("%ID%", kId)
+                            .replace("%K%", keys));
+        };
+        const QByteArray version = goodMessage;
+        QTest::newRow("versions with index")
+            << withVersions(",\"versions\":[[" + version + "]],\"versionIndex\":1") << "conversation"
+            << "";
+        QTest::newRow("versions without index") << withVersions(",\"versions\":[[" + version + "]]") << "conversation"
+                                                << "";
+        QTest::newRow("versions not an array") << withVersions(",\"versions\":{}") << "conversation"
+                                               << "messages[0].versions";
+        QTest::newRow("version an empty path") << withVersions(",\"versions\":[[]]") << "conversation"
+                                               << "messages[0].versions";
+        QTest::newRow("version a message, not a path")
+            << withVersions(",\"versions\":[" + version + "]") << "conversation"
+            << "messages[0].versions";
+        QTest::newRow("bad message inside a version") << withVersions(",\"versions\":[[" + version + ",{\"id\":\"" + kId
+                                                                      + "\",\"role\":\"x\",\"content\":\"\"}]]")
+                                                      << "conversation"
+                                                      << "messages[0].versions[0][1].role";
+        QTest::newRow("version index past the versions")
+            << withVersions(",\"versions\":[[" + version + "]],\"versionIndex\":2") << "conversation"
+            << "messages[0].versionIndex";
+        QTest::newRow("version index negative")
+            << withVersions(",\"versions\":[[" + version + "]],\"versionIndex\":-1") << "conversation"
+            << "messages[0].versionIndex";
+        QTest::newRow("version index fractional")
+            << withVersions(",\"versions\":[[" + version + "]],\"versionIndex\":0.5") << "conversation"
+            << "messages[0].versionIndex";
         QTest::newRow("parameters not an object") << conv("", ",\"parameters\":[]") << "conversation"
                                                   << "parameters";
         QTest::newRow("temperature as text") << conv("", ",\"parameters\":{\"temperature\":\"0.7\"}") << "conversation"
