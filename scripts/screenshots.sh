@@ -2,9 +2,10 @@
 # Screenshots of the real program as a person sees it: the orvane binary under Xvfb, in throwaway
 # homes with their own Secret Service, light and dark. Writes PNGs to the folder given (default
 # build/screenshots): main-<scheme>.png (two providers, three conversations), empty-<scheme>.png
-# (no provider yet), settings-<scheme>.png, demo-light.png (the --demo run with a streamed reply),
-# and providers-{reply,editor,tables}-light.png (a local server without a key: models and costs
-# on the replies, the connection test, the headers and prices tables).
+# (no provider yet), settings-<scheme>.png, long-reply-<scheme>.png (the end of a long reply, its
+# paragraph and code drawn in pieces), demo-light.png (the --demo run with a streamed reply), and
+# providers-{reply,editor,tables}-light.png (a local server without a key: models and costs on
+# the replies, the connection test, the headers and prices tables).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ORVANE_BUILD_DIR:-$root/build}
@@ -55,7 +56,7 @@ ForegroundNormal=232,232,234
 SCHEME
 
 
-# One run of the program in a fresh home: $1 scheme, $2 seeded or empty.
+# One run of the program in a fresh home: $1 scheme, $2 seeded, long or empty.
 shoot() {
   local scheme=$1 state=$2 home="$work/$2-$1"
   mkdir -p "$home/data" "$home/config" "$home/cache" "$home/runtime"
@@ -71,6 +72,7 @@ shoot() {
       set -euo pipefail
       printf %s orvane-shots | gnome-keyring-daemon --unlock --components=secrets >/dev/null
       if [ "$2" = seeded ]; then "$FIXTURE" seed; fi
+      if [ "$2" = long ]; then "$FIXTURE" seed-long; fi
       "$APP" &
       app=$!
       trap "kill $app 2>/dev/null || true" EXIT
@@ -92,6 +94,8 @@ shoot() {
         xdotool windowmove "$settings" 1000 0 || true
         sleep 1.5
         "$FIXTURE" grab "$settings" "$OUT/settings-$1.png"
+      elif [ "$2" = long ]; then
+        "$FIXTURE" grab "$main" "$OUT/long-reply-$1.png"
       else
         "$FIXTURE" grab "$main" "$OUT/empty-$1.png"
       fi
@@ -167,5 +171,6 @@ shoot_demo
 shoot_providers
 for scheme in light dark; do
   shoot "$scheme" seeded
+  shoot "$scheme" long
   shoot "$scheme" empty
 done
