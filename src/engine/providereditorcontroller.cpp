@@ -28,8 +28,10 @@ ProviderEditorController::ProviderEditorController(ProviderStore *store, const Q
     , m_providerID(providerID)
     , m_network(network)
 {
-    if (store)
+    if (store) {
         connect(store, &ProviderStore::apiKeyArrived, this, &ProviderEditorController::takeArrivedKey);
+        connect(store, &ProviderStore::providersChanged, this, &ProviderEditorController::followStore);
+    }
 }
 
 QString ProviderEditorController::providerIDText() const
@@ -39,6 +41,8 @@ QString ProviderEditorController::providerIDText() const
 
 void ProviderEditorController::setName(const QString &name)
 {
+    if (!m_loading)
+        m_edited |= nameField;
     if (name == m_name)
         return;
     m_name = name;
@@ -53,7 +57,10 @@ int ProviderEditorController::wireIndex() const
 void ProviderEditorController::setWireIndex(int index)
 {
     const auto cases = Wire::allCases();
-    if (index < 0 || index >= cases.size() || cases.at(index) == m_wire)
+    if (index < 0 || index >= cases.size())
+        return;
+    m_edited |= wireField;
+    if (cases.at(index) == m_wire)
         return;
     m_wire = cases.at(index);
     emit wireChanged();
@@ -69,6 +76,8 @@ QStringList ProviderEditorController::wireLabels() const
 
 void ProviderEditorController::setBaseURL(const QString &baseURL)
 {
+    if (!m_loading)
+        m_edited |= baseURLField;
     if (baseURL == m_baseURL)
         return;
     m_baseURL = baseURL;
@@ -86,6 +95,8 @@ bool ProviderEditorController::sendsKeyUnencrypted(const QString &baseURL)
 
 void ProviderEditorController::setModel(const QString &model)
 {
+    if (!m_loading)
+        m_edited |= modelField;
     if (model == m_model)
         return;
     m_model = model;
@@ -172,18 +183,37 @@ void ProviderEditorController::load()
     const auto provider = storedProvider(m_store, m_providerID);
     if (!provider)
         return;
-    setName(provider->name);
-    if (m_wire != provider->wire) {
-        m_wire = provider->wire;
-        emit wireChanged();
-    }
-    setBaseURL(provider->baseURL);
-    setModel(provider->model);
+    m_edited = 0;
     m_apiKeyEdited = false;
-    setKeyField(provider->apiKey);
-    setFetchedModels(provider->cachedModels);
+    showStored(*provider);
     setSavedNote(false);
     setSaveError({});
+}
+
+// The stored values in every field the user has not edited.
+void ProviderEditorController::showStored(const Provider &provider)
+{
+    m_loading = true;
+    if (!(m_edited & nameField))
+        setName(provider.name);
+    if (!(m_edited & wireField) && m_wire != provider.wire) {
+        m_wire = provider.wire;
+        emit wireChanged();
+    }
+    if (!(m_edited & baseURLField))
+        setBaseURL(provider.baseURL);
+    if (!(m_edited & modelField))
+        setModel(provider.model);
+    if (!m_apiKeyEdited)
+        setKeyField(provider.apiKey);
+    setFetchedModels(provider.cachedModels);
+    m_loading = false;
+}
+
+void ProviderEditorController::followStore()
+{
+    if (const auto provider = storedProvider(m_store, m_providerID))
+        showStored(*provider);
 }
 
 void ProviderEditorController::save()
@@ -198,13 +228,18 @@ void ProviderEditorController::save()
                         "Paste the key alone."));
         return;
     }
-    provider->name = m_name;
-    provider->wire = m_wire;
-    provider->baseURL = m_baseURL;
-    provider->model = m_model;
+    // Only what was edited here: the rest may have changed elsewhere since the editor opened. A
+    // fetched list is stored when it arrives.
+    if (m_edited & nameField)
+        provider->name = m_name;
+    if (m_edited & wireField)
+        provider->wire = m_wire;
+    if (m_edited & baseURLField)
+        provider->baseURL = m_baseURL;
+    if (m_edited & modelField)
+        provider->model = m_model;
     if (m_apiKeyEdited)
         provider->apiKey = m_apiKey;
-    provider->cachedModels = m_fetchedModels;
     m_store->update(*provider);
     setSaveError({});
     setSavedNote(true);
