@@ -30,7 +30,10 @@ CliCommand::Result ChatCommand::start(const QStringList &arguments)
                                     QStringLiteral("TEXT"));
     const QCommandLineOption json(QStringLiteral("json"),
                                   QCoreApplication::translate("ChatCommand", "Print one JSON object per line."));
-    parser.addOptions({system, json});
+    const QCommandLineOption showReasoning(
+        QStringLiteral("show-reasoning"),
+        QCoreApplication::translate("ChatCommand", "Print the model's reasoning before the answer (plain output)."));
+    parser.addOptions({system, json, showReasoning});
     parser.addPositionalArgument(QStringLiteral("MESSAGE"),
                                  QCoreApplication::translate("ChatCommand", "The user message."));
 
@@ -44,10 +47,12 @@ CliCommand::Result ChatCommand::start(const QStringList &arguments)
     const QStringList positional = parser.positionalArguments();
     const std::optional<QString> systemText = parser.isSet(system) ? std::optional(parser.value(system)) : std::nullopt;
     const bool asJson = parser.isSet(json);
+    const bool withReasoning = parser.isSet(showReasoning);
     const bool keyFromEnvironment = providerOptions.keyFromEnvironment(parser);
     return providerOptions.withProvider(
         parser, program,
-        [program, positional, systemText, asJson, keyFromEnvironment](const Provider &provider) -> CliCommand::Result {
+        [program, positional, systemText, asJson, withReasoning,
+         keyFromEnvironment](const Provider &provider) -> CliCommand::Result {
             if (positional.size() != 1)
                 return Console::usageError(program,
                                            QCoreApplication::translate("ChatCommand", "expected exactly one MESSAGE"));
@@ -57,12 +62,12 @@ CliCommand::Result ChatCommand::start(const QStringList &arguments)
             messages.append(ChatMessage::make(ChatRole::user, positional.constFirst()));
 
             auto *network = new QNetworkAccessManager(QCoreApplication::instance());
-            const auto printer = std::make_shared<ReplyPrinter>(asJson);
+            const auto printer = std::make_shared<ReplyPrinter>(asJson, withReasoning);
             ChatStream *stream = ChatService(network).stream(provider, messages, network);
             QObject::connect(stream, &ChatStream::eventReceived, stream,
                              [printer](const ChatEvent &event) { printer->event(event); });
             QObject::connect(stream, &ChatStream::finished, stream,
-                             [printer] { QCoreApplication::exit(printer->finished()); });
+                             [printer, stream] { QCoreApplication::exit(printer->finished(stream->isCut())); });
             QObject::connect(
                 stream, &ChatStream::failed, stream, [printer, keyFromEnvironment](const ChatServiceError &error) {
                     const bool environmentKeyMissing

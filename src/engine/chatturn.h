@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QString>
 #include <QUuid>
+#include <chrono>
+#include <optional>
 
 // One chat turn of ChatViewModel: what it sends, the reply it fills, and the text received but
 // not yet added to the reply. It ends once: normally, stopped, or failed.
@@ -18,6 +20,11 @@ struct ChatTurn
     ConversationSettings settings;
     QUuid replyId;
     QString pendingText;
+    QString pendingReasoning;
+    // When the first reasoning came; none before (and for a reply without reasoning).
+    std::optional<std::chrono::steady_clock::time_point> thinkingSince;
+    // Reasoning came and no answer text yet.
+    bool thinking = false;
     QPointer<ChatStream> stream;
     bool ended = false;
 };

@@ -19,6 +19,20 @@ QString roleLabel(ChatRole role)
     return {};
 }
 
+QString thinkingLabel(const ChatMessage &message, bool ongoing)
+{
+    if (ongoing) {
+        return message.thinkingSeconds && *message.thinkingSeconds > 0
+            ? QCoreApplication::translate("MessageListModel", "Thinking… %1 s").arg(*message.thinkingSeconds)
+            : QCoreApplication::translate("MessageListModel", "Thinking…");
+    }
+    if (message.reasoning.isEmpty() && message.redactedThinking.isEmpty())
+        return {};
+    if (message.thinkingSeconds)
+        return QCoreApplication::translate("MessageListModel", "Thought for %1 s").arg(*message.thinkingSeconds);
+    return QCoreApplication::translate("MessageListModel", "Thinking");
+}
+
 } // namespace
 
 int MessageListModel::rowCount(const QModelIndex &parent) const
@@ -43,6 +57,14 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const
         return message.content;
     case UsageLabelRole:
         return UsageLabel::text(message.usage);
+    case ReasoningRole:
+        return message.reasoning;
+    case ThinkingRole:
+        return !m_thinkingId.isNull() && message.id == m_thinkingId;
+    case ThinkingLabelRole:
+        return thinkingLabel(message, !m_thinkingId.isNull() && message.id == m_thinkingId);
+    case EndingTextRole:
+        return message.ending ? Ending::displayText(*message.ending) : QString();
     }
     return {};
 }
@@ -50,8 +72,11 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> MessageListModel::roleNames() const
 {
     return {
-        {MessageIdRole, "messageId"},   {RoleRole, "role"}, {RoleLabelRole, "roleLabel"}, {ContentRole, "content"},
-        {UsageLabelRole, "usageLabel"},
+        {MessageIdRole, "messageId"},   {RoleRole, "role"},
+        {RoleLabelRole, "roleLabel"},   {ContentRole, "content"},
+        {UsageLabelRole, "usageLabel"}, {ReasoningRole, "reasoning"},
+        {ThinkingRole, "thinking"},     {ThinkingLabelRole, "thinkingLabel"},
+        {EndingTextRole, "endingText"},
     };
 }
 
@@ -66,6 +91,7 @@ void MessageListModel::setMessages(const ChatMessages &messages)
     const int lastLengthBefore = lastContentLength();
     beginResetModel();
     m_messages = messages;
+    m_thinkingId = QUuid();
     endResetModel();
     notifyFrom(countBefore, lastLengthBefore);
 }
@@ -102,6 +128,46 @@ bool MessageListModel::setUsage(const QUuid &id, const TokenUsage &usage)
     const QModelIndex changed = index(row);
     emit dataChanged(changed, changed, {UsageLabelRole});
     return true;
+}
+
+bool MessageListModel::change(const QUuid &id, const std::function<void(ChatMessage &)> &edit, const QList<int> &roles)
+{
+    const int row = rowOf(id);
+    if (row < 0)
+        return false;
+    edit(m_messages[row]);
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed, roles);
+    return true;
+}
+
+bool MessageListModel::appendReasoning(const QUuid &id, const QString &text)
+{
+    return change(id, [&](ChatMessage &m) { m.reasoning += text; }, {ReasoningRole, ThinkingLabelRole});
+}
+
+bool MessageListModel::appendSignature(const QUuid &id, const QString &text)
+{
+    return change(id, [&](ChatMessage &m) { m.thinkingSignature += text; }, {});
+}
+
+bool MessageListModel::appendRedactedThinking(const QUuid &id, const QString &data)
+{
+    return change(id, [&](ChatMessage &m) { m.redactedThinking.append(data); }, {ThinkingLabelRole});
+}
+
+bool MessageListModel::setThinking(const QUuid &id, qint64 seconds, bool ongoing)
+{
+    if (ongoing)
+        m_thinkingId = id;
+    else if (m_thinkingId == id)
+        m_thinkingId = QUuid();
+    return change(id, [&](ChatMessage &m) { m.thinkingSeconds = seconds; }, {ThinkingRole, ThinkingLabelRole});
+}
+
+bool MessageListModel::setEnding(const QUuid &id, std::optional<ReplyEnding> ending)
+{
+    return change(id, [&](ChatMessage &m) { m.ending = ending; }, {EndingTextRole});
 }
 
 bool MessageListModel::remove(const QUuid &id)

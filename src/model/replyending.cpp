@@ -11,13 +11,15 @@ QString rawValue(ReplyEnding ending)
         return QStringLiteral("stopped");
     case ReplyEnding::interrupted:
         return QStringLiteral("interrupted");
+    case ReplyEnding::failed:
+        return QStringLiteral("failed");
     }
     return {};
 }
 
 std::optional<ReplyEnding> fromRawValue(const QString &raw)
 {
-    for (const ReplyEnding ending : {ReplyEnding::stopped, ReplyEnding::interrupted}) {
+    for (const ReplyEnding ending : {ReplyEnding::stopped, ReplyEnding::interrupted, ReplyEnding::failed}) {
         if (rawValue(ending) == raw)
             return ending;
     }
@@ -31,6 +33,8 @@ QString displayText(ReplyEnding ending)
         return QCoreApplication::translate("ReplyEnding", "Stopped");
     case ReplyEnding::interrupted:
         return QCoreApplication::translate("ReplyEnding", "Connection lost — the reply may be incomplete");
+    case ReplyEnding::failed:
+        return QCoreApplication::translate("ReplyEnding", "Ended by an error — the reply may be incomplete");
     }
     return {};
 }
