@@ -9,6 +9,7 @@
 #include "engine/scrollcontroller.h"
 #include "engine/settingscontroller.h"
 #include "engine/sidebarcontroller.h"
+#include "engine/transcriptrowmodel.h"
 #include "export/filechooser.h"
 #include "model/conversationlistmodel.h"
 #include "model/conversationstore.h"
@@ -68,6 +69,13 @@ struct MessageListModelForeign
     QML_FOREIGN(MessageListModel)
     QML_NAMED_ELEMENT(MessageListModel)
     QML_UNCREATABLE("owned by a ChatViewModel")
+};
+
+struct TranscriptRowModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(TranscriptRowModel)
+    QML_NAMED_ELEMENT(TranscriptRowModel)
 };
 
 struct ScrollControllerForeign
