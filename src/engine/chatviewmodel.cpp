@@ -202,6 +202,8 @@ void ChatViewModel::scheduleThinkingTick(const QUuid &replyId)
     m_timing.runLater(1s, [self = QPointer(this), replyId] {
         if (!self || !self->m_streamTask || self->m_streamTask->replyId != replyId || !self->m_streamTask->thinking)
             return;
+        // Reasoning that waited for a later piece shows now, though none may come for a while.
+        self->flush(*self->m_streamTask, false);
         self->m_messages.setThinking(replyId, self->thinkingSeconds(*self->m_streamTask), true);
         self->scheduleThinkingTick(replyId);
     });

@@ -1,5 +1,6 @@
 #include "messagelistmodel.h"
 
+#include "markdown/markdownrichtext.h"
 #include "usagelabel.h"
 
 #include <QCoreApplication>
@@ -59,6 +60,8 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const
         return UsageLabel::text(message.usage);
     case ReasoningRole:
         return message.reasoning;
+    case ReasoningRichTextRole:
+        return MarkdownRichText::document(message.reasoning);
     case ThinkingRole:
         return !m_thinkingId.isNull() && message.id == m_thinkingId;
     case ThinkingLabelRole:
@@ -72,10 +75,15 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> MessageListModel::roleNames() const
 {
     return {
-        {MessageIdRole, "messageId"},   {RoleRole, "role"},
-        {RoleLabelRole, "roleLabel"},   {ContentRole, "content"},
-        {UsageLabelRole, "usageLabel"}, {ReasoningRole, "reasoning"},
-        {ThinkingRole, "thinking"},     {ThinkingLabelRole, "thinkingLabel"},
+        {MessageIdRole, "messageId"},
+        {RoleRole, "role"},
+        {RoleLabelRole, "roleLabel"},
+        {ContentRole, "content"},
+        {UsageLabelRole, "usageLabel"},
+        {ReasoningRole, "reasoning"},
+        {ReasoningRichTextRole, "reasoningRichText"},
+        {ThinkingRole, "thinking"},
+        {ThinkingLabelRole, "thinkingLabel"},
         {EndingTextRole, "endingText"},
     };
 }
@@ -143,7 +151,8 @@ bool MessageListModel::change(const QUuid &id, const std::function<void(ChatMess
 
 bool MessageListModel::appendReasoning(const QUuid &id, const QString &text)
 {
-    return change(id, [&](ChatMessage &m) { m.reasoning += text; }, {ReasoningRole, ThinkingLabelRole});
+    return change(id, [&](ChatMessage &m) { m.reasoning += text; },
+                  {ReasoningRole, ReasoningRichTextRole, ThinkingLabelRole});
 }
 
 bool MessageListModel::appendSignature(const QUuid &id, const QString &text)

@@ -24,6 +24,7 @@ public:
         ContentRole, // "content": the raw Markdown text; empty while a reply waits
         UsageLabelRole, // "usageLabel": e.g. "12↑ 34↓ · 46 tokens"; empty when none is due
         ReasoningRole, // "reasoning": the model's reasoning as Markdown; empty when none
+        ReasoningRichTextRole, // "reasoningRichText": the reasoning rendered (MarkdownRichText)
         ThinkingRole, // "thinking": true while the reply streams its reasoning and no answer yet
         ThinkingLabelRole, // "thinkingLabel": "Thinking… 3 s", "Thought for 3 s"; empty without reasoning
         EndingTextRole, // "endingText": "Stopped" and the like under a reply that did not end normally

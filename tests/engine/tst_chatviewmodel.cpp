@@ -269,8 +269,19 @@ void TestChatViewModel::reasoningIsKeptApart()
     Engine e;
     e.server.setChatReply(wire,
                           ServerReply::fixture(QStringLiteral(ORVANE_FIXTURES_DIR "/") + fixture + ".sse").perLine());
+    // The reply thinks until its answer starts, never while the answer shows.
+    bool thought = false;
+    bool thinkingBesideAnswer = false;
+    connect(e.chat.messageModel(), &QAbstractItemModel::dataChanged, &e.chat, [&](const QModelIndex &from) {
+        const bool thinking = from.data(MessageListModel::ThinkingRole).toBool();
+        const bool answered = !from.data(MessageListModel::ContentRole).toString().isEmpty();
+        thought = thought || (thinking && !answered);
+        thinkingBesideAnswer = thinkingBesideAnswer || (thinking && answered);
+    });
     e.send(QStringLiteral("Hi"), wire);
     QTRY_VERIFY_WITH_TIMEOUT(e.streamEnds.size() == 1, 20000);
+    QVERIFY(thought);
+    QVERIFY(!thinkingBesideAnswer);
 
     QFile file(QStringLiteral(ORVANE_FIXTURES_DIR "/expected.json"));
     QVERIFY(file.open(QIODevice::ReadOnly));
