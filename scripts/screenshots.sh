@@ -2,7 +2,8 @@
 # Screenshots of the real program as a person sees it: the orvane binary under Xvfb, in throwaway
 # homes with their own Secret Service, light and dark. Writes PNGs to the folder given (default
 # build/screenshots): main-<scheme>.png (two providers, three conversations), empty-<scheme>.png
-# (no provider yet), settings-<scheme>.png, and demo-light.png (the --demo run with a streamed reply).
+# (no provider yet), settings-<scheme>.png, demo-light.png (the --demo run with a streamed reply)
+# and thinking-<scheme>.png (a finished Thinking section above a live one, still reasoning).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ORVANE_BUILD_DIR:-$root/build}
@@ -113,8 +114,46 @@ shoot_demo() {
   wait "$demo" || true
 }
 
+# A reasoning reply in progress below one that has finished: the demo provider streams only
+# reasoning and keeps the reply open, the screenshot is taken while it thinks.
+shoot_thinking() {
+  local scheme=$1 home="$work/thinking-$1"
+  mkdir -p "$home/data" "$home/config" "$home/cache" "$home/runtime"
+  chmod 700 "$home/runtime"
+  (
+    export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
+           XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime"
+    export DEMO_BIN="$build/tests/support/demo/orvane-demo-provider"
+    if [ "$scheme" = dark ]; then
+      cp "$work/kdeglobals" "$home/config/kdeglobals"
+      export QT_QPA_PLATFORMTHEME=kde KDE_SESSION_VERSION=5
+    fi
+    dbus-run-session -- bash -c '
+      set -euo pipefail
+      printf %s orvane-shots | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+      coproc DEMO { exec "$DEMO_BIN" --seed-profile --thinking; }
+      read -r _ <&"${DEMO[0]}"
+      "$FIXTURE" seed-thinking
+      "$APP" &
+      app=$!
+      trap "kill $app 2>/dev/null || true" EXIT
+      main=$(xdotool search --sync --onlyvisible --name "^Orvane\$" | head -n1)
+      xdotool windowmove "$main" 0 0 || true
+      sleep 1.5
+      xdotool windowfocus "$main" 2>/dev/null || true
+      xdotool type --delay 20 "Why is the sky blue?"
+      xdotool key Return
+      sleep 5
+      "$FIXTURE" grab "$main" "$OUT/thinking-$1.png"
+    ' shoot "$scheme"
+  )
+}
+
 export APP="$app" FIXTURE="$fixture" OUT="$out"
 shoot_demo
+for scheme in light dark; do
+  shoot_thinking "$scheme"
+done
 for scheme in light dark; do
   shoot "$scheme" seeded
   shoot "$scheme" empty

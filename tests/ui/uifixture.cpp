@@ -1,6 +1,6 @@
 // Helper of scripts/screenshots.sh. "seed" fills the current home (HOME, XDG_*) through the real
-// stores with two providers and three conversations; "grab WINDOW-ID FILE" saves a PNG of one
-// X11 window of the running program.
+// stores with two providers and three conversations; "seed-thinking" adds a conversation whose
+// reply thought first; "grab WINDOW-ID FILE" saves a PNG of one X11 window of the running program.
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
 
@@ -82,6 +82,20 @@ int seed()
     return QCoreApplication::exec();
 }
 
+// One conversation whose first reply thought before it answered, newest of all.
+int seedThinking()
+{
+    ChatMessage reply
+        = said(ChatRole::assistant, QStringLiteral("**2 + 2 = 4.** Adding two pairs gives four items in all."),
+               TokenUsage {21, 148, 169, 112});
+    reply.reasoning = QStringLiteral("Simple arithmetic: two plus two. Count it out to be sure: 1, 2, then 3, 4.");
+    reply.thinkingSeconds = 12;
+    ConversationStore conversations;
+    conversations.merge({conversation(QStringLiteral("A reasoning model at work"), 0.01,
+                                      {said(ChatRole::user, QStringLiteral("What is 2 + 2?")), reply})});
+    return 0;
+}
+
 int grab(const QString &window, const QString &file)
 {
     bool ok = false;
@@ -102,8 +116,10 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     if (args.size() == 2 && args.at(1) == QLatin1String("seed"))
         return seed();
+    if (args.size() == 2 && args.at(1) == QLatin1String("seed-thinking"))
+        return seedThinking();
     if (args.size() == 4 && args.at(1) == QLatin1String("grab"))
         return grab(args.at(2), args.at(3));
-    std::fputs("usage: orvane-ui-fixture seed | grab WINDOW-ID FILE.png\n", stderr);
+    std::fputs("usage: orvane-ui-fixture seed | seed-thinking | grab WINDOW-ID FILE.png\n", stderr);
     return 2;
 }
