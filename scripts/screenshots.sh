@@ -3,7 +3,8 @@
 # homes with their own Secret Service, light and dark. Writes PNGs to the folder given (default
 # build/screenshots): main-<scheme>.png (two providers, three conversations), empty-<scheme>.png
 # (no provider yet), settings-<scheme>.png, demo-light.png (the --demo run with a streamed reply)
-# and thinking-<scheme>.png (a finished Thinking section above a live one, still reasoning).
+# thinking-<scheme>.png (a finished Thinking section above a live one, still reasoning) and
+# conversation-settings-<scheme>.png (the header's popover over that conversation).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ORVANE_BUILD_DIR:-$root/build}
@@ -141,10 +142,16 @@ shoot_thinking() {
       xdotool windowmove "$main" 0 0 || true
       sleep 1.5
       xdotool windowfocus "$main" 2>/dev/null || true
+      eval "$(xdotool getwindowgeometry --shell "$main")"
+      # The composer runs along the bottom; the conversation settings button is the third from the right.
+      xdotool mousemove --window "$main" $((WIDTH / 2 + 120)) $((HEIGHT - 28)) click 1
       xdotool type --delay 20 "Why is the sky blue?"
       xdotool key Return
       sleep 5
       "$FIXTURE" grab "$main" "$OUT/thinking-$1.png"
+      xdotool mousemove --window "$main" $((WIDTH - 102)) 48 click 1
+      sleep 1
+      "$FIXTURE" grab "$main" "$OUT/conversation-settings-$1.png"
     ' shoot "$scheme"
   )
 }

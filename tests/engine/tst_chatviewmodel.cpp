@@ -623,6 +623,8 @@ void TestChatViewModel::switchingMidStreamStoresThePartialReply()
     const Conversation stopped = *Engine::stored(streamingID);
     compareMessages(stopped.messages, {{ChatRole::user, "Hi"}, {ChatRole::assistant, "Hello"}});
     QCOMPARE(stopped.messages.last().usage, (TokenUsage {12, std::nullopt, std::nullopt}));
+    // Leaving the conversation stopped the reply, and it says so.
+    QCOMPARE(stopped.messages.last().ending, std::optional(ReplyEnding::stopped));
     QCOMPARE(*Engine::stored(otherID), otherBefore);
     QTRY_COMPARE(e.server.openConnections(), 0);
     QTest::qWait(20);
