@@ -13,6 +13,10 @@ ReplyPrinter::ReplyPrinter(bool json, bool showReasoning)
 
 void ReplyPrinter::event(const ChatEvent &event)
 {
+    if (event.kind == ChatEvent::Kind::cutForLength) {
+        m_cutForLength = true;
+        return;
+    }
     if (m_json) {
         switch (event.kind) {
         case ChatEvent::Kind::delta:
@@ -26,6 +30,7 @@ void ReplyPrinter::event(const ChatEvent &event)
             break;
         case ChatEvent::Kind::signature:
         case ChatEvent::Kind::redactedThinking:
+        case ChatEvent::Kind::cutForLength:
             break;
         }
         return;
@@ -52,8 +57,10 @@ void ReplyPrinter::event(const ChatEvent &event)
 int ReplyPrinter::finished(bool cut)
 {
     if (m_json) {
-        Console::jsonLine(
-            QJsonObject {{QStringLiteral("end"), cut ? QStringLiteral("interrupted") : QStringLiteral("normal")}});
+        const QString end = cut ? QStringLiteral("interrupted")
+            : m_cutForLength    ? QStringLiteral("length")
+                                : QStringLiteral("normal");
+        Console::jsonLine(QJsonObject {{QStringLiteral("end"), end}});
     } else {
         endPlainText();
     }

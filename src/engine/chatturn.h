@@ -18,6 +18,7 @@ struct ChatTurn
     Provider provider;
     ChatMessages history;
     ConversationSettings settings;
+    QUuid questionId; // the user message a send or retry asked; null for other turns
     QUuid replyId;
     QString pendingText;
     QString pendingReasoning;
@@ -25,6 +26,9 @@ struct ChatTurn
     std::optional<std::chrono::steady_clock::time_point> thinkingSince;
     // Reasoning came and no answer text yet.
     bool thinking = false;
+    // What the reply had counted before this turn (a continued reply), and this turn's own counts.
+    std::optional<TokenUsage> earlierUsage;
+    TokenUsage usage;
     QPointer<ChatStream> stream;
     bool ended = false;
 };

@@ -7,7 +7,10 @@
 #include "export/filechooser.h"
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
+#include "model/replycost.h"
 #include "text/displaytext.h"
+
+#include <QFileInfo>
 
 HeaderController::HeaderController(ChatViewModel *chat, QNetworkAccessManager *network, QObject *parent)
     : QObject(parent)
@@ -39,7 +42,9 @@ void HeaderController::setStore(ProviderStore *store)
         };
         connect(store, &ProviderStore::selectedIDChanged, this, changed);
         connect(store, &ProviderStore::providersChanged, this, changed);
+        connect(store, &ProviderStore::providersChanged, this, &HeaderController::updatePrices);
     }
+    updatePrices();
     emit selectedProviderChanged();
     emit modelListChanged();
 }
@@ -133,6 +138,21 @@ QString HeaderController::tokenTotalText() const
     return total ? tr("%1 tokens").arg(*total) : QString();
 }
 
+QString HeaderController::costTotalText() const
+{
+    const auto total = ReplyCost::total(m_chat->messages(), m_chat->messageModel()->prices());
+    return total ? ReplyCost::label(*total) : QString();
+}
+
+void HeaderController::updatePrices()
+{
+    const ModelPrices prices = m_store ? ReplyCost::pricesOf(m_store->providers()) : ModelPrices();
+    if (prices == m_chat->messageModel()->prices())
+        return;
+    m_chat->messageModel()->setPrices(prices);
+    emit tokenTotalChanged();
+}
+
 bool HeaderController::canExport() const
 {
     return !m_chat->messages().isEmpty();
@@ -168,7 +188,7 @@ void HeaderController::fetchModels()
     if (!provider || m_fetchingModels)
         return;
     setFetchingModels(true);
-    m_chat->clearErrorText();
+    setNotice({}, false);
 
     auto *refresh = new ModelListRefresh(m_network, *provider, m_store, this);
     const QUuid id = provider->id;
@@ -178,17 +198,33 @@ void HeaderController::fetchModels()
         setFetchingModels(false);
     });
     connect(refresh, &ModelListRefresh::failed, this, [this](const QString &description) {
-        m_chat->setErrorText(description);
+        setNotice(description, true);
         setFetchingModels(false);
     });
 }
 
 void HeaderController::exportCurrent()
 {
-    if (m_chats && m_store && m_fileChooser)
-        CurrentExport::exportCurrent(*m_fileChooser, *m_chats, m_chat->messages(), m_store->selected(),
-                                     [chat = QPointer(m_chat)](const QString &failure) {
-                                         if (chat)
-                                             chat->setErrorText(failure);
-                                     });
+    if (!m_chats || !m_store || !m_fileChooser)
+        return;
+    setNotice({}, false);
+    CurrentExport::exportCurrent(
+        *m_fileChooser, *m_chats, m_chat->messages(), m_store->selected(),
+        [self = QPointer(this)](const QString &failure) {
+            if (self)
+                self->setNotice(failure, true);
+        },
+        [self = QPointer(this)](const QString &path) {
+            if (self)
+                self->setNotice(tr("Exported to %1").arg(QFileInfo(path).fileName()), false);
+        });
+}
+
+void HeaderController::setNotice(const QString &text, bool isError)
+{
+    if (text == m_notice && isError == m_noticeIsError)
+        return;
+    m_notice = text;
+    m_noticeIsError = isError;
+    emit noticeChanged();
 }

@@ -1,6 +1,8 @@
 #include "messagelistmodel.h"
 
 #include "markdown/markdownrichtext.h"
+#include "model/replycost.h"
+#include "text/displaytext.h"
 #include "usagelabel.h"
 
 #include <QCoreApplication>
@@ -68,6 +70,16 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const
         return thinkingLabel(message, !m_thinkingId.isNull() && message.id == m_thinkingId);
     case EndingTextRole:
         return message.ending ? Ending::displayText(*message.ending) : QString();
+    case ModelRole:
+        return DisplayText::printable(message.model);
+    case CostLabelRole:
+        return ReplyCost::labelOf(message, m_prices);
+    case VersionCountRole:
+        return int(message.otherVersions.size() + 1);
+    case VersionNumberRole:
+        return int(message.versionIndex + 1);
+    case CutForLengthRole:
+        return message.ending == ReplyEnding::length;
     }
     return {};
 }
@@ -85,6 +97,11 @@ QHash<int, QByteArray> MessageListModel::roleNames() const
         {ThinkingRole, "thinking"},
         {ThinkingLabelRole, "thinkingLabel"},
         {EndingTextRole, "endingText"},
+        {VersionCountRole, "versionCount"},
+        {VersionNumberRole, "versionNumber"},
+        {CutForLengthRole, "cutForLength"},
+        {ModelRole, "replyModel"},
+        {CostLabelRole, "costLabel"},
     };
 }
 
@@ -127,6 +144,15 @@ bool MessageListModel::appendContent(const QUuid &id, const QString &text)
     return true;
 }
 
+void MessageListModel::setPrices(const ModelPrices &prices)
+{
+    if (prices == m_prices)
+        return;
+    m_prices = prices;
+    if (!m_messages.isEmpty())
+        emit dataChanged(index(0), index(int(m_messages.size()) - 1), {CostLabelRole});
+}
+
 bool MessageListModel::setUsage(const QUuid &id, const TokenUsage &usage)
 {
     const int row = rowOf(id);
@@ -134,7 +160,7 @@ bool MessageListModel::setUsage(const QUuid &id, const TokenUsage &usage)
         return false;
     m_messages[row].usage = usage;
     const QModelIndex changed = index(row);
-    emit dataChanged(changed, changed, {UsageLabelRole});
+    emit dataChanged(changed, changed, {UsageLabelRole, CostLabelRole});
     return true;
 }
 
@@ -176,7 +202,32 @@ bool MessageListModel::setThinking(const QUuid &id, qint64 seconds, bool ongoing
 
 bool MessageListModel::setEnding(const QUuid &id, std::optional<ReplyEnding> ending)
 {
-    return change(id, [&](ChatMessage &m) { m.ending = ending; }, {EndingTextRole});
+    const int row = rowOf(id);
+    if (row < 0 || m_messages[row].ending == ending)
+        return row >= 0;
+    m_messages[row].ending = ending;
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed, {CutForLengthRole, EndingTextRole});
+    return true;
+}
+
+void MessageListModel::replaceFrom(int row, const ChatMessages &tail)
+{
+    if (row < 0 || row > count())
+        return;
+    const int countBefore = count();
+    const int lastLengthBefore = lastContentLength();
+    if (row < countBefore) {
+        beginRemoveRows({}, row, countBefore - 1);
+        m_messages.remove(row, countBefore - row);
+        endRemoveRows();
+    }
+    if (!tail.isEmpty()) {
+        beginInsertRows({}, row, row + int(tail.size()) - 1);
+        m_messages.append(tail);
+        endInsertRows();
+    }
+    notifyFrom(countBefore, lastLengthBefore);
 }
 
 bool MessageListModel::remove(const QUuid &id)

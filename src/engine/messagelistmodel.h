@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/chatmessage.h"
+#include "model/modelprice.h"
 
 #include <QAbstractListModel>
 #include <functional>
@@ -28,6 +29,11 @@ public:
         ThinkingRole, // "thinking": true while the reply streams its reasoning and no answer yet
         ThinkingLabelRole, // "thinkingLabel": "Thinking… 3 s", "Thought for 3 s"; empty without reasoning
         EndingTextRole, // "endingText": "Stopped" and the like under a reply that did not end normally
+        ModelRole, // "replyModel": the model the reply's request named, as shown; empty when unknown
+        CostLabelRole, // "costLabel": "≈ $0.0021" at the user's prices; empty when not known
+        VersionCountRole, // "versionCount": how many versions the message has, 1 without others
+        VersionNumberRole, // "versionNumber": which of them is shown, from 1
+        CutForLengthRole, // "cutForLength": the reply stopped at the provider's token limit
     };
     Q_ENUM(Role)
 
@@ -51,8 +57,13 @@ public:
     bool appendRedactedThinking(const QUuid &id, const QString &data);
     // The live state of a reply's reasoning: seconds so far, and whether it still goes on.
     bool setThinking(const QUuid &id, qint64 seconds, bool ongoing);
+    // The prices the cost labels are reckoned at (ReplyCost::pricesOf).
+    void setPrices(const ModelPrices &prices);
+    const ModelPrices &prices() const { return m_prices; }
     bool setEnding(const QUuid &id, std::optional<ReplyEnding> ending);
     bool remove(const QUuid &id);
+    // The rows from `row` on become `tail` (removed, then inserted), as a new version does.
+    void replaceFrom(int row, const ChatMessages &tail);
     // Row of the first message with that id, or -1.
     int rowOf(const QUuid &id) const;
 
@@ -69,4 +80,5 @@ private:
     ChatMessages m_messages;
     // The reply whose reasoning is streaming, if any.
     QUuid m_thinkingId;
+    ModelPrices m_prices;
 };

@@ -1,6 +1,7 @@
 #include "conversationexporter.h"
 
 #include "model/atomicwrite.h"
+#include "text/displaytext.h"
 #include "text/texttrim.h"
 
 #include <QCoreApplication>
@@ -36,9 +37,13 @@ QString heading(const ChatMessage &message)
     case ChatRole::assistant:
         break;
     }
+    // The model the reply's request named, so a change of model mid-conversation shows.
+    const QString title = message.model.isEmpty()
+        ? QStringLiteral("## Assistant")
+        : QStringLiteral("## Assistant") + separator + DisplayText::printable(message.model);
     if (const auto count = tokenCount(message))
-        return QStringLiteral("## Assistant _(%1 tokens)_").arg(*count);
-    return QStringLiteral("## Assistant");
+        return title + QStringLiteral(" _(%1 tokens)_").arg(*count);
+    return title;
 }
 
 // The reasoning folded away before the answer. A closing tag inside it would end the block
@@ -101,15 +106,19 @@ std::optional<QString> writeTranscript(const QString &path, const Conversation &
 }
 
 void exportMarkdown(FileChooser &dialogs, const Conversation &conversation, const std::optional<QString> &providerName,
-                    const std::optional<QString> &model, Done done)
+                    const std::optional<QString> &model, Done done, std::function<void(const QString &path)> written)
 {
     dialogs.chooseSaveFile(saveRequest(conversation),
-                           [conversation, providerName, model, done](const std::optional<QString> &path) {
+                           [conversation, providerName, model, done, written](const std::optional<QString> &path) {
                                if (!path || path->isEmpty()) {
                                    done(std::nullopt);
                                    return;
                                }
-                               done(writeTranscript(*path, conversation, providerName, model));
+                               const std::optional<QString> failure
+                                   = writeTranscript(*path, conversation, providerName, model);
+                               done(failure);
+                               if (!failure && written)
+                                   written(*path);
                            });
 }
 

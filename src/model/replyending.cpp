@@ -13,13 +13,16 @@ QString rawValue(ReplyEnding ending)
         return QStringLiteral("interrupted");
     case ReplyEnding::failed:
         return QStringLiteral("failed");
+    case ReplyEnding::length:
+        return QStringLiteral("length");
     }
     return {};
 }
 
 std::optional<ReplyEnding> fromRawValue(const QString &raw)
 {
-    for (const ReplyEnding ending : {ReplyEnding::stopped, ReplyEnding::interrupted, ReplyEnding::failed}) {
+    for (const ReplyEnding ending :
+         {ReplyEnding::stopped, ReplyEnding::interrupted, ReplyEnding::failed, ReplyEnding::length}) {
         if (rawValue(ending) == raw)
             return ending;
     }
@@ -35,6 +38,8 @@ QString displayText(ReplyEnding ending)
         return QCoreApplication::translate("ReplyEnding", "Connection lost — the reply may be incomplete");
     case ReplyEnding::failed:
         return QCoreApplication::translate("ReplyEnding", "Ended by an error — the reply may be incomplete");
+    case ReplyEnding::length:
+        return QCoreApplication::translate("ReplyEnding", "Stopped at the length limit");
     }
     return {};
 }

@@ -11,6 +11,8 @@ enum class ReplyEnding {
     interrupted,
     // The provider ended it with an error after part of the reply had come.
     failed,
+    // The provider stopped it at its token limit; Continue carries it on.
+    length,
 };
 
 namespace Ending {

@@ -195,17 +195,23 @@ bool NetworkChatStream::handleLine(const QByteArray &line)
         m_sawStopReason = true;
     switch (parsed.kind) {
     case SseWire::Parsed::Kind::nothing:
-        return true;
+        break;
     case SseWire::Parsed::Kind::delta: {
-        if (m_wire != ProviderWire::openAI)
-            return emitPieces(parsed.reasoning, parsed.text);
-        const ThinkTagSplitter::Pieces pieces = m_thinkTags.push(parsed.text);
-        return emitPieces(parsed.reasoning + pieces.reasoning, pieces.text);
+        const ThinkTagSplitter::Pieces pieces = m_wire == ProviderWire::openAI
+            ? m_thinkTags.push(parsed.text)
+            : ThinkTagSplitter::Pieces {{}, parsed.text};
+        if (!emitPieces(parsed.reasoning + pieces.reasoning, pieces.text))
+            return false;
+        break;
     }
     case SseWire::Parsed::Kind::signature:
-        return emitPiece(ChatEvent::makeSignature(parsed.text));
+        if (!emitPiece(ChatEvent::makeSignature(parsed.text)))
+            return false;
+        break;
     case SseWire::Parsed::Kind::redactedThinking:
-        return emitPiece(ChatEvent::makeRedactedThinking(parsed.text));
+        if (!emitPiece(ChatEvent::makeRedactedThinking(parsed.text)))
+            return false;
+        break;
     case SseWire::Parsed::Kind::usage:
         emit eventReceived(ChatEvent::makeUsage(parsed.usage));
         break;
@@ -220,6 +226,8 @@ bool NetworkChatStream::handleLine(const QByteArray &line)
             endWithError(ChatServiceError::provider(parsed.text));
         return false;
     }
+    if (parsed.cutForLength && self && !hasEnded())
+        emit eventReceived(ChatEvent::makeCutForLength());
     return self && !hasEnded();
 }
 

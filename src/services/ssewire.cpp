@@ -143,9 +143,9 @@ Parsed parseAnthropic(const QJsonObject &event, const QString &data)
             = nonEmptyString(event.value(QLatin1String("delta")).toObject().value(QLatin1String("stop_reason")));
         const QJsonValue usage = event.value(QLatin1String("usage"));
         if (!usage.isObject())
-            return Parsed().withStopReason(stopReason);
+            return Parsed().withStopReason(stopReason, QStringLiteral("max_tokens"));
         return Parsed::makeUsage({{}, wholeNumber(usage.toObject().value(QLatin1String("output_tokens"))), {}})
-            .withStopReason(stopReason);
+            .withStopReason(stopReason, QStringLiteral("max_tokens"));
     }
     if (name == QLatin1String("message_stop"))
         return Parsed::makeEnd();

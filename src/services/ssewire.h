@@ -26,28 +26,35 @@ public:
         std::optional<TokenUsage> usageBeforeError; // error
         QString reasoning; // delta
         QString stopReason;
+        // Any kind: the provider says the reply stopped at its token limit.
+        bool cutForLength = false;
         bool operator==(const Parsed &) const = default;
 
         static Parsed makeDelta(const QString &text, const QString &reasoning = {})
         {
-            return {Kind::delta, text, {}, {}, reasoning, {}};
+            return {Kind::delta, text, {}, {}, reasoning, {}, false};
         }
         static Parsed makeReasoning(const QString &reasoning) { return makeDelta({}, reasoning); }
-        static Parsed makeUsage(const TokenUsage &usage) { return {Kind::usage, {}, usage, {}, {}, {}}; }
-        static Parsed makeEnd() { return {Kind::end, {}, {}, {}, {}, {}}; }
+        static Parsed makeUsage(const TokenUsage &usage) { return {Kind::usage, {}, usage, {}, {}, {}, false}; }
+        static Parsed makeEnd() { return {Kind::end, {}, {}, {}, {}, {}, false}; }
         static Parsed makeError(const QString &message, std::optional<TokenUsage> usage = {})
         {
-            return {Kind::error, message, {}, usage, {}, {}};
+            return {Kind::error, message, {}, usage, {}, {}, false};
         }
-        static Parsed makeSignature(const QString &signature) { return {Kind::signature, signature, {}, {}, {}, {}}; }
+        static Parsed makeSignature(const QString &signature)
+        {
+            return {Kind::signature, signature, {}, {}, {}, {}, false};
+        }
         static Parsed makeRedactedThinking(const QString &data)
         {
-            return {Kind::redactedThinking, data, {}, {}, {}, {}};
+            return {Kind::redactedThinking, data, {}, {}, {}, {}, false};
         }
-        Parsed withStopReason(const QString &reason) const
+        // The same with the reason the reply ended; `lengthWord` is the wire's word for its token limit.
+        Parsed withStopReason(const QString &reason, const QString &lengthWord = QStringLiteral("length")) const
         {
             Parsed copy = *this;
             copy.stopReason = reason;
+            copy.cutForLength = !reason.isEmpty() && reason == lengthWord;
             return copy;
         }
     };
