@@ -8,6 +8,7 @@
 #include "translation.h"
 
 #include <QGuiApplication>
+#include <QNetworkProxyFactory>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -40,6 +41,8 @@ int run(int argc, char *argv[], const WindowLoaded &mainWindowLoaded)
     CommandLine::setApplicationInfo();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvane"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.orvane.Orvane"));
+    // Providers without a proxy of their own go the way the desktop and the environment say.
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
 
     // Two processes would each hold the stores and overwrite each other's saves.
     SingleInstance instance;
@@ -60,7 +63,9 @@ int run(int argc, char *argv[], const WindowLoaded &mainWindowLoaded)
 
     // The one pair of stores of the process, shared by every window.
     ProviderStore providers;
-    ConversationStore conversations;
+    // The history is read on the store's writer thread, so the window does not wait for it.
+    ConversationStore conversations(ConversationStore::defaultFilePath(), StoreAccess::readWrite,
+                                    ConversationStore::Loading::inBackground);
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

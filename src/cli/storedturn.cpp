@@ -38,6 +38,16 @@ void StoredTurn::event(const ChatEvent &event)
     case ChatEvent::Kind::cutForLength:
         m_reply.ending = ReplyEnding::length;
         break;
+    // The reasoning is kept with the reply, as the window keeps it.
+    case ChatEvent::Kind::reasoning:
+        m_reply.reasoning += event.text;
+        break;
+    case ChatEvent::Kind::signature:
+        m_reply.thinkingSignature += event.text;
+        break;
+    case ChatEvent::Kind::redactedThinking:
+        m_reply.redactedThinking.append(event.text);
+        break;
     }
 }
 
@@ -47,11 +57,7 @@ std::optional<QString> StoredTurn::storeBack(bool failed)
     if (!store.loadProblem().isEmpty())
         return store.loadProblem();
     // The file as it is now: the window may have changed the conversation meanwhile.
-    std::optional<Conversation> current;
-    for (const Conversation &conversation : store.conversations()) {
-        if (conversation.id == m_conversationID)
-            current = conversation;
-    }
+    const std::optional<Conversation> current = store.conversation(m_conversationID);
     if (!current)
         return QCoreApplication::translate("StoredTurn", "the conversation %1 was deleted while the reply came")
             .arg(JsonRead::uuidString(m_conversationID));
@@ -65,6 +71,7 @@ std::optional<QString> StoredTurn::storeBack(bool failed)
         store.setSettings(m_conversationID, settings);
     }
     store.updateMessages(m_conversationID, messages);
+    store.flush();
     if (!store.saveProblem().isEmpty())
         return store.saveProblem();
     return std::nullopt;

@@ -39,13 +39,15 @@ ConfigArchive::Payload ConfigArchive::snapshot(const ProviderStore &providers, c
 bool ConfigArchive::anyKeyNotSet(const ProviderStore &providers)
 {
     return std::any_of(providers.providers().begin(), providers.providers().end(), [&](const Provider &provider) {
-        return providers.keyState(provider.id) == ProviderStore::KeyState::notSet;
+        return provider.needsKey() && providers.keyState(provider.id) == ProviderStore::KeyState::notSet;
     });
 }
 
 std::optional<QString> ConfigArchive::unknownKeys(const ProviderStore &providers, bool keyringLocked)
 {
     for (const Provider &provider : providers.providers()) {
+        if (!provider.needsKey())
+            continue;
         switch (providers.keyState(provider.id)) {
         case ProviderStore::KeyState::loading:
             return QStringLiteral("the API keys are still being read from the keyring; try again in a moment.");
@@ -98,6 +100,8 @@ ConfigArchive::Outcome ConfigArchive::readAndMerge(const QString &path, Provider
         return failed(prefix, problem);
     providers.merge(payload->providers);
     conversations.merge(payload->conversations);
+    // Whether the merge reached the file is known once the writer is done with it.
+    conversations.flush();
     // The merged records stay in memory, as after any failed save, but the file does not hold them.
     QStringList unsaved;
     if (const QString problem = providers.saveProblem(); !problem.isEmpty())
