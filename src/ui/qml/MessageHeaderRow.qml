@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import Orvane.Ui
 
-// A message's first row: the role label, a reply's model, usage and cost, and a copy button (once there is
-// text), 12 points below the message above it and 4 above the message's box.
+// A message's first row: the role label, a reply's model, usage and cost, and a copy button (once
+// there is text), 12 points below the message above it and 4 above the message's box; under them
+// a reply's Thinking section, and the mark of a reply that ended early before any text came.
 BubbleRow {
     id: header
 
@@ -14,10 +15,16 @@ BubbleRow {
     required property string costLabel
     required property bool firstMessage
     required property CopyFeedback copier
+    required property string reasoning
+    required property string reasoningRichText
+    required property bool thinking
+    required property string thinkingLabel
+    required property string endingText
 
     readonly property bool hasContent: content.length > 0
 
-    implicitHeight: line.y + line.height + 4
+    implicitHeight: thinkingSection.visible ? thinkingSection.y + thinkingSection.height + 6
+                                            : line.y + line.height + 4
 
     Row {
         id: line
@@ -67,5 +74,26 @@ BubbleRow {
             toolTipText: qsTr("Copy Markdown")
             onClicked: header.copier.copy(header.content)
         }
+        Label {
+            objectName: "headerEndingLabel"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: !header.hasContent && header.endingText.length > 0
+            text: qsTr("· %1").arg(header.endingText)
+            textFormat: Text.PlainText
+            font: TranscriptFonts.caption
+            color: header.secondary
+        }
+    }
+
+    ThinkingSection {
+        id: thinkingSection
+        x: header.boxX
+        y: line.y + line.height + 4
+        width: header.boxWidth
+        visible: header.thinkingLabel.length > 0
+        reasoning: header.reasoning
+        reasoningRichText: header.reasoningRichText
+        thinking: header.thinking
+        label: header.thinkingLabel
     }
 }
