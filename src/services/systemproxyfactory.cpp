@@ -2,6 +2,8 @@
 
 #include "providernetwork.h"
 
+#include <QHostAddress>
+
 #include <algorithm>
 
 QList<QNetworkProxy> SystemProxyFactory::queryProxy(const QNetworkProxyQuery &query)
@@ -20,6 +22,8 @@ QList<QNetworkProxy> SystemProxyFactory::queryProxy(const QNetworkProxyQuery &qu
 bool SystemProxyFactory::exempted(const QString &host, const QString &noProxy)
 {
     const QString name = host.toLower();
+    if (name == QLatin1String("localhost") || QHostAddress(name).isLoopback())
+        return true;
     const QStringList entries = noProxy.split(u',', Qt::SkipEmptyParts);
     for (QString entry : entries) {
         entry = entry.trimmed().toLower();

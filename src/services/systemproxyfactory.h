@@ -11,8 +11,9 @@ class SystemProxyFactory : public QNetworkProxyFactory
 public:
     QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery &query) override;
 
-    // Whether no_proxy (comma-separated names, ".domain" or "domain" for it and its sub-domains,
-    // "*" for every host) exempts this host.
+    // Whether this host goes direct: this computer always (as the desktop's settings have it),
+    // and what no_proxy names (comma-separated names, ".domain" or "domain" for it and its
+    // sub-domains, "*" for every host).
     static bool exempted(const QString &host, const QString &noProxy);
     // The proxy all_proxy names; none when it is unset or not a usable address.
     static std::optional<QNetworkProxy> allProxy();

@@ -247,6 +247,10 @@ private slots:
                                          << ".example.com" << true;
         QTest::newRow("only a suffix of the name") << "notexample.com"
                                                    << "example.com" << false;
+        QTest::newRow("this computer") << "127.0.0.1"
+                                       << "" << true;
+        QTest::newRow("localhost") << "localhost"
+                                   << "" << true;
         QTest::newRow("everything") << "api.example.com"
                                     << "*" << true;
     }
