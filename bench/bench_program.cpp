@@ -1,8 +1,9 @@
 // Whole-program figures for the real window program (orvane-probe: orvane's own shell with the
 // probe on its main window), offscreen: start-up to the first frame and resident memory, with an
-// empty profile and with a 1,000-conversation history, memory with the largest conversation open,
-// and the time from pressing Return to the first reply text drawn against the local demo
-// provider, beside curl -N on the same endpoint. Run it through
+// empty profile and with histories of 1,000, 5,000 and 10,000 conversations, memory with the
+// largest conversation open, and the time from pressing Return to the first reply text drawn
+// against the local demo provider (empty profile and 10,000 conversations), beside curl -N on
+// the same endpoint. Run it through
 // bench/program_figures.sh, which gives it a private Secret Service for the demo provider's key.
 #include "largehistory.h"
 #include "model/conversationstore.h"
@@ -93,12 +94,14 @@ QHash<QString, double> measure(const QProcessEnvironment &env)
     return medians;
 }
 
-void startUpScenario(const char *name, const Conversations &history)
+void startUpScenario(const char *name, const Conversations &history, int generated = 0)
 {
     Profile profile;
     QProcessEnvironment env = profile.environment();
     if (!history.isEmpty())
         profile.writeHistory(history);
+    if (generated > 0)
+        LargeHistory::writeFile(profile.conversationsPath(), generated);
     env.insert(QStringLiteral("ORVANE_PROBE_QUIT_MS"), QStringLiteral("2000"));
     const auto figures = measure(env);
     std::printf("%-44s first frame %7.1f ms   idle RSS %6.1f MB\n", name, figures.value("first-frame", -1),
@@ -128,10 +131,12 @@ double curlFirstTextMs(const QString &baseUrl)
     return elapsed;
 }
 
-void latencyScenario()
+void latencyScenario(int historySize)
 {
     Profile profile;
     const QProcessEnvironment env = profile.environment();
+    if (historySize > 0)
+        LargeHistory::writeFile(profile.conversationsPath(), historySize);
     QProcess demo;
     demo.setProcessEnvironment(env);
     demo.start(demoPath, {QStringLiteral("--seed-profile")});
@@ -150,9 +155,9 @@ void latencyScenario()
     for (int i = 0; i < runs; ++i)
         curlTimes.append(curlFirstTextMs(baseUrl));
     const double theirs = median(curlTimes);
-    std::printf("Return to first reply text drawn: %.1f ms; curl -N to the same first text line: %.1f ms; "
-                "difference %.1f ms (replies are batched every 50 ms)\n",
-                ours, theirs, ours - theirs);
+    std::printf("history of %d: Return to first reply text drawn: %.1f ms; curl -N to the same first text line: "
+                "%.1f ms; difference %.1f ms (replies are batched every 50 ms)\n",
+                historySize, ours, theirs, ours - theirs);
     demo.closeWriteChannel();
     demo.waitForFinished(5000);
 }
@@ -173,8 +178,12 @@ int main(int argc, char *argv[])
         Conversations withLargest = history;
         withLargest.append(LargeHistory::conversation(1000, 400)); // newest, so it opens at start
         startUpScenario("same, largest conversation (400 messages) open", withLargest);
+        startUpScenario("5,000 conversations x 20 messages", {}, 5000);
+        startUpScenario("10,000 conversations x 20 messages", {}, 10000);
     }
-    if (only != QLatin1String("startup"))
-        latencyScenario();
+    if (only != QLatin1String("startup")) {
+        latencyScenario(0);
+        latencyScenario(10000);
+    }
     return 0;
 }

@@ -164,6 +164,30 @@ void ProviderStore::persist()
     Providers blanked = providers();
     for (Provider &provider : blanked)
         provider.apiKey = m_keyring->keyForPreferences(provider.id);
-    m_preferences.writeProviders(blanked);
+    takeOthersChanges(m_preferences.writeProviders(blanked));
     emit providersChanged();
+}
+
+void ProviderStore::takeOthersChanges(const Providers &written)
+{
+    // Another program's providers, as the merged write left them; keys stay in memory.
+    for (int row = int(providers().size()) - 1; row >= 0; --row) {
+        const QUuid id = providers().at(row).id;
+        if (std::none_of(written.begin(), written.end(), [&](const Provider &p) { return p.id == id; }))
+            m_model->removeAt(row);
+    }
+    for (const Provider &provider : written) {
+        const int row = m_model->indexOf(provider.id);
+        if (row < 0) {
+            m_model->append(provider);
+            m_keyring->read(provider.id);
+            continue;
+        }
+        Provider kept = provider;
+        kept.apiKey = providers().at(row).apiKey;
+        if (!(kept == providers().at(row)))
+            m_model->replace(row, kept);
+    }
+    if (m_selectedID && m_model->indexOf(*m_selectedID) < 0)
+        setSelectedID(providers().isEmpty() ? std::nullopt : std::optional(providers().first().id));
 }

@@ -89,6 +89,7 @@ signals:
 private:
     void takeArrivedKey(const QUuid &id, const QString &key);
     void selectFirstIfNone();
+    void takeOthersChanges(const Providers &written);
     void persist();
     bool writes() const { return m_access == StoreAccess::readWrite; }
 
