@@ -79,8 +79,8 @@ double median(QList<double> values)
     return values.at(values.size() / 2);
 }
 
-// Median of each figure over several runs.
-QHash<QString, double> measure(const QProcessEnvironment &env)
+// Each figure over several runs.
+QHash<QString, QList<double>> measureAll(const QProcessEnvironment &env)
 {
     QHash<QString, QList<double>> all;
     for (int i = 0; i < runs; ++i) {
@@ -88,10 +88,18 @@ QHash<QString, double> measure(const QProcessEnvironment &env)
         for (auto it = figures.begin(); it != figures.end(); ++it)
             all[it.key()].append(it.value());
     }
-    QHash<QString, double> medians;
-    for (auto it = all.begin(); it != all.end(); ++it)
-        medians.insert(it.key(), median(it.value()));
-    return medians;
+    return all;
+}
+
+QString spread(QList<double> values)
+{
+    if (values.isEmpty())
+        return QStringLiteral("-");
+    std::sort(values.begin(), values.end());
+    return QStringLiteral("min %1 median %2 max %3")
+        .arg(values.first(), 0, 'f', 1)
+        .arg(median(values), 0, 'f', 1)
+        .arg(values.last(), 0, 'f', 1);
 }
 
 void startUpScenario(const char *name, const Conversations &history, int generated = 0)
@@ -103,9 +111,9 @@ void startUpScenario(const char *name, const Conversations &history, int generat
     if (generated > 0)
         LargeHistory::writeFile(profile.conversationsPath(), generated);
     env.insert(QStringLiteral("ORVANE_PROBE_QUIT_MS"), QStringLiteral("2000"));
-    const auto figures = measure(env);
-    std::printf("%-44s first frame %7.1f ms   idle RSS %6.1f MB\n", name, figures.value("first-frame", -1),
-                figures.value("rss-mb", -1));
+    const auto figures = measureAll(env);
+    std::printf("%-44s first frame %s ms   idle RSS %s MB\n", name, qPrintable(spread(figures.value("first-frame"))),
+                qPrintable(spread(figures.value("rss-mb"))));
 }
 
 // Time from starting curl -N to its first line that carries reply text.
@@ -149,15 +157,16 @@ void latencyScenario(int historySize)
     QProcessEnvironment sending = env;
     sending.insert(QStringLiteral("ORVANE_PROBE_SEND"), QStringLiteral("hello"));
     sending.insert(QStringLiteral("ORVANE_PROBE_QUIT_MS"), QStringLiteral("300"));
-    const double ours = measure(sending).value("reply-first-frame", -1);
+    const QList<double> oursAll = measureAll(sending).value("reply-first-frame");
+    const double ours = oursAll.isEmpty() ? -1 : median(oursAll);
 
     QList<double> curlTimes;
     for (int i = 0; i < runs; ++i)
         curlTimes.append(curlFirstTextMs(baseUrl));
     const double theirs = median(curlTimes);
-    std::printf("history of %d: Return to first reply text drawn: %.1f ms; curl -N to the same first text line: "
-                "%.1f ms; difference %.1f ms (replies are batched every 50 ms)\n",
-                historySize, ours, theirs, ours - theirs);
+    std::printf("history of %d: Return to first reply text drawn: %s ms; curl -N to the same first text line: "
+                "median %.1f ms; difference of the medians %.1f ms (replies are batched every 50 ms)\n",
+                historySize, qPrintable(spread(oursAll)), theirs, ours - theirs);
     demo.closeWriteChannel();
     demo.waitForFinished(5000);
 }
