@@ -10,10 +10,13 @@ QString tr(const char *text)
     return QCoreApplication::translate("AttachmentSending", text);
 }
 
-std::variant<AttachmentPart, QString> partOf(const Attachment &attachment, const AttachmentStore &store,
+} // namespace
+
+namespace AttachmentSending {
+
+std::variant<AttachmentPart, QString> partOf(const Attachment &attachment, const std::optional<QByteArray> &bytes,
                                              const AttachmentMedia &media)
 {
-    const std::optional<QByteArray> bytes = store.read(attachment.sha256);
     if (!bytes)
         return AttachmentSending::textPart(attachment, tr("(This attachment is missing.)"));
     if (attachment.isImage()) {
@@ -36,6 +39,10 @@ std::variant<AttachmentPart, QString> partOf(const Attachment &attachment, const
     QStringDecoder decoder(QStringDecoder::Utf8);
     return AttachmentSending::textPart(attachment, decoder.decode(*bytes));
 }
+
+} // namespace AttachmentSending
+
+namespace {
 
 void collect(const ChatMessages &messages, QSet<QString> &digests)
 {
@@ -66,7 +73,7 @@ std::variant<AttachmentParts, QString> parts(const ChatMessages &messages, const
     AttachmentParts result;
     for (const ChatMessage &message : messages) {
         for (const Attachment &attachment : message.attachments) {
-            auto part = partOf(attachment, store, media);
+            auto part = partOf(attachment, store.read(attachment.sha256), media);
             if (const QString *problem = std::get_if<QString>(&part))
                 return *problem;
             result.insert(attachment.id, std::get<AttachmentPart>(std::move(part)));

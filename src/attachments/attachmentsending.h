@@ -15,6 +15,9 @@ namespace AttachmentSending {
 
 std::variant<AttachmentParts, QString> parts(const ChatMessages &messages, const AttachmentStore &store,
                                              const AttachmentMedia &media);
+// One attachment from its bytes (none when they are missing); the refusal when it cannot go.
+std::variant<AttachmentPart, QString> partOf(const Attachment &attachment, const std::optional<QByteArray> &bytes,
+                                             const AttachmentMedia &media);
 // A file's text as it is sent: marked with the file's name.
 AttachmentPart textPart(const Attachment &attachment, const QString &text);
 

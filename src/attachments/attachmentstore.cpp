@@ -10,8 +10,7 @@
 
 AttachmentStore::AttachmentStore(QString folder)
     : m_folder(std::move(folder))
-{
-}
+{ }
 
 AttachmentStore AttachmentStore::besideHistory(const QString &historyPath)
 {
