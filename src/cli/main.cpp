@@ -5,6 +5,7 @@
 #include "exportmarkdowncommand.h"
 #include "modelscommand.h"
 #include "providerscommand.h"
+#include "searchcommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -19,7 +20,8 @@ namespace {
 QList<CliCommand> commands()
 {
     return {ChatCommand::command(),   ModelsCommand::command(),    ExportMarkdownCommand::command(),
-            BackupCommand::command(), ProvidersCommand::command(), ConversationsCommand::command()};
+            BackupCommand::command(), ProvidersCommand::command(), ConversationsCommand::command(),
+            SearchCommand::command()};
 }
 
 // The system language's translation built into the program, when there is one; none is fine.
