@@ -12,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -68,7 +67,6 @@ int main(int argc, char *argv[])
         QElapsedTimer timer;
         timer.start();
         search.setChats(&store);
-        QTest::qWaitFor([&] { return !search.isIndexing() && timer.elapsed() > 0; }, 600000);
         search.flush();
         std::printf("index build from nothing (worker thread): %.2f s, %.1f MB on disk\n",
                     double(timer.nsecsElapsed()) / 1e9, double(sizeOf(indexPath)) / 1e6);
