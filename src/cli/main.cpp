@@ -3,8 +3,10 @@
 #include "console.h"
 #include "conversationscommand.h"
 #include "exportmarkdowncommand.h"
+#include "importcommand.h"
 #include "modelscommand.h"
 #include "providerscommand.h"
+#include "snapshotscommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -18,7 +20,8 @@ namespace {
 QList<CliCommand> commands()
 {
     return {ChatCommand::command(),   ModelsCommand::command(),    ExportMarkdownCommand::command(),
-            BackupCommand::command(), ProvidersCommand::command(), ConversationsCommand::command()};
+            BackupCommand::command(), ProvidersCommand::command(), ConversationsCommand::command(),
+            ImportCommand::command(), SnapshotsCommand::command()};
 }
 
 // The system language's translation built into the program, when there is one; none is fine.

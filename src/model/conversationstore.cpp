@@ -159,6 +159,16 @@ void ConversationStore::merge(const Conversations &incoming)
     persist();
 }
 
+void ConversationStore::replaceAll(Conversations conversations)
+{
+    ConversationFile::sortNewestFirst(conversations);
+    m_model->resetTo(std::move(conversations));
+    const bool selectionStays = m_selectedID && m_model->indexOf(*m_selectedID) >= 0;
+    if (!selectionStays)
+        setSelectedID(this->conversations().isEmpty() ? std::nullopt : std::optional(this->conversations().first().id));
+    persist();
+}
+
 void ConversationStore::persist()
 {
     if (m_access == StoreAccess::readWrite) {

@@ -73,6 +73,9 @@ public:
     Q_INVOKABLE void remove(const QUuid &id);
     // Imports by id (the incoming record wins), re-sorts, selects the first when none is. Always saves.
     void merge(const Conversations &incoming);
+    // Replaces the whole history (a restore), sorted newest first; the selection stays when it
+    // still names a conversation, else the first is selected. Always saves.
+    void replaceAll(Conversations conversations);
 
     // Whether encoding for the first save is still being done in idle steps after loading.
     bool isEncodingAhead() const { return m_encodeAhead.isActive(); }

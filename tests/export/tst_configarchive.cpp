@@ -241,6 +241,48 @@ private slots:
         QCOMPARE(m_conversations->conversations(), conversations);
     }
 
+    void protectedBackupAsksForItsPassphrase()
+    {
+        const Provider filed = provider(QStringLiteral("Filed"), QStringLiteral("sk-secret-key"));
+        fill({filed}, {conversation(QStringLiteral("Filed chat"), 5000)});
+        const Providers providers = m_providers->providers();
+        const Conversations conversations = m_conversations->conversations();
+        const QString file = path(QStringLiteral("protected.json"));
+        m_dialogs.answer = file;
+        ConfigArchive::Outcome outcome;
+        ConfigArchive::exportConfig(
+            m_dialogs, *m_providers, *m_conversations, [&](const ConfigArchive::Outcome &o) { outcome = o; }, false,
+            QStringLiteral("correct horse"));
+        QCOMPARE(outcome.kind, Kind::done);
+        QCOMPARE(m_dialogs.saveRequests.constLast().message,
+                 QStringLiteral("Protected with your passphrase \u2014 without it the file cannot be read."));
+        const QByteArray written = readAll(file);
+        QVERIFY(!written.contains("sk-secret-key"));
+        QVERIFY(!written.contains("Filed chat"));
+
+        m_providers->remove(filed.id);
+        waitForKeychain(*m_providers);
+        startEmpty();
+        const Snapshot empty = snapshot();
+        // Told apart by its content: the dialog's answer alone, without a passphrase, changes nothing.
+        outcome = importFrom(file);
+        QCOMPARE(outcome.kind, Kind::needsPassphrase);
+        QCOMPARE(outcome.path, file);
+        QCOMPARE(snapshot(), empty);
+
+        outcome = ConfigArchive::readAndMerge(file, *m_providers, *m_conversations, QStringLiteral("wrong horse"));
+        QCOMPARE(outcome.kind, Kind::failed);
+        QCOMPARE(outcome.failure,
+                 QStringLiteral("Import failed: the passphrase is wrong, or the file was changed or damaged."));
+        QCOMPARE(snapshot(), empty);
+
+        outcome = ConfigArchive::readAndMerge(file, *m_providers, *m_conversations, QStringLiteral("correct horse"));
+        waitForKeychain(*m_providers);
+        QCOMPARE(outcome.kind, Kind::done);
+        QCOMPARE(m_providers->providers(), providers);
+        QCOMPARE(m_conversations->conversations(), conversations);
+    }
+
     void importingTwiceChangesNothing()
     {
         const QString file = backupFile();
