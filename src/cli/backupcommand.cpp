@@ -122,15 +122,17 @@ CliCommand::Result BackupCommand::start(const QStringList &arguments)
     const QCommandLineOption encrypt(
         QStringLiteral("encrypt"), QCoreApplication::translate("BackupCommand", "Export: protect with a passphrase."));
     parser.addOption(encrypt);
-    parser.addPositionalArgument(QStringLiteral("export|import"),
-                                 QCoreApplication::translate("BackupCommand", "Write the backup, or merge one in."));
+    // A name wider than the option column would be wrapped inside the word.
+    parser.addPositionalArgument(
+        QStringLiteral("ACTION"),
+        QCoreApplication::translate("BackupCommand", "export (write the backup) or import (merge one in)."));
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QCoreApplication::translate("BackupCommand", "The backup file."));
 
     if (!parser.parse(arguments))
         return Console::usageError(program, parser.errorText());
     if (Console::helpRequested(parser, help)) {
-        Console::out(Console::help(parser, program + QStringLiteral(" export [--encrypt] FILE | import FILE")));
+        Console::out(Console::help(parser, program + QStringLiteral(" [--encrypt] ACTION FILE")));
         return ExitStatus::ok;
     }
     const QStringList positional = parser.positionalArguments();

@@ -3,18 +3,48 @@
 #include "console.h"
 #include "provideroptions.h"
 #include "replyprinter.h"
+#include "storedturn.h"
+
+#include "model/conversationstore.h"
+#include "model/jsonread.h"
 #include "services/chatservice.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 
 #include <memory>
+#include <variant>
 
 CliCommand ChatCommand::command()
 {
     return {QStringLiteral("chat"),
             QCoreApplication::translate("ChatCommand", "Send one message and print the reply as it streams."), &start};
 }
+
+namespace {
+
+// The stored conversation --conversation names; none with the exit status when it cannot be used.
+std::variant<Conversation, int> storedConversation(const QString &program, const QString &idText)
+{
+    const ConversationStore store(StoreAccess::readOnly);
+    if (!store.loadProblem().isEmpty()) {
+        Console::err(QCoreApplication::translate("ChatCommand", "%1: %2 cannot be used: %3\n")
+                         .arg(program, store.filePath(), store.loadProblem()));
+        return ExitStatus::failed;
+    }
+    const std::optional<QUuid> id = JsonRead::parseUuid(idText.toUpper());
+    for (const Conversation &conversation : store.conversations()) {
+        if (id && conversation.id == *id)
+            return conversation;
+    }
+    return Console::usageError(
+        program,
+        QCoreApplication::translate("ChatCommand",
+                                    "no stored conversation has the id '%1'; 'orvane-cli conversations' lists them")
+            .arg(idText));
+}
+
+} // namespace
 
 CliCommand::Result ChatCommand::start(const QStringList &arguments)
 {
@@ -25,12 +55,22 @@ CliCommand::Result ChatCommand::start(const QStringList &arguments)
         + QCoreApplication::translate("ChatCommand", "With --wire the API key is read from ORVANE_API_KEY."));
     const QCommandLineOption help = parser.addHelpOption();
     ProviderOptions providerOptions(parser, ProviderOptions::Model::required);
-    const QCommandLineOption system(QStringLiteral("system"),
-                                    QCoreApplication::translate("ChatCommand", "System message sent first."),
-                                    QStringLiteral("TEXT"));
+    const QCommandLineOption system(
+        QStringLiteral("system"),
+        QCoreApplication::translate("ChatCommand",
+                                    "System message sent first; with --conversation, the conversation's system prompt "
+                                    "from now on."),
+        QStringLiteral("TEXT"));
+    const QCommandLineOption conversationOption(
+        QStringLiteral("conversation"),
+        QCoreApplication::translate("ChatCommand",
+                                    "Continue this stored conversation (with its provider unless --provider or "
+                                    "--wire, its system prompt and parameters) and store the message and the reply "
+                                    "in it."),
+        QStringLiteral("ID"));
     const QCommandLineOption json(QStringLiteral("json"),
                                   QCoreApplication::translate("ChatCommand", "Print one JSON object per line."));
-    parser.addOptions({system, json});
+    parser.addOptions({system, conversationOption, json});
     parser.addPositionalArgument(QStringLiteral("MESSAGE"),
                                  QCoreApplication::translate("ChatCommand", "The user message."));
 
@@ -44,26 +84,68 @@ CliCommand::Result ChatCommand::start(const QStringList &arguments)
     const QStringList positional = parser.positionalArguments();
     const std::optional<QString> systemText = parser.isSet(system) ? std::optional(parser.value(system)) : std::nullopt;
     const bool asJson = parser.isSet(json);
+    const bool keyFromEnvironment = providerOptions.keyFromEnvironment(parser);
+    std::shared_ptr<StoredTurn> storedTurn;
+    if (parser.isSet(conversationOption)) {
+        if (positional.size() != 1)
+            return Console::usageError(program,
+                                       QCoreApplication::translate("ChatCommand", "expected exactly one MESSAGE"));
+        auto found = storedConversation(program, parser.value(conversationOption));
+        if (const int *status = std::get_if<int>(&found))
+            return *status;
+        storedTurn = std::make_shared<StoredTurn>(std::get<Conversation>(found), positional.constFirst(), systemText);
+    }
     return providerOptions.withProvider(
-        parser, program, [program, positional, systemText, asJson](const Provider &provider) -> CliCommand::Result {
+        parser, program,
+        [program, positional, systemText, asJson, keyFromEnvironment,
+         storedTurn](const Provider &provider) -> CliCommand::Result {
             if (positional.size() != 1)
                 return Console::usageError(program,
                                            QCoreApplication::translate("ChatCommand", "expected exactly one MESSAGE"));
             ChatMessages messages;
-            if (systemText)
-                messages.append(ChatMessage::make(ChatRole::system, *systemText));
-            messages.append(ChatMessage::make(ChatRole::user, positional.constFirst()));
+            ConversationSettings settings;
+            if (storedTurn) {
+                messages = storedTurn->history();
+                settings = storedTurn->settings();
+            } else {
+                if (systemText)
+                    messages.append(ChatMessage::make(ChatRole::system, *systemText));
+                messages.append(ChatMessage::make(ChatRole::user, positional.constFirst()));
+            }
 
             auto *network = new QNetworkAccessManager(QCoreApplication::instance());
             const auto printer = std::make_shared<ReplyPrinter>(asJson);
-            ChatStream *stream = ChatService(network).stream(provider, messages, network);
-            QObject::connect(stream, &ChatStream::eventReceived, stream,
-                             [printer](const ChatEvent &event) { printer->event(event); });
-            QObject::connect(stream, &ChatStream::finished, stream,
-                             [printer] { QCoreApplication::exit(printer->finished()); });
-            QObject::connect(stream, &ChatStream::failed, stream, [printer](const ChatServiceError &error) {
-                QCoreApplication::exit(printer->failed(error));
+            // What did not reach the conversation is said after the reply, as a failure.
+            const auto stored = [storedTurn](bool failed) -> QString {
+                if (!storedTurn)
+                    return {};
+                const std::optional<QString> problem = storedTurn->storeBack(failed);
+                return problem
+                    ? QCoreApplication::translate("ChatCommand", "the reply was not stored: %1").arg(*problem)
+                    : QString();
+            };
+            ChatStream *stream = ChatService(network).stream(provider, messages, settings, network);
+            QObject::connect(stream, &ChatStream::eventReceived, stream, [printer, storedTurn](const ChatEvent &event) {
+                printer->event(event);
+                if (storedTurn)
+                    storedTurn->event(event);
             });
+            QObject::connect(stream, &ChatStream::finished, stream, [printer, stored] {
+                const QString problem = stored(false);
+                QCoreApplication::exit(problem.isEmpty() ? printer->finished() : printer->failed(problem));
+            });
+            QObject::connect(
+                stream, &ChatStream::failed, stream,
+                [printer, keyFromEnvironment, stored](const ChatServiceError &error) {
+                    const bool environmentKeyMissing
+                        = keyFromEnvironment && error.kind == ChatServiceError::Kind::missingAPIKey;
+                    const QString problem = stored(true);
+                    if (!problem.isEmpty())
+                        Console::err(problem + u'\n');
+                    QCoreApplication::exit(printer->failed(
+                        environmentKeyMissing ? ProviderOptions::missingEnvironmentKeyText() : error.description()));
+                });
             return std::nullopt;
-        });
+        },
+        storedTurn ? storedTurn->providerID() : std::nullopt);
 }

@@ -18,12 +18,18 @@ QString updatedText(const Conversation &conversation)
 
 QJsonObject object(const Conversation &conversation)
 {
-    return {
+    QJsonObject object {
         {QStringLiteral("id"), JsonRead::uuidString(conversation.id)},
         {QStringLiteral("title"), conversation.title},
         {QStringLiteral("updatedAt"), updatedText(conversation)},
         {QStringLiteral("messageCount"), conversation.messages.size()},
     };
+    // In their stored form, only when set.
+    if (!conversation.systemPrompt.isEmpty())
+        object.insert(QStringLiteral("systemPrompt"), conversation.systemPrompt);
+    if (!conversation.parameters.isEmpty())
+        object.insert(QStringLiteral("parameters"), conversation.parameters.toJson());
+    return object;
 }
 
 QString line(const Conversation &conversation)

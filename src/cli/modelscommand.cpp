@@ -19,11 +19,11 @@ int printModels(const QStringList &models, bool json)
     return ExitStatus::ok;
 }
 
-int printError(const ModelsFetchError &error, bool json)
+int printError(const QString &description, bool json)
 {
     if (json)
-        Console::jsonLine(QJsonObject {{QStringLiteral("error"), error.description()}});
-    Console::err(error.description() + u'\n');
+        Console::jsonLine(QJsonObject {{QStringLiteral("error"), description}});
+    Console::err(description + u'\n');
     return ExitStatus::failed;
 }
 
@@ -56,8 +56,10 @@ CliCommand::Result ModelsCommand::start(const QStringList &arguments)
     }
     const QStringList positional = parser.positionalArguments();
     const bool asJson = parser.isSet(json);
+    const bool keyFromEnvironment = providerOptions.keyFromEnvironment(parser);
     return providerOptions.withProvider(
-        parser, program, [program, positional, asJson](const Provider &provider) -> CliCommand::Result {
+        parser, program,
+        [program, positional, asJson, keyFromEnvironment](const Provider &provider) -> CliCommand::Result {
             if (!positional.isEmpty())
                 return Console::usageError(program,
                                            QCoreApplication::translate("ModelsCommand", "unexpected argument '%1'")
@@ -67,9 +69,14 @@ CliCommand::Result ModelsCommand::start(const QStringList &arguments)
             QObject::connect(fetch, &ModelsFetch::finished, fetch, [asJson](const QStringList &models) {
                 QCoreApplication::exit(printModels(models, asJson));
             });
-            QObject::connect(fetch, &ModelsFetch::failed, fetch, [asJson](const ModelsFetchError &error) {
-                QCoreApplication::exit(printError(error, asJson));
-            });
+            QObject::connect(
+                fetch, &ModelsFetch::failed, fetch, [asJson, keyFromEnvironment](const ModelsFetchError &error) {
+                    const bool environmentKeyMissing
+                        = keyFromEnvironment && error.kind == ModelsFetchError::Kind::missingAPIKey;
+                    QCoreApplication::exit(printError(
+                        environmentKeyMissing ? ProviderOptions::missingEnvironmentKeyText() : error.description(),
+                        asJson));
+                });
             return std::nullopt;
         });
 }

@@ -11,9 +11,10 @@
 
 namespace {
 
-// The provider with this id (any case) or this name (exact, else ignoring case); the selected
-// one for an empty text. None with the reason in error.
-std::optional<Provider> find(const ProviderStore &store, const QString &nameOrId, QString *error)
+// The provider with this id (any case) or this name (exact, else ignoring case); for an empty
+// text the preferred one when it is stored, else the selected one. None with the reason in error.
+std::optional<Provider> find(const ProviderStore &store, const QString &nameOrId, std::optional<QUuid> preferred,
+                             QString *error)
 {
     if (!store.loadProblem().isEmpty()) {
         *error = QCoreApplication::translate("ProviderOptions", "the stored provider list cannot be read (%1)")
@@ -25,6 +26,12 @@ std::optional<Provider> find(const ProviderStore &store, const QString &nameOrId
         *error = QCoreApplication::translate("ProviderOptions",
                                              "no providers are configured; add one in Orvane's settings");
         return std::nullopt;
+    }
+    if (nameOrId.isEmpty() && preferred) {
+        for (const Provider &provider : providers) {
+            if (provider.id == *preferred)
+                return provider;
+        }
     }
     if (nameOrId.isEmpty()) {
         if (const auto selected = store.selected())
@@ -87,8 +94,8 @@ ProviderOptions::ProviderOptions(QCommandLineParser &parser, Model model)
         parser.addOption(m_modelOption);
 }
 
-CliCommand::Result ProviderOptions::withProvider(const QCommandLineParser &parser, const QString &program,
-                                                 Use use) const
+CliCommand::Result ProviderOptions::withProvider(const QCommandLineParser &parser, const QString &program, Use use,
+                                                 std::optional<QUuid> preferred) const
 {
     const bool given = parser.isSet(m_wire) || parser.isSet(m_baseURL);
     if (given && parser.isSet(m_provider))
@@ -96,7 +103,7 @@ CliCommand::Result ProviderOptions::withProvider(const QCommandLineParser &parse
             program,
             QCoreApplication::translate("ProviderOptions", "--provider cannot be combined with --wire or --base-url"));
     if (!given)
-        return stored(parser, program, std::move(use));
+        return stored(parser, program, std::move(use), preferred);
     QString problem;
     const std::optional<Provider> provider = this->given(parser, &problem);
     if (!provider)
@@ -104,11 +111,12 @@ CliCommand::Result ProviderOptions::withProvider(const QCommandLineParser &parse
     return use(*provider);
 }
 
-CliCommand::Result ProviderOptions::stored(const QCommandLineParser &parser, const QString &program, Use use) const
+CliCommand::Result ProviderOptions::stored(const QCommandLineParser &parser, const QString &program, Use use,
+                                           std::optional<QUuid> preferred) const
 {
     auto *store = new ProviderStore(StoreAccess::readOnly, QCoreApplication::instance());
     QString problem;
-    const std::optional<Provider> found = find(*store, parser.value(m_provider), &problem);
+    const std::optional<Provider> found = find(*store, parser.value(m_provider), preferred, &problem);
     if (!found)
         return Console::usageError(program, problem);
     const QUuid id = found->id;
@@ -127,6 +135,12 @@ CliCommand::Result ProviderOptions::stored(const QCommandLineParser &parser, con
             provider.model = *model;
         return use(provider);
     });
+}
+
+QString ProviderOptions::missingEnvironmentKeyText()
+{
+    return QCoreApplication::translate("ProviderOptions",
+                                       "No API key: ORVANE_API_KEY is not set (with --wire the key is read from it).");
 }
 
 std::optional<Provider> ProviderOptions::given(const QCommandLineParser &parser, QString *error) const

@@ -25,11 +25,19 @@ public:
     // After a successful parse: hands the provider, key included, to use and returns its result,
     // at once for --wire, else once the keyring answered (CliCommand::afterKeychain). A mistake
     // in the options is a usage error of program, answered at once. Reads the stored providers
-    // without writing anything.
-    CliCommand::Result withProvider(const QCommandLineParser &parser, const QString &program, Use use) const;
+    // without writing anything. Without --provider and --wire, a stored provider with the
+    // preferred id (a stored conversation's) comes before the selected one.
+    CliCommand::Result withProvider(const QCommandLineParser &parser, const QString &program, Use use,
+                                    std::optional<QUuid> preferred = std::nullopt) const;
+
+    // Whether the key comes from ORVANE_API_KEY (--wire), so a missing key is that variable's.
+    bool keyFromEnvironment(const QCommandLineParser &parser) const { return parser.isSet(m_wire); }
+    // What a command says when the provider refused to go without a key that ORVANE_API_KEY lacks.
+    static QString missingEnvironmentKeyText();
 
 private:
-    CliCommand::Result stored(const QCommandLineParser &parser, const QString &program, Use use) const;
+    CliCommand::Result stored(const QCommandLineParser &parser, const QString &program, Use use,
+                              std::optional<QUuid> preferred) const;
     std::optional<Provider> given(const QCommandLineParser &parser, QString *error) const;
 
     Model m_model;

@@ -9,6 +9,10 @@ ReplyPrinter::ReplyPrinter(bool json)
 
 void ReplyPrinter::event(const ChatEvent &event)
 {
+    if (event.kind == ChatEvent::Kind::cutForLength) {
+        m_cutForLength = true;
+        return;
+    }
     if (m_json) {
         if (event.kind == ChatEvent::Kind::delta)
             Console::jsonLine(QJsonObject {{QStringLiteral("delta"), event.text}});
@@ -25,19 +29,20 @@ void ReplyPrinter::event(const ChatEvent &event)
 int ReplyPrinter::finished()
 {
     if (m_json)
-        Console::jsonLine(QJsonObject {{QStringLiteral("end"), QStringLiteral("normal")}});
+        Console::jsonLine(QJsonObject {
+            {QStringLiteral("end"), m_cutForLength ? QStringLiteral("length") : QStringLiteral("normal")}});
     else
         endPlainText();
     return ExitStatus::ok;
 }
 
-int ReplyPrinter::failed(const ChatServiceError &error)
+int ReplyPrinter::failed(const QString &description)
 {
     if (m_json)
-        Console::jsonLine(QJsonObject {{QStringLiteral("error"), error.description()}});
+        Console::jsonLine(QJsonObject {{QStringLiteral("error"), description}});
     else
         endPlainText();
-    Console::err(error.description() + u'\n');
+    Console::err(description + u'\n');
     return ExitStatus::failed;
 }
 

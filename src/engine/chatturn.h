@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/chatmessage.h"
+#include "model/conversationsettings.h"
 #include "model/provider.h"
 #include "services/chatstream.h"
 
@@ -14,8 +15,12 @@ struct ChatTurn
 {
     Provider provider;
     ChatMessages history;
+    ConversationSettings settings;
     QUuid replyId;
     QString pendingText;
+    // What the reply had counted before this turn (a continued reply), and this turn's own counts.
+    std::optional<TokenUsage> earlierUsage;
+    TokenUsage usage;
     QPointer<ChatStream> stream;
     bool ended = false;
 };

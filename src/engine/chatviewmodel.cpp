@@ -1,8 +1,34 @@
 #include "chatviewmodel.h"
 
+#include "model/jsonread.h"
+#include "model/messageversions.h"
 #include "text/texttrim.h"
 
 using namespace std::chrono_literals;
+
+namespace {
+
+std::optional<qint64> addedCount(std::optional<qint64> a, std::optional<qint64> b)
+{
+    if (!a || !b)
+        return a ? a : b;
+    return *a + *b;
+}
+
+// A continued reply costs both requests.
+TokenUsage addedUsage(const TokenUsage &a, const TokenUsage &b)
+{
+    return {addedCount(a.promptTokens, b.promptTokens), addedCount(a.completionTokens, b.completionTokens),
+            addedCount(a.totalTokens, b.totalTokens)};
+}
+
+std::optional<QUuid> idFromText(const QString &text)
+{
+    const QUuid id(text);
+    return id.isNull() ? std::nullopt : std::optional(id);
+}
+
+} // namespace
 
 ChatViewModel::ChatViewModel(QObject *parent)
     : QObject(parent)
@@ -69,6 +95,7 @@ void ChatViewModel::activate(const std::optional<Conversation> &conversation)
 
     m_conversationID = conversation ? std::optional(conversation->id) : std::nullopt;
     m_messages.setMessages(conversation ? conversation->messages : ChatMessages {});
+    setEditing(std::nullopt);
     clearErrorText();
     if (m_conversationID != remembered)
         m_lastFlush = m_timing.now();
@@ -97,19 +124,187 @@ void ChatViewModel::send(const std::optional<Provider> &provider)
     persist();
 
     const ChatMessage reply = ChatMessage::make(ChatRole::assistant, {});
+    const ChatMessages history = historyBefore(m_messages.count());
     m_messages.append(reply);
+    streamInto(*provider, reply.id, history);
+}
+
+void ChatViewModel::streamInto(const Provider &provider, const QUuid &replyId, ChatMessages history)
+{
     setStreaming(true);
     m_lastFlush = m_timing.now();
 
     auto turn = std::make_shared<ChatTurn>();
-    turn->provider = *provider;
-    turn->history = historyToSend(reply.id);
-    turn->replyId = reply.id;
+    turn->provider = provider;
+    turn->history = std::move(history);
+    turn->settings = openSettings();
+    turn->replyId = replyId;
     m_streamTask = turn;
     m_timing.runLater(0ms, [self = QPointer(this), turn] {
         if (self)
             self->startTurn(turn);
     });
+}
+
+QString ChatViewModel::editingMessageId() const
+{
+    return m_editingID ? JsonRead::uuidString(*m_editingID) : QString();
+}
+
+void ChatViewModel::setEditing(std::optional<QUuid> id)
+{
+    if (m_editingID == id)
+        return;
+    m_editingID = id;
+    emit editingMessageIdChanged();
+}
+
+void ChatViewModel::beginEdit(const QString &messageId)
+{
+    const std::optional<QUuid> id = idFromText(messageId);
+    if (id && actionRow(*id, ChatRole::user, nullptr) >= 0)
+        setEditing(id);
+}
+
+void ChatViewModel::cancelEdit()
+{
+    setEditing(std::nullopt);
+}
+
+int ChatViewModel::actionRow(const QUuid &messageId, ChatRole role, const std::optional<Provider> *provider)
+{
+    if (m_isStreaming || !m_conversationID)
+        return -1;
+    const int row = m_messages.rowOf(messageId);
+    if (row < 0 || m_messages.messages().at(row).role != role)
+        return -1;
+    if (provider && !*provider) {
+        setErrorText(noProviderText());
+        return -1;
+    }
+    return row;
+}
+
+void ChatViewModel::replaceFrom(int row, const ChatMessages &path)
+{
+    m_messages.replaceFrom(row, path.mid(row));
+}
+
+void ChatViewModel::regenerate(const QUuid &replyId, const std::optional<Provider> &provider)
+{
+    const int row = actionRow(replyId, ChatRole::assistant, &provider);
+    if (row < 0)
+        return;
+    clearErrorText();
+    setEditing(std::nullopt);
+    const ChatMessage reply = ChatMessage::make(ChatRole::assistant, {});
+    replaceFrom(row, MessageVersions::branched(messages(), row, {reply}));
+    streamInto(*provider, reply.id, historyBefore(row));
+}
+
+void ChatViewModel::regenerateWithSelectedProvider(const QString &replyId, ProviderStore *providers)
+{
+    if (const auto id = idFromText(replyId))
+        regenerate(*id, providers ? providers->selected() : std::nullopt);
+}
+
+void ChatViewModel::resendEdited(const QUuid &messageId, const QString &text, const std::optional<Provider> &provider)
+{
+    const QString trimmed = TextTrim::whitespaceAndNewlines(text);
+    if (trimmed.isEmpty())
+        return;
+    const int row = actionRow(messageId, ChatRole::user, &provider);
+    if (row < 0)
+        return;
+    clearErrorText();
+    setEditing(std::nullopt);
+    const ChatMessage edited = ChatMessage::make(ChatRole::user, trimmed);
+    const ChatMessage reply = ChatMessage::make(ChatRole::assistant, {});
+    replaceFrom(row, MessageVersions::branched(messages(), row, {edited}));
+    persist();
+    const ChatMessages history = historyBefore(m_messages.count());
+    m_messages.append(reply);
+    streamInto(*provider, reply.id, history);
+}
+
+void ChatViewModel::resendEditedWithSelectedProvider(const QString &messageId, const QString &text,
+                                                     ProviderStore *providers)
+{
+    if (const auto id = idFromText(messageId))
+        resendEdited(*id, text, providers ? providers->selected() : std::nullopt);
+}
+
+void ChatViewModel::showVersion(const QUuid &messageId, qsizetype index)
+{
+    if (m_isStreaming)
+        return;
+    const int row = m_messages.rowOf(messageId);
+    if (row < 0 || index < 0 || index >= MessageVersions::count(messages().at(row))
+        || index == messages().at(row).versionIndex)
+        return;
+    setEditing(std::nullopt);
+    replaceFrom(row, MessageVersions::shown(messages(), row, index));
+    persist();
+}
+
+void ChatViewModel::pageVersion(const QString &messageId, int step)
+{
+    const std::optional<QUuid> id = idFromText(messageId);
+    const int row = id ? m_messages.rowOf(*id) : -1;
+    if (row >= 0)
+        showVersion(*id, messages().at(row).versionIndex + step);
+}
+
+void ChatViewModel::continueReply(const QUuid &replyId, const std::optional<Provider> &provider)
+{
+    const int row = actionRow(replyId, ChatRole::assistant, &provider);
+    if (row < 0 || messages().at(row).ending != ReplyEnding::length)
+        return;
+    clearErrorText();
+    setEditing(std::nullopt);
+    m_messages.setEnding(replyId, std::nullopt);
+    ChatMessages history = historyBefore(row + 1);
+    // The Anthropic wire refuses a final assistant turn that ends in white space.
+    if (provider->wire == ProviderWire::anthropic && !history.isEmpty() && history.last().id == replyId) {
+        QString &text = history.last().content;
+        qsizetype end = text.size();
+        while (end > 0 && text.at(end - 1).isSpace())
+            --end;
+        text.truncate(end);
+    }
+    const std::optional<TokenUsage> earlier = messages().at(row).usage;
+    streamInto(*provider, replyId, std::move(history));
+    m_streamTask->earlierUsage = earlier;
+}
+
+void ChatViewModel::continueWithSelectedProvider(const QString &replyId, ProviderStore *providers)
+{
+    if (const auto id = idFromText(replyId))
+        continueReply(*id, providers ? providers->selected() : std::nullopt);
+}
+
+std::optional<QUuid> ChatViewModel::forkFrom(const QUuid &messageId)
+{
+    const int row = m_messages.rowOf(messageId);
+    if (!m_store || !m_conversationID || row < 0)
+        return std::nullopt;
+    std::optional<QUuid> providerID;
+    for (const Conversation &conversation : m_store->conversations()) {
+        if (conversation.id == *m_conversationID)
+            providerID = conversation.providerID;
+    }
+    const ConversationSettings settings = openSettings();
+    const ChatMessages path = MessageVersions::plainCopy(messages(), row);
+    const Conversation fork = m_store->newChat(providerID);
+    m_store->setSettings(fork.id, settings);
+    m_store->updateMessages(fork.id, path);
+    return fork.id;
+}
+
+void ChatViewModel::forkFromMessage(const QString &messageId)
+{
+    if (const auto id = idFromText(messageId))
+        forkFrom(*id);
 }
 
 void ChatViewModel::sendWithSelectedProvider(ProviderStore *providers)
@@ -133,7 +328,7 @@ void ChatViewModel::startTurn(const std::shared_ptr<ChatTurn> &turn)
 {
     if (turn->ended)
         return;
-    ChatStream *stream = m_service.stream(turn->provider, turn->history, this);
+    ChatStream *stream = m_service.stream(turn->provider, turn->history, turn->settings, this);
     turn->stream = stream;
     connect(stream, &ChatStream::eventReceived, this,
             [this, turn](const ChatEvent &event) { handleEvent(*turn, event); });
@@ -151,7 +346,10 @@ void ChatViewModel::handleEvent(ChatTurn &turn, const ChatEvent &event)
         flush(turn, false);
         break;
     case ChatEvent::Kind::usage:
-        mergeUsage(turn.replyId, event.usage);
+        mergeUsage(turn, event.usage);
+        break;
+    case ChatEvent::Kind::cutForLength:
+        m_messages.setEnding(turn.replyId, ReplyEnding::length);
         break;
     }
 }
@@ -171,8 +369,13 @@ void ChatViewModel::endTurn(const std::shared_ptr<ChatTurn> &turn, const std::op
     if (error) {
         setErrorText(error->description());
         const int row = m_messages.rowOf(turn->replyId);
-        if (row >= 0 && m_messages.messages().at(row).content.isEmpty())
-            m_messages.remove(turn->replyId);
+        if (row >= 0 && m_messages.messages().at(row).content.isEmpty()) {
+            // A failed new version goes, and the one shown before it comes back.
+            if (messages().at(row).otherVersions.isEmpty())
+                m_messages.remove(turn->replyId);
+            else
+                replaceFrom(row, MessageVersions::dropped(messages(), row));
+        }
     }
     setStreaming(false);
     persist();
@@ -201,12 +404,10 @@ void ChatViewModel::flush(ChatTurn &turn, bool force)
     m_lastFlush = now;
 }
 
-void ChatViewModel::mergeUsage(const QUuid &id, const TokenUsage &reported)
+void ChatViewModel::mergeUsage(ChatTurn &turn, const TokenUsage &reported)
 {
-    const int row = m_messages.rowOf(id);
-    if (row < 0)
-        return;
-    m_messages.setUsage(id, m_messages.messages().at(row).usage.value_or(TokenUsage {}).mergedWith(reported));
+    turn.usage = turn.usage.mergedWith(reported);
+    m_messages.setUsage(turn.replyId, turn.earlierUsage ? addedUsage(*turn.earlierUsage, turn.usage) : turn.usage);
 }
 
 void ChatViewModel::persist()
@@ -215,17 +416,28 @@ void ChatViewModel::persist()
         m_store->updateMessages(*m_conversationID, messages());
 }
 
-ChatMessages ChatViewModel::historyToSend(const QUuid &replyId) const
+ConversationSettings ChatViewModel::openSettings() const
+{
+    if (!m_store || !m_conversationID)
+        return {};
+    for (const Conversation &conversation : m_store->conversations()) {
+        if (conversation.id == *m_conversationID)
+            return conversation.settings();
+    }
+    return {};
+}
+
+ChatMessages ChatViewModel::historyBefore(int row) const
 {
     // An assistant message left empty by a stop stays in the transcript, but the Anthropic wire
     // rejects empty content, which would break every later turn of the conversation.
     ChatMessages history;
-    for (const ChatMessage &message : messages()) {
-        if (message.id == replyId)
-            continue;
+    for (const ChatMessage &message : messages().first(std::min<qsizetype>(row, messages().size()))) {
         if (message.role == ChatRole::assistant && message.content.isEmpty())
             continue;
-        history.append(message);
+        ChatMessage sent = message;
+        sent.otherVersions.clear();
+        history.append(std::move(sent));
     }
     return history;
 }

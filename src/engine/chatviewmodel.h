@@ -32,6 +32,13 @@
 // before another one is shown. Assistant messages left empty by a stop are kept in the
 // transcript but never sent to the provider again.
 //
+// Versions: regenerate() replaces a reply (and what followed it) by a new one streamed from the
+// history before it; resendEdited() replaces a user message the same way with the edited text and
+// a new reply. What was there stays as an earlier version, and showVersion() pages between them,
+// changing the shown path (MessageVersions). continueReply() streams more of a reply the
+// provider cut at its token limit into the same reply. forkFrom() copies the shown path up to a
+// message into a new conversation. All of these are ignored while a turn runs.
+//
 // The store is held weakly: without it, turns still update `messages` but write nothing.
 // Main thread only.
 class ChatViewModel : public QObject
@@ -43,6 +50,8 @@ class ChatViewModel : public QObject
     // The last error of a turn (or of a model-list refresh or an export); empty when none.
     Q_PROPERTY(QString errorText READ errorText WRITE setErrorText RESET clearErrorText NOTIFY errorTextChanged)
     Q_PROPERTY(ConversationStore *store READ store WRITE setStore NOTIFY storeChanged)
+    // The user message whose text is being edited in place; empty when none.
+    Q_PROPERTY(QString editingMessageId READ editingMessageId NOTIFY editingMessageIdChanged)
 
 public:
     static constexpr std::chrono::milliseconds flushInterval {50};
@@ -80,24 +89,58 @@ public:
     Q_INVOKABLE void sendWithSelectedProvider(ProviderStore *providers);
     Q_INVOKABLE void stop();
 
+    QString editingMessageId() const;
+    // Only a user message of the shown path, and not while a turn runs.
+    Q_INVOKABLE void beginEdit(const QString &messageId);
+    Q_INVOKABLE void cancelEdit();
+
+    // A new version of the assistant reply, streamed from the messages before it.
+    void regenerate(const QUuid &replyId, const std::optional<Provider> &provider);
+    Q_INVOKABLE void regenerateWithSelectedProvider(const QString &replyId, ProviderStore *providers);
+    // A new version of the user message with the trimmed text (blank is ignored) and a new reply.
+    void resendEdited(const QUuid &messageId, const QString &text, const std::optional<Provider> &provider);
+    Q_INVOKABLE void resendEditedWithSelectedProvider(const QString &messageId, const QString &text,
+                                                      ProviderStore *providers);
+    // Shows version `index` (0-based) of the message; out of range is ignored.
+    void showVersion(const QUuid &messageId, qsizetype index);
+    // The version `step` places before or after the shown one.
+    Q_INVOKABLE void pageVersion(const QString &messageId, int step);
+    // More of a reply cut at its token limit, added to its content.
+    void continueReply(const QUuid &replyId, const std::optional<Provider> &provider);
+    Q_INVOKABLE void continueWithSelectedProvider(const QString &replyId, ProviderStore *providers);
+    // A new conversation (same provider, system prompt and parameters) holding the shown path up to the message,
+    // selected in the store; its id, or none without a store or for an unknown message.
+    std::optional<QUuid> forkFrom(const QUuid &messageId);
+    Q_INVOKABLE void forkFromMessage(const QString &messageId);
+
 signals:
     void inputChanged();
     void isStreamingChanged();
     void errorTextChanged();
     void storeChanged();
+    void editingMessageIdChanged();
     // A turn ended or was stopped (also on every activation).
     void streamEnd();
 
 private:
     void setStreaming(bool streaming);
+    void setEditing(std::optional<QUuid> id);
+    // Checks shared by the actions on a shown message: its row, or -1 when the action is refused.
+    int actionRow(const QUuid &messageId, ChatRole role, const std::optional<Provider> *provider);
+    // Streams a reply into the message replyId; history is what the provider gets.
+    void streamInto(const Provider &provider, const QUuid &replyId, ChatMessages history);
+    void replaceFrom(int row, const ChatMessages &path);
     void startTurn(const std::shared_ptr<ChatTurn> &turn);
     void handleEvent(ChatTurn &turn, const ChatEvent &event);
     void endTurn(const std::shared_ptr<ChatTurn> &turn, const std::optional<ChatServiceError> &error);
     void releaseStream(ChatTurn &turn);
     void flush(ChatTurn &turn, bool force);
-    void mergeUsage(const QUuid &id, const TokenUsage &reported);
+    void mergeUsage(ChatTurn &turn, const TokenUsage &reported);
     void persist();
-    ChatMessages historyToSend(const QUuid &replyId) const;
+    // The messages before `row` as the provider gets them.
+    ChatMessages historyBefore(int row) const;
+    // The open conversation's system prompt and parameters as the store holds them.
+    ConversationSettings openSettings() const;
 
     MainLoopTiming m_timing;
     std::unique_ptr<QNetworkAccessManager> m_ownNetwork; // only with the parameterless constructor
@@ -110,4 +153,5 @@ private:
     MainLoopTiming::TimePoint m_lastFlush;
     QPointer<ConversationStore> m_store;
     std::optional<QUuid> m_conversationID;
+    std::optional<QUuid> m_editingID;
 };

@@ -1,6 +1,7 @@
 #include "headercontroller.h"
 
 #include "engine/chatviewmodel.h"
+#include "engine/conversationsettingscontroller.h"
 #include "engine/modellistrefresh.h"
 #include "export/currentexport.h"
 #include "export/filechooser.h"
@@ -12,6 +13,7 @@ HeaderController::HeaderController(ChatViewModel *chat, QNetworkAccessManager *n
     : QObject(parent)
     , m_chat(chat)
     , m_network(network)
+    , m_conversationSettings(new ConversationSettingsController(chat, this))
 {
     const auto messagesChanged = [this] {
         emit tokenTotalChanged();
@@ -29,6 +31,7 @@ void HeaderController::setStore(ProviderStore *store)
     if (m_store)
         disconnect(m_store, nullptr, this, nullptr);
     m_store = store;
+    m_conversationSettings->setStore(store);
     if (store) {
         const auto changed = [this] {
             emit selectedProviderChanged();
@@ -44,6 +47,7 @@ void HeaderController::setStore(ProviderStore *store)
 void HeaderController::setChats(ConversationStore *chats)
 {
     m_chats = chats;
+    m_conversationSettings->setChats(chats);
 }
 
 void HeaderController::setFileChooser(FileChooser *chooser)

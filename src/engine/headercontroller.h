@@ -14,6 +14,8 @@
 #include <optional>
 
 class ChatViewModel;
+class ConversationSettingsController;
+Q_MOC_INCLUDE("engine/conversationsettingscontroller.h")
 class QNetworkAccessManager;
 
 // The header row of one main window: the provider picker, the model menu with its fetched lists,
@@ -41,6 +43,8 @@ class HeaderController : public QObject
     Q_PROPERTY(QString tokenTotalText READ tokenTotalText NOTIFY tokenTotalChanged)
     // False while the open conversation has no messages.
     Q_PROPERTY(bool canExport READ canExport NOTIFY canExportChanged)
+    // The open conversation's system prompt and parameters, behind the header's settings popover.
+    Q_PROPERTY(ConversationSettingsController *conversationSettings READ conversationSettings CONSTANT)
 
 public:
     HeaderController(ChatViewModel *chat, QNetworkAccessManager *network, QObject *parent = nullptr);
@@ -60,6 +64,7 @@ public:
     std::optional<qint64> conversationTokenTotal() const;
     QString tokenTotalText() const;
     bool canExport() const;
+    ConversationSettingsController *conversationSettings() const { return m_conversationSettings; }
 
     // Sum over the messages' usage: totalTokens as reported, else prompt plus completion when
     // that is positive; none when nothing counted or the sum is not positive.
@@ -91,4 +96,5 @@ private:
     QPointer<FileChooser> m_fileChooser;
     QHash<QUuid, QStringList> m_fetchedModels;
     bool m_fetchingModels = false;
+    ConversationSettingsController *m_conversationSettings;
 };

@@ -43,6 +43,12 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const
         return message.content;
     case UsageLabelRole:
         return UsageLabel::text(message.usage);
+    case VersionCountRole:
+        return int(message.otherVersions.size() + 1);
+    case VersionNumberRole:
+        return int(message.versionIndex + 1);
+    case CutForLengthRole:
+        return message.ending == ReplyEnding::length;
     }
     return {};
 }
@@ -50,8 +56,10 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> MessageListModel::roleNames() const
 {
     return {
-        {MessageIdRole, "messageId"},   {RoleRole, "role"}, {RoleLabelRole, "roleLabel"}, {ContentRole, "content"},
-        {UsageLabelRole, "usageLabel"},
+        {MessageIdRole, "messageId"},         {RoleRole, "role"},
+        {RoleLabelRole, "roleLabel"},         {ContentRole, "content"},
+        {UsageLabelRole, "usageLabel"},       {VersionCountRole, "versionCount"},
+        {VersionNumberRole, "versionNumber"}, {CutForLengthRole, "cutForLength"},
     };
 }
 
@@ -102,6 +110,36 @@ bool MessageListModel::setUsage(const QUuid &id, const TokenUsage &usage)
     const QModelIndex changed = index(row);
     emit dataChanged(changed, changed, {UsageLabelRole});
     return true;
+}
+
+bool MessageListModel::setEnding(const QUuid &id, std::optional<ReplyEnding> ending)
+{
+    const int row = rowOf(id);
+    if (row < 0 || m_messages[row].ending == ending)
+        return row >= 0;
+    m_messages[row].ending = ending;
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed, {CutForLengthRole});
+    return true;
+}
+
+void MessageListModel::replaceFrom(int row, const ChatMessages &tail)
+{
+    if (row < 0 || row > count())
+        return;
+    const int countBefore = count();
+    const int lastLengthBefore = lastContentLength();
+    if (row < countBefore) {
+        beginRemoveRows({}, row, countBefore - 1);
+        m_messages.remove(row, countBefore - row);
+        endRemoveRows();
+    }
+    if (!tail.isEmpty()) {
+        beginInsertRows({}, row, row + int(tail.size()) - 1);
+        m_messages.append(tail);
+        endInsertRows();
+    }
+    notifyFrom(countBefore, lastLengthBefore);
 }
 
 bool MessageListModel::remove(const QUuid &id)

@@ -22,6 +22,9 @@ public:
         RoleLabelRole, // "roleLabel": "You", "Assistant" or "System"
         ContentRole, // "content": the raw Markdown text; empty while a reply waits
         UsageLabelRole, // "usageLabel": e.g. "12↑ 34↓ · 46 tokens"; empty when none is due
+        VersionCountRole, // "versionCount": how many versions the message has, 1 without others
+        VersionNumberRole, // "versionNumber": which of them is shown, from 1
+        CutForLengthRole, // "cutForLength": the reply stopped at the provider's token limit
     };
     Q_ENUM(Role)
 
@@ -40,7 +43,10 @@ public:
     // The first message with that id gets `text` added to its content; false when none has it.
     bool appendContent(const QUuid &id, const QString &text);
     bool setUsage(const QUuid &id, const TokenUsage &usage);
+    bool setEnding(const QUuid &id, std::optional<ReplyEnding> ending);
     bool remove(const QUuid &id);
+    // The rows from `row` on become `tail` (removed, then inserted), as a new version does.
+    void replaceFrom(int row, const ChatMessages &tail);
     // Row of the first message with that id, or -1.
     int rowOf(const QUuid &id) const;
 

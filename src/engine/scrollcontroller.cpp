@@ -128,8 +128,20 @@ void ScrollController::reportBottomOffset(double offset, bool streaming)
 
 void ScrollController::reportViewportHeight(double height, bool streaming)
 {
+    // A viewport that showed the end keeps showing it when it changes size (the window shrinks,
+    // the composer grows): the list keeps its top in place, which would leave the end below.
+    const bool keepEnd = m_autoScroll && m_viewportHeight > 0 && height > 0 && height != m_viewportHeight && !holding()
+        && !contentChangeInProgress();
     setViewportHeight(height);
+    if (keepEnd)
+        scrollToBottom(false);
     scrollDidChange(streaming);
+}
+
+void ScrollController::revealError()
+{
+    setAutoScroll(true);
+    scrollToBottom(true);
 }
 
 void ScrollController::handleMessageCountChange()

@@ -83,7 +83,8 @@ public:
     Q_INVOKABLE void scrollDidChange(bool streaming);
     Q_INVOKABLE void scrollToBottom(bool animated);
 
-    // Geometry report: set the field, then scrollDidChange().
+    // Geometry report: set the field, then scrollDidChange(). A new viewport height while
+    // following first shows the end again.
     Q_INVOKABLE void reportBottomOffset(double offset, bool streaming);
     Q_INVOKABLE void reportViewportHeight(double height, bool streaming);
     // The number of messages changed: a new message always brings the bottom into view.
@@ -97,6 +98,8 @@ public:
     Q_INVOKABLE void frameDrawn();
     // The jump button.
     Q_INVOKABLE void jumpToBottom();
+    // An error row appeared above the bottom anchor: bring it into view, wherever the user was.
+    Q_INVOKABLE void revealError();
     // A turn ended or was stopped: scroll to the end on the next loop turn, then settle.
     Q_INVOKABLE void followStreamEnd();
     // After `token = beginContentChange()` and the activation of another conversation: two

@@ -122,10 +122,33 @@ QString InlineParser::toRichText()
     scan();
     QString out;
     out.reserve(m_text.size() + m_text.size() / 4);
+    // Whether each open emphasis tag was written; emphasis pairs nest, so a close is the last open's.
+    QList<bool> open;
+    int depth = 0;
+    const auto delimiters = [](const Emphasis &e) { return QString(e.use, QChar(e.marker)); };
     for (const Piece &piece : std::as_const(m_pieces)) {
         out += piece.before;
+        for (const Emphasis &e : piece.closes) {
+            const bool written = !open.isEmpty() && open.takeLast();
+            if (written) {
+                --depth;
+                out += QStringLiteral("</%1>").arg(QLatin1Char(e.tag));
+            } else {
+                out += delimiters(e);
+            }
+        }
         RichTextEscape::append(out, piece.literal);
         out += piece.after;
+        for (const Emphasis &e : piece.opens) {
+            const bool written = depth < maxEmphasisDepth;
+            open.append(written);
+            if (written) {
+                ++depth;
+                out += QStringLiteral("<%1>").arg(QLatin1Char(e.tag));
+            } else {
+                out += delimiters(e);
+            }
+        }
     }
     return out;
 }
@@ -390,13 +413,13 @@ void InlineParser::processEmphasis(int bottom)
         }
         Delimiter &o = m_delimiters[opener];
         const int use = closer.marker == u'~' ? 2 : (closer.count >= 2 && o.count >= 2 ? 2 : 1);
-        const char *tag = closer.marker == u'~' ? "s" : use == 2 ? "b" : "i";
+        const Emphasis emphasis {closer.marker == u'~' ? 's' : use == 2 ? 'b' : 'i', closer.marker, use};
         o.count -= use;
         closer.count -= use;
         m_pieces[o.piece].literal.chop(use);
-        m_pieces[o.piece].after.prepend(QStringLiteral("<%1>").arg(QLatin1StringView(tag)));
+        m_pieces[o.piece].opens.prepend(emphasis);
         m_pieces[closer.piece].literal.remove(0, use);
-        m_pieces[closer.piece].before.append(QStringLiteral("</%1>").arg(QLatin1StringView(tag)));
+        m_pieces[closer.piece].closes.append(emphasis);
         for (int between = o.next; between != current;) {
             const int next = m_delimiters[between].next;
             removeDelimiter(between);

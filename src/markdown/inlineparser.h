@@ -8,18 +8,40 @@
 // delimiter runs, code spans, link brackets), matches emphasis delimiters and links by
 // CommonMark's rules, and writes the pieces out as escaped rich text with their tags.
 // Linear in the text apart from the link and code-span look-ahead. Used by InlineRenderer.
+// Emphasis nests at most maxEmphasisDepth deep in the output: deeper runs are written as their
+// literal delimiters, because Qt's rich-text engine matches styles in time that grows with the
+// square of the nesting.
 class InlineParser
 {
 public:
+    static constexpr int maxEmphasisDepth = 8;
+
     explicit InlineParser(const QString &text);
     QString toRichText();
 
 private:
+    // One emphasis tag a delimiter run opens or closes: "i", "b" or "s", and the delimiters it
+    // consumed, written back as text when the tag is too deep.
+    struct Emphasis
+    {
+        char tag = 'i';
+        char16_t marker = u'*';
+        int use = 1;
+    };
     struct Piece
     {
+        Piece() = default;
+        Piece(const QString &before, const QString &literal, const QString &after)
+            : before(before)
+            , literal(literal)
+            , after(after)
+        { }
+
         QString before; // markup closing earlier pieces' tags
         QString literal; // source text, escaped on output
         QString after; // markup opening tags
+        QList<Emphasis> closes; // in output order, after `before`
+        QList<Emphasis> opens; // in output order, after `after`
     };
     struct Delimiter
     {

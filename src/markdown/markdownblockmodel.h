@@ -60,6 +60,8 @@ public:
     QString text() const;
     void setText(const QString &text);
     int count() const;
+    // The block in that row; the row must exist.
+    const MarkdownBlock &block(int row) const { return m_rows.at(row).block; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

@@ -2,9 +2,61 @@
 
 #include "jsonread.h"
 
+namespace {
+
+// The stored versions of one message. The nesting is bounded by the JSON reader's own depth limit.
+bool readVersions(JsonRead &read, ChatMessage &message, QString *error)
+{
+    const QString key = QStringLiteral("versions");
+    if (!read.optionalValue(key))
+        return true;
+    const QJsonArray versions = read.array(key);
+    for (qsizetype v = 0; read.ok() && v < versions.size(); ++v) {
+        const QString versionPath = read.pathOf(key) + QStringLiteral("[%1]").arg(v);
+        if (!versions.at(v).isArray() || versions.at(v).toArray().isEmpty()) {
+            read.fail(key, QStringLiteral("[%1] is not a non-empty array of messages").arg(v));
+            return false;
+        }
+        const QJsonArray pathArray = versions.at(v).toArray();
+        ChatMessages path;
+        for (qsizetype i = 0; i < pathArray.size(); ++i) {
+            auto item = ChatMessage::fromJson(pathArray.at(i), versionPath + QStringLiteral("[%1]").arg(i), error);
+            if (!item)
+                return false;
+            path.append(std::move(*item));
+        }
+        message.otherVersions.append(std::move(path));
+    }
+    const std::optional<qint64> index = read.optionalInteger(QStringLiteral("versionIndex"));
+    if (!read.ok())
+        return false;
+    if (index.value_or(0) < 0 || index.value_or(0) > message.otherVersions.size()) {
+        read.fail(QStringLiteral("versionIndex"),
+                  QStringLiteral("is not between 0 and %1").arg(message.otherVersions.size()));
+        return false;
+    }
+    message.versionIndex = index.value_or(0);
+    return true;
+}
+
+} // namespace
+
 ChatMessage ChatMessage::make(ChatRole role, const QString &content, std::optional<TokenUsage> usage)
 {
-    return {QUuid::createUuid(), role, content, std::move(usage)};
+    ChatMessage message;
+    message.id = QUuid::createUuid();
+    message.role = role;
+    message.content = content;
+    message.usage = std::move(usage);
+    return message;
+}
+
+bool ChatMessage::operator==(const ChatMessage &other) const
+{
+    return id == other.id && role == other.role && content == other.content && usage == other.usage
+        && otherVersions == other.otherVersions && versionIndex == other.versionIndex && reasoning == other.reasoning
+        && thinkingSignature == other.thinkingSignature && redactedThinking == other.redactedThinking
+        && thinkingSeconds == other.thinkingSeconds && ending == other.ending;
 }
 
 QJsonObject ChatMessage::toJson() const
@@ -16,6 +68,27 @@ QJsonObject ChatMessage::toJson() const
     };
     if (usage)
         object.insert(QStringLiteral("usage"), usage->toJson());
+    if (!reasoning.isEmpty())
+        object.insert(QStringLiteral("reasoning"), reasoning);
+    if (!thinkingSignature.isEmpty())
+        object.insert(QStringLiteral("thinkingSignature"), thinkingSignature);
+    if (!redactedThinking.isEmpty())
+        object.insert(QStringLiteral("redactedThinking"), QJsonArray::fromStringList(redactedThinking));
+    if (thinkingSeconds)
+        object.insert(QStringLiteral("thinkingSeconds"), *thinkingSeconds);
+    if (ending)
+        object.insert(QStringLiteral("ending"), Ending::rawValue(*ending));
+    if (!otherVersions.isEmpty()) {
+        QJsonArray versions;
+        for (const ChatMessages &path : otherVersions) {
+            QJsonArray pathArray;
+            for (const ChatMessage &message : path)
+                pathArray.append(message.toJson());
+            versions.append(pathArray);
+        }
+        object.insert(QStringLiteral("versions"), versions);
+        object.insert(QStringLiteral("versionIndex"), versionIndex);
+    }
     return object;
 }
 
@@ -37,7 +110,14 @@ std::optional<ChatMessage> ChatMessage::fromJson(const QJsonValue &value, const 
         if (!message.usage)
             return std::nullopt;
     }
+    message.reasoning = read.optionalString(QStringLiteral("reasoning"));
+    message.thinkingSignature = read.optionalString(QStringLiteral("thinkingSignature"));
+    message.redactedThinking = read.optionalStringList(QStringLiteral("redactedThinking"));
+    message.thinkingSeconds = read.optionalInteger(QStringLiteral("thinkingSeconds"));
+    message.ending = Ending::fromRawValue(read.optionalString(QStringLiteral("ending")));
     if (!read.ok())
+        return std::nullopt;
+    if (!readVersions(read, message, error))
         return std::nullopt;
     return message;
 }

@@ -24,7 +24,13 @@ QString firstGraphemes(const QString &text, int count)
 
 Conversation Conversation::make(std::optional<QUuid> providerID, Timestamp now)
 {
-    return {QUuid::createUuid(), newChatTitle, providerID, {}, now, now};
+    Conversation conversation;
+    conversation.id = QUuid::createUuid();
+    conversation.title = newChatTitle;
+    conversation.providerID = providerID;
+    conversation.createdAt = now;
+    conversation.updatedAt = now;
+    return conversation;
 }
 
 std::optional<QString> Conversation::derivedTitle(const ChatMessages &messages)
@@ -54,6 +60,10 @@ QJsonObject Conversation::toJson() const
     };
     if (providerID)
         object.insert(QStringLiteral("providerID"), JsonRead::uuidString(*providerID));
+    if (!systemPrompt.isEmpty())
+        object.insert(QStringLiteral("systemPrompt"), systemPrompt);
+    if (!parameters.isEmpty())
+        object.insert(QStringLiteral("parameters"), parameters.toJson());
     return object;
 }
 
@@ -67,6 +77,14 @@ std::optional<Conversation> Conversation::fromJson(const QJsonValue &value, cons
     conversation.messages = read.records<ChatMessage>(QStringLiteral("messages"));
     conversation.createdAt = read.timestamp(QStringLiteral("createdAt"));
     conversation.updatedAt = read.timestamp(QStringLiteral("updatedAt"));
+    conversation.systemPrompt = read.optionalString(QStringLiteral("systemPrompt"));
+    if (const auto parameters = read.optionalValue(QStringLiteral("parameters")); parameters && read.ok()) {
+        const auto decoded
+            = ConversationParameters::fromJson(*parameters, read.pathOf(QStringLiteral("parameters")), error);
+        if (!decoded)
+            return std::nullopt;
+        conversation.parameters = *decoded;
+    }
     if (!read.ok())
         return std::nullopt;
     return conversation;

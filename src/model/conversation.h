@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chatmessage.h"
+#include "conversationsettings.h"
 #include "timestamp.h"
 
 #include <QJsonObject>
@@ -16,6 +17,9 @@ struct Conversation
     ChatMessages messages;
     Timestamp createdAt;
     Timestamp updatedAt;
+    // Written only when set, so a conversation without them reads as before.
+    QString systemPrompt;
+    ConversationParameters parameters;
 
     static inline const QString newChatTitle = QStringLiteral("New Chat");
 
@@ -25,6 +29,8 @@ struct Conversation
     // The first user message, trimmed, line feeds as spaces, cut to 48 user-perceived characters;
     // none when there is no user message or the first one is blank.
     static std::optional<QString> derivedTitle(const ChatMessages &messages);
+
+    ConversationSettings settings() const { return {systemPrompt, parameters}; }
 
     bool operator==(const Conversation &) const = default;
 

@@ -116,6 +116,18 @@ void ConversationStore::updateMessages(const QUuid &id, const ChatMessages &mess
     persist();
 }
 
+void ConversationStore::setSettings(const QUuid &id, const ConversationSettings &settings)
+{
+    const int row = m_model->indexOf(id);
+    if (row < 0 || conversations().at(row).settings() == settings)
+        return;
+    Conversation conversation = conversations().at(row);
+    conversation.systemPrompt = settings.systemPrompt;
+    conversation.parameters = settings.parameters;
+    m_model->replace(row, conversation);
+    persist();
+}
+
 void ConversationStore::rename(const QUuid &id, const QString &title)
 {
     const int row = m_model->indexOf(id);

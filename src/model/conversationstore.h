@@ -67,6 +67,9 @@ public:
     // Replaces the messages, stamps the time, derives the title of a "New Chat" and moves the
     // conversation to the front. Unknown ids change nothing.
     void updateMessages(const QUuid &id, const ChatMessages &messages);
+    // Replaces the system prompt and parameters; unknown ids change nothing. Never reorders
+    // and leaves updatedAt alone: no message changed.
+    void setSettings(const QUuid &id, const ConversationSettings &settings);
     // Sets the trimmed title; a blank one or an unknown id changes nothing. Never reorders.
     Q_INVOKABLE void rename(const QUuid &id, const QString &title);
     // Deletes the conversation; when it was selected, the first one left is selected. Always saves.

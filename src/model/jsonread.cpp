@@ -132,6 +132,18 @@ std::optional<qint64> JsonRead::optionalInteger(const QString &key)
     return value->toInteger(qint64(number));
 }
 
+std::optional<double> JsonRead::optionalNumber(const QString &key)
+{
+    const auto value = optionalValue(key);
+    if (!value)
+        return std::nullopt;
+    if (!value->isDouble()) {
+        fail(key, QStringLiteral("expected a number"));
+        return std::nullopt;
+    }
+    return value->toDouble();
+}
+
 QStringList JsonRead::optionalStringList(const QString &key)
 {
     const auto value = optionalValue(key);

@@ -27,6 +27,7 @@ public:
     std::optional<QUuid> optionalUuid(const QString &key);
     Timestamp timestamp(const QString &key);
     std::optional<qint64> optionalInteger(const QString &key);
+    std::optional<double> optionalNumber(const QString &key);
     QStringList optionalStringList(const QString &key);
     QJsonArray array(const QString &key);
     // Present and not null: the raw value, for a nested record's own reader.

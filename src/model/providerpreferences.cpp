@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTemporaryFile>
 
 ProviderPreferences::ProviderPreferences()
     : m_settings(QStringLiteral("Orvane"), QStringLiteral("Orvane"))
@@ -123,12 +124,17 @@ bool ProviderPreferences::fileHoldsWhatWasWritten() const
 {
     // status() cannot tell: it keeps the first error for good, and Qt 6.4 reports success when
     // the last bytes of the file failed to reach the disk (a full disk) and a truncated file took
-    // the old one's place. Reading the file back can, but a QSettings on the same path would
-    // answer from this process's cache of it: the file's descriptor is another path to it.
+    // the old one's place. Reading the file back can, but QSettings answers from its cache of a
+    // path while the file's size and modification time are unchanged, which two quick writes of
+    // the same length share (and descriptor numbers come back): so the bytes are read through
+    // an owner-only copy under a name never used before.
     QFile file(m_settings.fileName());
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QSettings written(QStringLiteral("/proc/self/fd/%1").arg(file.handle()), QSettings::IniFormat);
+    QTemporaryFile copy(m_settings.fileName() + QStringLiteral(".check-XXXXXX"));
+    if (!copy.open() || copy.write(file.readAll()) != file.size() || !copy.flush())
+        return false;
+    const QSettings written(copy.fileName(), QSettings::IniFormat);
     if (written.status() != QSettings::NoError || written.allKeys() != m_settings.allKeys())
         return false;
     const QStringList keys = m_settings.allKeys();

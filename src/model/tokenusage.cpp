@@ -6,7 +6,8 @@ TokenUsage TokenUsage::mergedWith(const TokenUsage &later) const
 {
     return {later.promptTokens ? later.promptTokens : promptTokens,
             later.completionTokens ? later.completionTokens : completionTokens,
-            later.totalTokens ? later.totalTokens : totalTokens};
+            later.totalTokens ? later.totalTokens : totalTokens,
+            later.reasoningTokens ? later.reasoningTokens : reasoningTokens};
 }
 
 QJsonObject TokenUsage::toJson() const
@@ -18,6 +19,8 @@ QJsonObject TokenUsage::toJson() const
         object.insert(QStringLiteral("completionTokens"), *completionTokens);
     if (totalTokens)
         object.insert(QStringLiteral("totalTokens"), *totalTokens);
+    if (reasoningTokens)
+        object.insert(QStringLiteral("reasoningTokens"), *reasoningTokens);
     return object;
 }
 
@@ -28,6 +31,7 @@ std::optional<TokenUsage> TokenUsage::fromJson(const QJsonValue &value, const QS
     usage.promptTokens = read.optionalInteger(QStringLiteral("promptTokens"));
     usage.completionTokens = read.optionalInteger(QStringLiteral("completionTokens"));
     usage.totalTokens = read.optionalInteger(QStringLiteral("totalTokens"));
+    usage.reasoningTokens = read.optionalInteger(QStringLiteral("reasoningTokens"));
     if (!read.ok())
         return std::nullopt;
     return usage;

@@ -7,9 +7,20 @@
 // totalTokens is the provider's own figure, never computed here.
 struct TokenUsage
 {
+    // Counts in wire order; the later ones are rarer and may be left out.
+    TokenUsage(std::optional<qint64> prompt = {}, std::optional<qint64> completion = {},
+               std::optional<qint64> total = {}, std::optional<qint64> reasoning = {})
+        : promptTokens(prompt)
+        , completionTokens(completion)
+        , totalTokens(total)
+        , reasoningTokens(reasoning)
+    { }
+
     std::optional<qint64> promptTokens;
     std::optional<qint64> completionTokens;
     std::optional<qint64> totalTokens;
+    // Of the completion tokens, those spent reasoning.
+    std::optional<qint64> reasoningTokens;
 
     bool operator==(const TokenUsage &) const = default;
 

@@ -2,6 +2,7 @@
 
 #include "chatserviceerror.h"
 #include "model/chatmessage.h"
+#include "model/conversationsettings.h"
 #include "model/provider.h"
 
 #include <QByteArray>
@@ -17,6 +18,10 @@ struct ChatRequest
 
     // invalidBaseURL when no endpoint URL can be formed; invalidAPIKey when the key holds a
     // control character (Provider::isSendableKey); otherwise the key is sent exactly as given.
+    // The settings' system prompt comes first; of their parameters only what the wire accepts
+    // is sent. A message's reasoning is never sent back: the OpenAI-compatible wire refuses it,
+    // and the Anthropic wire asks for thinking only in a tool-use exchange, which no turn here is.
     static std::variant<ChatRequest, ChatServiceError> makeRequest(const Provider &provider,
-                                                                   const ChatMessages &messages, const QString &apiKey);
+                                                                   const ChatMessages &messages, const QString &apiKey,
+                                                                   const ConversationSettings &settings = {});
 };

@@ -2,6 +2,7 @@
 
 #include "chatstream.h"
 #include "model/chatmessage.h"
+#include "model/conversationsettings.h"
 #include "model/provider.h"
 
 class QNetworkAccessManager;
@@ -23,6 +24,9 @@ public:
 
     // Starts the reply at once; the returned stream is owned by `parent` (or the caller).
     ChatStream *stream(const Provider &provider, const ChatMessages &messages, QObject *parent = nullptr) const;
+    // The same with the conversation's system prompt and parameters (ChatRequest::makeRequest).
+    ChatStream *stream(const Provider &provider, const ChatMessages &messages, const ConversationSettings &settings,
+                       QObject *parent = nullptr) const;
 
 private:
     QNetworkAccessManager *m_network;

@@ -160,7 +160,7 @@ bool NetworkChatStream::handleLine(const QByteArray &line)
     const QPointer<NetworkChatStream> self(this);
     switch (parsed.kind) {
     case SseWire::Parsed::Kind::nothing:
-        return true;
+        break;
     case SseWire::Parsed::Kind::delta:
         // The delta that would pass the limit is not delivered: the reply keeps what fitted.
         m_replyTextBytes += utf8Size(parsed.text);
@@ -185,6 +185,8 @@ bool NetworkChatStream::handleLine(const QByteArray &line)
             endWithError(ChatServiceError::provider(parsed.text));
         return false;
     }
+    if (parsed.cutForLength && self && !hasEnded())
+        emit eventReceived(ChatEvent::makeCutForLength());
     return self && !hasEnded();
 }
 

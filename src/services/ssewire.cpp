@@ -59,18 +59,28 @@ QString openAIDeltaText(const QJsonValue &choicesValue)
     return content.isEmpty() ? nonEmptyString(delta.value(QLatin1String("refusal"))) : content;
 }
 
+bool openAICutForLength(const QJsonValue &choicesValue)
+{
+    const QJsonArray choices = choicesValue.toArray();
+    return !choices.isEmpty()
+        && choices.first().toObject().value(QLatin1String("finish_reason")) == QLatin1String("length");
+}
+
 Parsed parseOpenAI(const QJsonObject &chunk, const QString &data)
 {
     const std::optional<TokenUsage> usage = openAIUsage(chunk.value(QLatin1String("usage")));
     const QJsonValue error = chunk.value(QLatin1String("error"));
     if (error.isObject())
         return providerError(error, data, usage);
-    const QString text = openAIDeltaText(chunk.value(QLatin1String("choices")));
+    const QJsonValue choices = chunk.value(QLatin1String("choices"));
+    const QString text = openAIDeltaText(choices);
+    Parsed parsed;
     if (!text.isEmpty())
-        return Parsed::makeDelta(text);
-    if (usage)
-        return Parsed::makeUsage(*usage);
-    return {};
+        parsed = Parsed::makeDelta(text);
+    else if (usage)
+        parsed = Parsed::makeUsage(*usage);
+    parsed.cutForLength = openAICutForLength(choices);
+    return parsed;
 }
 
 Parsed parseAnthropic(const QJsonObject &event, const QString &data)
@@ -91,9 +101,12 @@ Parsed parseAnthropic(const QJsonObject &event, const QString &data)
     }
     if (name == QLatin1String("message_delta")) {
         const QJsonValue usage = event.value(QLatin1String("usage"));
-        if (!usage.isObject())
-            return {};
-        return Parsed::makeUsage({{}, wholeNumber(usage.toObject().value(QLatin1String("output_tokens"))), {}});
+        Parsed parsed;
+        if (usage.isObject())
+            parsed = Parsed::makeUsage({{}, wholeNumber(usage.toObject().value(QLatin1String("output_tokens"))), {}});
+        parsed.cutForLength = event.value(QLatin1String("delta")).toObject().value(QLatin1String("stop_reason"))
+            == QLatin1String("max_tokens");
+        return parsed;
     }
     if (name == QLatin1String("message_stop"))
         return Parsed::makeEnd();

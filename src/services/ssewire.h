@@ -20,6 +20,8 @@ public:
         QString text; // delta text, or the error message
         TokenUsage usage; // usage
         std::optional<TokenUsage> usageBeforeError; // error
+        // Any kind: the provider says the reply stopped at its token limit.
+        bool cutForLength = false;
         bool operator==(const Parsed &) const = default;
 
         static Parsed makeDelta(const QString &text) { return {Kind::delta, text, {}, {}}; }

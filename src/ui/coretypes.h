@@ -2,12 +2,14 @@
 
 #include "engine/chatviewmodel.h"
 #include "engine/contentcontroller.h"
+#include "engine/conversationsettingscontroller.h"
 #include "engine/headercontroller.h"
 #include "engine/messagelistmodel.h"
 #include "engine/providereditorcontroller.h"
 #include "engine/scrollcontroller.h"
 #include "engine/settingscontroller.h"
 #include "engine/sidebarcontroller.h"
+#include "engine/transcriptrowmodel.h"
 #include "export/filechooser.h"
 #include "model/conversationlistmodel.h"
 #include "model/conversationstore.h"
@@ -69,6 +71,13 @@ struct MessageListModelForeign
     QML_UNCREATABLE("owned by a ChatViewModel")
 };
 
+struct TranscriptRowModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(TranscriptRowModel)
+    QML_NAMED_ELEMENT(TranscriptRowModel)
+};
+
 struct ScrollControllerForeign
 {
     Q_GADGET
@@ -121,4 +130,12 @@ struct ProviderEditorControllerForeign
     QML_FOREIGN(ProviderEditorController)
     QML_NAMED_ELEMENT(ProviderEditorController)
     QML_UNCREATABLE("made by the settings window for its selected provider")
+};
+
+struct ConversationSettingsControllerForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ConversationSettingsController)
+    QML_NAMED_ELEMENT(ConversationSettingsController)
+    QML_UNCREATABLE("part of a HeaderController")
 };

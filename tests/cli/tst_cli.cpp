@@ -59,6 +59,8 @@ private slots:
     void usageMistakes();
     void keyWithControlCharacters_data();
     void keyWithControlCharacters();
+    void helpKeepsNamesWhole_data();
+    void helpKeepsNamesWhole();
     void models();
     void modelsError();
 };
@@ -144,7 +146,7 @@ void TestCli::chatErrors_data()
         << QByteArray("{\"delta\":\"Part\"}\n{\"error\":\"Connection closed\"}\n") << QByteArray("Connection closed");
     QTest::newRow("no key in the environment")
         << std::optional<ServerReply>() << std::optional<QString>() << false << QByteArray()
-        << QByteArray("No API key set for this provider. Open Settings and paste your key.");
+        << QByteArray("No API key: ORVANE_API_KEY is not set (with --wire the key is read from it).");
 }
 
 void TestCli::chatErrors()
@@ -227,6 +229,32 @@ void TestCli::usageMistakes()
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QByteArray());
     QVERIFY(run.err.contains("--help"));
+}
+
+void TestCli::helpKeepsNamesWhole_data()
+{
+    QTest::addColumn<QString>("command");
+    for (const char *command : {"chat", "models", "backup", "conversations", "providers", "export-markdown"})
+        QTest::newRow(command) << QString::fromLatin1(command);
+}
+
+// Every line that starts a new entry names an option or an argument of the usage line whole: a
+// name cut at the column's width would leave its tail on a line of its own.
+void TestCli::helpKeepsNamesWhole()
+{
+    QFETCH(QString, command);
+    const Run run = runCli({command, "--help"});
+    QCOMPARE(run.exitCode, 0);
+    const QList<QByteArray> lines = run.out.split('\n');
+    const QList<QByteArray> usage = lines.constFirst().split(' ');
+    QCOMPARE(usage.constFirst(), "Usage:");
+    for (const QByteArray &line : lines) {
+        if (!line.startsWith("  ") || line.at(2) == ' ')
+            continue;
+        const QByteArray name = line.mid(2).split(' ').constFirst();
+        QVERIFY2(name.startsWith('-') || usage.contains(name),
+                 qPrintable(QStringLiteral("'%1' in:\n%2").arg(QString::fromUtf8(name), QString::fromUtf8(run.out))));
+    }
 }
 
 void TestCli::keyWithControlCharacters_data()

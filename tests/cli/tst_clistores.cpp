@@ -1,5 +1,6 @@
 #include "model/conversationstore.h"
 #include "model/jsonread.h"
+#include "model/messageversions.h"
 #include "model/providerstore.h"
 #include "model/secretstore.h"
 #include "providerserver.h"
@@ -351,6 +352,132 @@ private slots:
         QVERIFY(lines.at(0).startsWith(JsonRead::uuidString(seeded.at(0).id).toUtf8()));
         QVERIFY(lines.at(0).contains("2 messages"));
         QVERIFY(!text.out.contains('\x1b'));
+    }
+
+    void chatContinuesAStoredConversation_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("providerRow");
+        QTest::addColumn<QString>("sentSystem");
+        QTest::addColumn<QString>("storedSystem");
+
+        QTest::newRow("the conversation's own provider and settings") << QStringList {"--json"} << 0 << "Be brief."
+                                                                      << "Be brief.";
+        QTest::newRow("--system sets the prompt, --provider another provider")
+            << QStringList {"--system", "Terse.", "--provider", "id:1"} << 1 << "Terse."
+            << "Terse.";
+    }
+
+    // The window's store stays open in this process while the terminal adds a turn.
+    void chatContinuesAStoredConversation()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(int, providerRow);
+        QFETCH(QString, sentSystem);
+        QFETCH(QString, storedSystem);
+        ProviderServer server;
+        const Providers providers = storeTwoProviders(server);
+        for (ProviderWire wire : Wire::allCases())
+            server.setChatReply(wire, ServerReply::sse(WireLines::reply(wire, {"Fine", "."}, {7, 2, 9})));
+
+        ConversationStore window(conversationsPath());
+        const Conversation chat = window.newChat(providers.at(0).id);
+        ChatMessages path {ChatMessage::make(ChatRole::user, QStringLiteral("Q")),
+                           ChatMessage::make(ChatRole::assistant, QStringLiteral("A0"))};
+        path = MessageVersions::branched(path, 1, {ChatMessage::make(ChatRole::assistant, QStringLiteral("A"))});
+        path.append(ChatMessage::make(ChatRole::assistant, QString())); // left empty by a stop
+        window.updateMessages(chat.id, path);
+        ConversationSettings settings {QStringLiteral("Be brief."), {}};
+        settings.parameters.temperature = 0.5;
+        window.setSettings(chat.id, settings);
+        const Conversation newer = window.newChat(std::nullopt);
+        window.rename(newer.id, QStringLiteral("Newer"));
+
+        options.replaceInStrings(QStringLiteral("id:1"), JsonRead::uuidString(providers.at(1).id));
+        const Run run = runCli(QStringList {"chat", "--conversation", JsonRead::uuidString(chat.id).toLower()} + options
+                               + QStringList {"How are you?"});
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+
+        const Provider &provider = providers.at(providerRow);
+        QCOMPARE(server.requests().size(), 1);
+        const QJsonObject body = server.requests().first().json();
+        QJsonArray sent = body.value("messages").toArray();
+        if (provider.wire == ProviderWire::openAI) {
+            QCOMPARE(server.requests().first().header("Authorization"),
+                     QByteArray("Bearer ") + provider.apiKey.toUtf8());
+            QCOMPARE(sent.takeAt(0).toObject(), (QJsonObject {{"role", "system"}, {"content", sentSystem}}));
+        } else {
+            QCOMPARE(server.requests().first().header("x-api-key"), provider.apiKey.toUtf8());
+            QCOMPARE(body.value("system").toString(), sentSystem);
+        }
+        QCOMPARE(body.value("temperature").toDouble(), 0.5);
+        QStringList sentTexts;
+        for (const QJsonValue &message : sent) {
+            const QJsonValue content = message["content"];
+            sentTexts.append(message["role"].toString() + ": "
+                             + (content.isString() ? content.toString() : content[0]["text"].toString()));
+        }
+        QCOMPARE(sentTexts, (QStringList {"user: Q", "assistant: A", "user: How are you?"}));
+
+        // Stored back under the store's rules, read by a reader of its own.
+        const ConversationStore reread(conversationsPath(), StoreAccess::readOnly);
+        const Conversation stored = reread.conversations().first();
+        QCOMPARE(stored.id, chat.id);
+        QCOMPARE(stored.title, QStringLiteral("Q"));
+        QCOMPARE(stored.systemPrompt, storedSystem);
+        QCOMPARE(stored.parameters, settings.parameters);
+        QCOMPARE(stored.messages.mid(0, 3), path);
+        QCOMPARE(stored.messages.size(), 5);
+        QCOMPARE(stored.messages.at(3).content, QStringLiteral("How are you?"));
+        QCOMPARE(stored.messages.at(4).role, ChatRole::assistant);
+        QCOMPARE(stored.messages.at(4).content, QStringLiteral("Fine."));
+        QVERIFY(stored.messages.at(4).usage);
+        QCOMPARE(stored.messages.at(4).usage->completionTokens, std::optional<qint64>(2));
+
+        const Run listed = runCli({QStringLiteral("conversations"), QStringLiteral("--json")});
+        const QJsonObject first = jsonArrayOf(listed.out).first().toObject();
+        QCOMPARE(first.value("systemPrompt").toString(), storedSystem);
+        QCOMPARE(first.value("parameters").toObject(), (QJsonObject {{"temperature", 0.5}}));
+        QVERIFY(!jsonArrayOf(listed.out).last().toObject().contains("systemPrompt"));
+    }
+
+    void chatInAStoredConversationFailsSafely_data()
+    {
+        QTest::addColumn<QString>("conversation"); // "unknown" or the reply's fate
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<int>("storedMessages");
+        QTest::newRow("unknown id") << "unknown" << 2 << 0;
+        QTest::newRow("provider fails: the user message is kept") << "fails" << 1 << 1;
+    }
+
+    void chatInAStoredConversationFailsSafely()
+    {
+        QFETCH(QString, conversation);
+        QFETCH(int, exitCode);
+        QFETCH(int, storedMessages);
+        ProviderServer server;
+        storeTwoProviders(server);
+        for (ProviderWire wire : Wire::allCases())
+            server.setChatReply(wire, ServerReply::status(500, "down"));
+        QUuid id;
+        {
+            ConversationStore store(conversationsPath());
+            id = store.newChat(std::nullopt).id;
+        }
+        const QByteArray before = TestHome::readFile(conversationsPath());
+
+        const QString named = conversation == QStringLiteral("unknown") ? JsonRead::uuidString(QUuid::createUuid())
+                                                                        : JsonRead::uuidString(id);
+        const Run run = runCli({"chat", "--conversation", named, "--json", "Hello"});
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY(!run.out.contains("\"end\""));
+        const Conversation stored
+            = ConversationStore(conversationsPath(), StoreAccess::readOnly).conversations().first();
+        QCOMPARE(stored.messages.size(), storedMessages);
+        if (storedMessages == 0)
+            QCOMPARE(TestHome::readFile(conversationsPath()), before);
+        else
+            QCOMPARE(stored.messages.first().content, QStringLiteral("Hello"));
     }
 
     void conversationsReportsAnUnreadableFileAndLeavesIt()

@@ -144,6 +144,8 @@ private slots:
     void fullTurnEndToEnd();
     void refusedSends_data();
     void refusedSends();
+    void sendsTheConversationsSettings_data();
+    void sendsTheConversationsSettings();
     void deltasAreBatched();
     void singleDeltaWaitsForTheInterval_data();
     void singleDeltaWaitsForTheInterval();
@@ -194,6 +196,47 @@ void TestChatViewModel::fullTurnEndToEnd()
     QCOMPARE(stored.title, QStringLiteral("Hi"));
     QCOMPARE(e.server.requests().size(), 1);
     QCOMPARE(e.sentMessages(0), (QList<QPair<QString, QString>> {{"user", "Hi"}}));
+}
+
+void TestChatViewModel::sendsTheConversationsSettings_data()
+{
+    QTest::addColumn<ProviderWire>("wire");
+    QTest::addColumn<QJsonObject>("expected"); // keys of the request body
+
+    QTest::newRow("openAI") << ProviderWire::openAI
+                            << QJsonObject {{"temperature", 0.4},
+                                            {"reasoning_effort", "low"},
+                                            {"messages",
+                                             QJsonArray {QJsonObject {{"role", "system"}, {"content", "Terse."}},
+                                                         QJsonObject {{"role", "user"}, {"content", "Hi"}}}}};
+    QTest::newRow("anthropic") << ProviderWire::anthropic
+                               << QJsonObject {
+                                      {"system", "Terse."},
+                                      {"max_tokens", 5024},
+                                      {"thinking", QJsonObject {{"type", "enabled"}, {"budget_tokens", 4000}}},
+                                      {"messages", QJsonArray {QJsonObject {{"role", "user"}, {"content", "Hi"}}}}};
+}
+
+// What the store holds for the open conversation when the turn starts goes out with it.
+void TestChatViewModel::sendsTheConversationsSettings()
+{
+    QFETCH(ProviderWire, wire);
+    QFETCH(QJsonObject, expected);
+
+    Engine e;
+    e.store.setSettings(e.openID(), {QStringLiteral("Terse."), {0.4, {}, {}, QStringLiteral("low"), 4000}});
+    e.server.setChatReply(
+        wire,
+        ServerReply::sse(wire == ProviderWire::openAI ? WireLines::openAI({"ok"}) : WireLines::anthropic({"ok"})));
+    e.send(QStringLiteral("Hi"), wire);
+    QTRY_VERIFY_WITH_TIMEOUT(e.streamEnds.size() == 1, 20000);
+    QCOMPARE(e.server.requests().size(), 1);
+    const QJsonObject body = e.server.requests().first().json();
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        QCOMPARE(body.value(it.key()), it.value());
+    // Beside thinking the Anthropic wire is sent no temperature, which it would refuse.
+    QCOMPARE(body.contains("temperature"), wire == ProviderWire::openAI);
+    QCOMPARE(e.chat.messages().last().content, QStringLiteral("ok"));
 }
 
 void TestChatViewModel::refusedSends_data()

@@ -25,6 +25,9 @@ private slots:
     void conversationSwitchScrollsOnceAnimated();
     void switchWithoutNewerChangeScrollsTwiceImmediately();
     void followingRulesOfTheTranscript();
+    void resizedViewportKeepsTheEndWhileFollowing_data();
+    void resizedViewportKeepsTheEndWhileFollowing();
+    void errorBringsItselfIntoView();
     void settleAfterControllerIsGoneIsSkipped();
     void userScrollingHoldsGrowthThenRereads();
     void pressDuringTheHoldsSettleKeepsHolding();
@@ -292,6 +295,56 @@ void TestScrollController::followingRulesOfTheTranscript()
     f.scroll.handleMessageCountChange();
     f.scroll.handleLastMessageGrowth(false);
     QCOMPARE(f.handle.requests.size(), 3);
+}
+
+void TestScrollController::resizedViewportKeepsTheEndWhileFollowing_data()
+{
+    QTest::addColumn<bool>("following");
+    QTest::addColumn<bool>("userScrolling");
+    QTest::addColumn<bool>("scrolls");
+
+    QTest::newRow("at the end") << true << false << true;
+    QTest::newRow("scrolled away") << false << false << false;
+    QTest::newRow("while the user scrolls") << true << true << false;
+}
+
+// The window shrinks (or the composer grows) by more than the threshold: the list keeps its top,
+// which leaves the end below the viewport, and that must not read as the user leaving the end.
+void TestScrollController::resizedViewportKeepsTheEndWhileFollowing()
+{
+    QFETCH(bool, following);
+    QFETCH(bool, userScrolling);
+    QFETCH(bool, scrolls);
+
+    Fixture f;
+    f.scroll.reportViewportHeight(600, false);
+    f.scroll.reportBottomOffset(following ? 600 : 900, false);
+    QCOMPARE(f.scroll.autoScroll(), following);
+    if (userScrolling)
+        f.scroll.reportUserScrolling(true, false);
+    f.handle.requests.clear();
+
+    f.scroll.reportViewportHeight(400, false);
+    QCOMPARE(f.handle.requests.size(), scrolls ? 1 : 0);
+    if (!scrolls)
+        return;
+    QCOMPARE(f.handle.requests.first(), qMakePair(ScrollController::bottomAnchorId(), false));
+    QVERIFY(f.scroll.autoScroll());
+    // The scroll's own geometry, before the list has moved, is its echo.
+    f.scroll.reportBottomOffset(600, false);
+    QVERIFY(f.scroll.autoScroll());
+}
+
+void TestScrollController::errorBringsItselfIntoView()
+{
+    Fixture f;
+    f.scroll.reportViewportHeight(400, false);
+    f.scroll.reportBottomOffset(1400, false);
+    QVERIFY(!f.scroll.autoScroll());
+
+    f.scroll.revealError();
+    QCOMPARE(f.handle.requests, (QList<QPair<QString, bool>> {{ScrollController::bottomAnchorId(), true}}));
+    QVERIFY(f.scroll.autoScroll());
 }
 
 void TestScrollController::settleAfterControllerIsGoneIsSkipped()

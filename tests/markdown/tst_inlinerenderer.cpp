@@ -1,3 +1,4 @@
+#include "markdown/inlineparser.h"
 #include "markdown/inlinerenderer.h"
 #include "markdown/markdowntext.h"
 
@@ -28,6 +29,7 @@ private slots:
     void verbatimWhenTheTextCannotBeRendered_data();
     void verbatimWhenTheTextCannotBeRendered();
     void qtRichTextSeesOnlyOurMarkup();
+    void deepEmphasisReachesQtBounded();
     void longRunsStayFast();
 };
 
@@ -157,6 +159,16 @@ void TestInlineRenderer::render_data()
                                                   << "**a <a href=\"https://x.org\">b** c</a>";
     QTest::newRow("escaped bracket") << "\\[a](https://x.org)"
                                      << "[a](https://x.org)";
+    // Emphasis nests at most eight deep; the delimiters of deeper runs stay text.
+    QTest::newRow("nesting up to the cap") << QString(16, u'*') + u'x'
+            + QString(16, u'*') << QStringLiteral("<b>").repeated(8) + u'x' + QStringLiteral("</b>").repeated(8);
+    QTest::newRow("nesting past the cap")
+        << QString(20, u'*') + u'x' + QString(20, u'*')
+        << QStringLiteral("<b>").repeated(8) + QStringLiteral("****x****") + QStringLiteral("</b>").repeated(8);
+    QTest::newRow("mixed runs past the cap")
+        << QStringLiteral("_a ~~b ").repeated(5) + u'x' + QStringLiteral(" b~~ a_").repeated(5)
+        << QStringLiteral("<i>a <s>b ").repeated(4) + QStringLiteral("_a ~~b x b~~ a_")
+            + QStringLiteral(" b</s> a</i>").repeated(4);
 }
 
 void TestInlineRenderer::render()
@@ -211,6 +223,18 @@ void TestInlineRenderer::qtRichTextSeesOnlyOurMarkup()
         }
     }
     QCOMPARE(seen, (QStringList {"bold:b", "italic:i", "strike:s", "code:c", "link:l>https://x.org"}));
+}
+
+// Deep nesting reaches Qt's rich-text engine only up to the cap, and no delimiter is lost.
+void TestInlineRenderer::deepEmphasisReachesQtBounded()
+{
+    const int n = 10000;
+    QTextDocument document;
+    document.setHtml(MarkdownText::inlineText(QString(n, u'*') + u'x' + QString(n, u'*')));
+    const QString kept(n - 2 * InlineParser::maxEmphasisDepth, u'*');
+    QCOMPARE(document.toPlainText(), kept + u'x' + kept);
+    const QTextCharFormat x = document.find(QStringLiteral("x")).charFormat();
+    QVERIFY(x.fontWeight() >= QFont::Bold);
 }
 
 void TestInlineRenderer::longRunsStayFast()

@@ -139,6 +139,62 @@ private slots:
                                                      << "messages[0].usage.promptTokens";
         QTest::newRow("message not an object") << conv("3") << "conversation"
                                                << "messages[0]";
+        auto withVersions = [&](const char *keys) {
+            return conv(QByteArray("{\"id\":\"%ID%\",\"role\":\"user\",\"content\":\"hi\"%K%}")
+                            .replace("%ID%", kId)
+                            .replace("%K%", keys));
+        };
+        const QByteArray version = goodMessage;
+        QTest::newRow("versions with index")
+            << withVersions(",\"versions\":[[" + version + "]],\"versionIndex\":1") << "conversation"
+            << "";
+        QTest::newRow("versions without index") << withVersions(",\"versions\":[[" + version + "]]") << "conversation"
+                                                << "";
+        QTest::newRow("versions not an array") << withVersions(",\"versions\":{}") << "conversation"
+                                               << "messages[0].versions";
+        QTest::newRow("version an empty path") << withVersions(",\"versions\":[[]]") << "conversation"
+                                               << "messages[0].versions";
+        QTest::newRow("version a message, not a path")
+            << withVersions(",\"versions\":[" + version + "]") << "conversation"
+            << "messages[0].versions";
+        QTest::newRow("bad message inside a version") << withVersions(",\"versions\":[[" + version + ",{\"id\":\"" + kId
+                                                                      + "\",\"role\":\"x\",\"content\":\"\"}]]")
+                                                      << "conversation"
+                                                      << "messages[0].versions[0][1].role";
+        QTest::newRow("version index past the versions")
+            << withVersions(",\"versions\":[[" + version + "]],\"versionIndex\":2") << "conversation"
+            << "messages[0].versionIndex";
+        QTest::newRow("version index negative")
+            << withVersions(",\"versions\":[[" + version + "]],\"versionIndex\":-1") << "conversation"
+            << "messages[0].versionIndex";
+        QTest::newRow("version index fractional")
+            << withVersions(",\"versions\":[[" + version + "]],\"versionIndex\":0.5") << "conversation"
+            << "messages[0].versionIndex";
+        QTest::newRow("parameters not an object") << conv("", ",\"parameters\":[]") << "conversation"
+                                                  << "parameters";
+        QTest::newRow("temperature as text") << conv("", ",\"parameters\":{\"temperature\":\"0.7\"}") << "conversation"
+                                             << "parameters.temperature";
+        QTest::newRow("fractional maxTokens") << conv("", ",\"parameters\":{\"maxTokens\":10.5}") << "conversation"
+                                              << "parameters.maxTokens";
+        QTest::newRow("systemPrompt a number") << conv("", ",\"systemPrompt\":1") << "conversation"
+                                               << "systemPrompt";
+        QTest::newRow("a later build's effort and ending words")
+            << conv(QByteArray("{\"id\":\"%ID%\",\"role\":\"assistant\",\"content\":\"\",\"ending\":\"timedOut\"}")
+                        .replace("%ID%", kId),
+                    ",\"parameters\":{\"reasoningEffort\":\"minimal\"}")
+            << "conversation"
+            << "";
+        QTest::newRow("reasoning a number")
+            << conv(QByteArray("{\"id\":\"%ID%\",\"role\":\"assistant\",\"content\":\"\",\"reasoning\":2}")
+                        .replace("%ID%", kId))
+            << "conversation"
+            << "messages[0].reasoning";
+        QTest::newRow("redactedThinking not strings")
+            << conv(QByteArray("{\"id\":\"%ID%\",\"role\":\"assistant\",\"content\":\"\","
+                               "\"redactedThinking\":[1]}")
+                        .replace("%ID%", kId))
+            << "conversation"
+            << "messages[0].redactedThinking";
     }
 
     void decodingFailsWithThePathOfTheKey()
@@ -189,7 +245,8 @@ private slots:
         QCOMPARE(withEmpty.toJson().value("usage"), QJsonValue(QJsonObject()));
         QCOMPARE(throughText(without).usage, std::nullopt);
         QCOMPARE(throughText(withEmpty).usage, std::optional<TokenUsage>(TokenUsage()));
-        const ChatMessage sameButEmptyUsage {without.id, without.role, without.content, TokenUsage()};
+        ChatMessage sameButEmptyUsage = without;
+        sameButEmptyUsage.usage = TokenUsage();
         QVERIFY(without != sameButEmptyUsage);
     }
 
@@ -218,6 +275,58 @@ private slots:
         const QString id = conversation.toJson().value("id").toString();
         QCOMPARE(id, id.toUpper());
         QCOMPARE(id.size(), 36);
+    }
+
+    // The new keys travel whole when set, and a record without them is written exactly as before,
+    // so a reader that knows none of them reads the same conversation.
+    void optionalKeysOnlyWhenSet()
+    {
+        Conversation plain = Conversation::make(QUuid::createUuid());
+        plain.messages = {ChatMessage::make(ChatRole::user, "hi"),
+                          ChatMessage::make(ChatRole::assistant, "yes", TokenUsage {1, 2, 3})};
+        QCOMPARE(plain.toJson().keys(),
+                 (QStringList {"createdAt", "id", "messages", "providerID", "title", "updatedAt"}));
+        const QJsonArray plainMessages = plain.toJson().value("messages").toArray();
+        QCOMPARE(plainMessages.at(1).toObject().keys(), (QStringList {"content", "id", "role", "usage"}));
+        QCOMPARE(plainMessages.at(1).toObject().value("usage").toObject().keys(),
+                 (QStringList {"completionTokens", "promptTokens", "totalTokens"}));
+
+        Conversation full = plain;
+        full.systemPrompt = "Answer in French.";
+        full.parameters = {0.25, 0.5, 512, "medium", 2048};
+        ChatMessage &reply = full.messages[1];
+        reply.reasoning = "Thinking **hard**.";
+        reply.thinkingSignature = "EqQBCgIYAhIM";
+        reply.redactedThinking = {"opaque-1", "opaque-2"};
+        reply.thinkingSeconds = 7;
+        reply.ending = ReplyEnding::interrupted;
+        reply.usage->reasoningTokens = 40;
+        QCOMPARE(throughText(full), full);
+        QCOMPARE(full.toJson().value("parameters").toObject(),
+                 parseObject("{\"temperature\":0.25,\"topP\":0.5,\"maxTokens\":512,\"reasoningEffort\":\"medium\","
+                             "\"thinkingBudget\":2048}"));
+        QCOMPARE(full.toJson().value("messages").toArray().at(1).toObject().value("ending"), QJsonValue("interrupted"));
+        QCOMPARE(throughText(full).messages.at(1).usage->reasoningTokens, std::optional<qint64>(40));
+
+        // One parameter set writes that one alone.
+        Conversation one = plain;
+        one.parameters.topP = 1.0;
+        QCOMPARE(one.toJson().value("parameters").toObject(), parseObject("{\"topP\":1}"));
+
+        // Without the new keys the full record is the plain one: what an older reader keeps.
+        QJsonObject stripped = full.toJson();
+        stripped.remove("systemPrompt");
+        stripped.remove("parameters");
+        QJsonArray messages = stripped.value("messages").toArray();
+        QJsonObject strippedReply = messages.at(1).toObject();
+        for (const char *key : {"reasoning", "thinkingSignature", "redactedThinking", "thinkingSeconds", "ending"})
+            strippedReply.remove(key);
+        QJsonObject usage = strippedReply.value("usage").toObject();
+        usage.remove("reasoningTokens");
+        strippedReply.insert("usage", usage);
+        messages.replace(1, strippedReply);
+        stripped.insert("messages", messages);
+        QCOMPARE(stripped, plain.toJson());
     }
 
     void newConversationDefaults()

@@ -7,6 +7,7 @@
 
 Q_DECLARE_METATYPE(ProviderWire)
 Q_DECLARE_METATYPE(ChatMessages)
+Q_DECLARE_METATYPE(ConversationSettings)
 
 namespace {
 
@@ -31,9 +32,10 @@ QJsonObject wireMessage(const char *role, const QString &content)
     return {{"role", role}, {"content", content}};
 }
 
-ChatRequest build(const Provider &provider, const ChatMessages &messages, const QString &key)
+ChatRequest build(const Provider &provider, const ChatMessages &messages, const QString &key,
+                  const ConversationSettings &settings = {})
 {
-    auto result = ChatRequest::makeRequest(provider, messages, key);
+    auto result = ChatRequest::makeRequest(provider, messages, key, settings);
     if (auto *error = std::get_if<ChatServiceError>(&result))
         qFatal("unexpected error: %s", qPrintable(error->description()));
     return std::get<ChatRequest>(result);
@@ -51,6 +53,10 @@ private slots:
     void headers();
     void body_data();
     void body();
+    void settingsBody_data();
+    void settingsBody();
+    void reasoningIsNotSentBack_data();
+    void reasoningIsNotSentBack();
 };
 
 void TestChatRequest::endpoint_data()
@@ -218,6 +224,107 @@ void TestChatRequest::body()
     QVERIFY2(!body.contains('\n'), "compact output");
     if (wire == ProviderWire::anthropic)
         QVERIFY2(body.contains("\"max_tokens\":4096"), "max_tokens is the integer 4096");
+}
+
+void TestChatRequest::settingsBody_data()
+{
+    QTest::addColumn<ProviderWire>("wire");
+    QTest::addColumn<ConversationSettings>("settings");
+    QTest::addColumn<ChatMessages>("messages");
+    QTest::addColumn<QJsonObject>("expected"); // over the body without settings: keys set, or removed when null
+
+    const auto openAI = ProviderWire::openAI;
+    const auto anthropic = ProviderWire::anthropic;
+    const ChatMessages hi {message(ChatRole::user, "Hi")};
+    const ChatMessages withSystem {message(ChatRole::system, "Own."), message(ChatRole::user, "Hi")};
+    const auto prompt = [](const QString &text) { return ConversationSettings {text, {}}; };
+    const auto params = [](ConversationParameters p) { return ConversationSettings {{}, p}; };
+    const auto messagesWith = [](QList<QJsonObject> items) {
+        QJsonArray array;
+        for (const QJsonObject &item : items)
+            array.append(item);
+        return QJsonObject {{"messages", array}};
+    };
+
+    QTest::newRow("none") << openAI << ConversationSettings {} << hi << QJsonObject {};
+    QTest::newRow("openAI prompt comes first")
+        << openAI << prompt("Be kind.") << withSystem
+        << messagesWith({wireMessage("system", "Be kind."), wireMessage("system", "Own."), wireMessage("user", "Hi")});
+    QTest::newRow("openAI blank prompt is none") << openAI << prompt(" \n ") << hi << QJsonObject {};
+    QTest::newRow("anthropic prompt joins before the transcript's")
+        << anthropic << prompt("Be kind.") << withSystem
+        << QJsonObject {{"system", "Be kind.\n\nOwn."}, {"messages", QJsonArray {wireMessage("user", "Hi")}}};
+    QTest::newRow("anthropic prompt alone")
+        << anthropic << prompt("Be kind.") << hi << QJsonObject {{"system", "Be kind."}};
+    QTest::newRow("openAI every parameter")
+        << openAI << params({0.5, 0.9, 300, "high", 2048}) << hi
+        << QJsonObject {{"temperature", 0.5}, {"top_p", 0.9}, {"max_tokens", 300}, {"reasoning_effort", "high"}};
+    QTest::newRow("openAI takes a temperature up to 2")
+        << openAI << params({2.0, {}, {}, {}, {}}) << hi << QJsonObject {{"temperature", 2.0}};
+    QTest::newRow("anthropic sampling and maximum")
+        << anthropic << params({0.2, 0.8, 1000, "low", {}}) << hi
+        << QJsonObject {{"temperature", 0.2}, {"top_p", 0.8}, {"max_tokens", 1000}};
+    QTest::newRow("anthropic thinking raises the default maximum")
+        << anthropic << params({{}, {}, {}, {}, 8000}) << hi
+        << QJsonObject {{"max_tokens", 9024}, {"thinking", QJsonObject {{"type", "enabled"}, {"budget_tokens", 8000}}}};
+    QTest::newRow("anthropic thinking raises a smaller maximum")
+        << anthropic << params({{}, {}, 2000, {}, 1024}) << hi
+        << QJsonObject {{"max_tokens", 2048}, {"thinking", QJsonObject {{"type", "enabled"}, {"budget_tokens", 1024}}}};
+    QTest::newRow("anthropic thinking keeps a larger maximum")
+        << anthropic << params({{}, {}, 20000, {}, 1024}) << hi
+        << QJsonObject {{"max_tokens", 20000},
+                        {"thinking", QJsonObject {{"type", "enabled"}, {"budget_tokens", 1024}}}};
+    // What the wire refuses is left out rather than sent to fail.
+    QTest::newRow("anthropic drops a temperature over 1")
+        << anthropic << params({1.5, {}, {}, {}, {}}) << hi << QJsonObject {};
+    QTest::newRow("anthropic drops sampling beside thinking")
+        << anthropic << params({0.3, 0.5, {}, {}, 1024}) << hi
+        << QJsonObject {{"max_tokens", 4096}, {"thinking", QJsonObject {{"type", "enabled"}, {"budget_tokens", 1024}}}};
+    QTest::newRow("anthropic drops a budget under its minimum")
+        << anthropic << params({{}, {}, {}, {}, 1000}) << hi << QJsonObject {};
+    QTest::newRow("openAI drops out-of-range values and unknown efforts")
+        << openAI << params({-0.1, 1.01, 0, "extreme", {}}) << hi << QJsonObject {};
+}
+
+void TestChatRequest::settingsBody()
+{
+    QFETCH(ProviderWire, wire);
+    QFETCH(ConversationSettings, settings);
+    QFETCH(ChatMessages, messages);
+    QFETCH(QJsonObject, expected);
+
+    const Provider target = provider(wire, "https://api.example.com/v1", "m");
+    QJsonObject want = QJsonDocument::fromJson(build(target, messages, "k").body).object();
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        want.insert(it.key(), it.value());
+    QCOMPARE(QJsonDocument::fromJson(build(target, messages, "k", settings).body).object(), want);
+}
+
+void TestChatRequest::reasoningIsNotSentBack_data()
+{
+    QTest::addColumn<ProviderWire>("wire");
+    QTest::newRow("openAI") << ProviderWire::openAI;
+    QTest::newRow("anthropic") << ProviderWire::anthropic;
+}
+
+// A reply's reasoning, signature and redacted thinking stay out of the history on both wires.
+void TestChatRequest::reasoningIsNotSentBack()
+{
+    QFETCH(ProviderWire, wire);
+
+    ChatMessage reply = message(ChatRole::assistant, "4");
+    reply.reasoning = "2 and 2 make 4.";
+    reply.thinkingSignature = "sig";
+    reply.redactedThinking = {"opaque"};
+    reply.thinkingSeconds = 3;
+    const ChatMessages history {message(ChatRole::user, "2+2?"), reply, message(ChatRole::user, "And 3+3?")};
+    const ConversationSettings thinking {{}, ConversationParameters {{}, {}, {}, "high", 2048}};
+    const QJsonObject body
+        = QJsonDocument::fromJson(build(provider(wire, "https://api.example.com/v1"), history, "k", thinking).body)
+              .object();
+    QCOMPARE(
+        body.value("messages").toArray(),
+        (QJsonArray {wireMessage("user", "2+2?"), wireMessage("assistant", "4"), wireMessage("user", "And 3+3?")}));
 }
 
 QTEST_APPLESS_MAIN(TestChatRequest)

@@ -187,11 +187,11 @@ void TestModelsService::fails_data()
                               << "ftp://127.0.0.1/v1" << noReply
                               << std::optional(ModelsFetchError::http(-1, "No HTTP response"))
                               << "Provider returned HTTP -1: No HTTP response";
-    QTest::newRow("404 page keeps its line breaks")
+    QTest::newRow("404 page: its title read, the whole page kept")
         << "k"
         << "server" << std::optional(ServerReply::status(404, html, "text/html"))
         << std::optional(ModelsFetchError::http(404, QString::fromUtf8(html)))
-        << "Provider returned HTTP 404: " + QString::fromUtf8(html);
+        << "Provider returned HTTP 404: 404 Not Found";
     QTest::newRow("401") << "k"
                          << "server" << std::optional(ServerReply::status(401, "{\n  \"error\": \"invalid key\"\n}\n"))
                          << std::optional(ModelsFetchError::http(401, "{\n  \"error\": \"invalid key\"\n}\n"))

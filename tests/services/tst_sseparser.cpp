@@ -19,6 +19,8 @@ template <> char *toString(const SseWire::Parsed &parsed)
         = QByteArray(kinds[int(parsed.kind)]) + " text=" + parsed.text.toUtf8() + " usage=" + usage(parsed.usage);
     if (parsed.usageBeforeError)
         text += " usageBeforeError=" + usage(*parsed.usageBeforeError);
+    if (parsed.cutForLength)
+        text += " cutForLength";
     return qstrdup(text.constData());
 }
 } // namespace QTest
@@ -105,6 +107,27 @@ void TestSseParser::parse_data()
     QTest::newRow("openAI usage beside an empty delta")
         << R"(data: {"choices":[{"delta":{"content":""},"finish_reason":"stop"}],"usage":{"total_tokens":9}})" << openAI
         << Parsed::makeUsage({{}, {}, 9});
+    const auto cut = [](Parsed parsed) {
+        parsed.cutForLength = true;
+        return parsed;
+    };
+    QTest::newRow("openAI cut for length, empty delta")
+        << R"(data: {"choices":[{"delta":{},"finish_reason":"length"}]})" << openAI << cut(Parsed());
+    QTest::newRow("openAI cut for length with the last delta")
+        << R"(data: {"choices":[{"delta":{"content":"x"},"finish_reason":"length"}]})" << openAI
+        << cut(Parsed::makeDelta("x"));
+    QTest::newRow("openAI cut for length with usage")
+        << R"(data: {"choices":[{"delta":{},"finish_reason":"length"}],"usage":{"total_tokens":9}})" << openAI
+        << cut(Parsed::makeUsage({{}, {}, 9}));
+    QTest::newRow("openAI finish reason of a later choice is not this reply's")
+        << R"(data: {"choices":[{"delta":{}},{"delta":{},"finish_reason":"length"}]})" << openAI << Parsed();
+    QTest::newRow("anthropic cut at max tokens")
+        << R"(data: {"type":"message_delta","delta":{"stop_reason":"max_tokens"},"usage":{"output_tokens":15}})"
+        << anthropic << cut(Parsed::makeUsage({{}, 15, {}}));
+    QTest::newRow("anthropic cut at max tokens without usage")
+        << R"(data: {"type":"message_delta","delta":{"stop_reason":"max_tokens"}})" << anthropic << cut(Parsed());
+    QTest::newRow("anthropic length word on the other wire's key")
+        << R"(data: {"type":"message_delta","delta":{"stop_reason":"length"}})" << anthropic << Parsed();
     QTest::newRow("openAI anthropic-shaped line")
         << R"(data: {"type":"content_block_delta","delta":{"text":"x"}})" << openAI << Parsed();
 

@@ -197,7 +197,12 @@ void TestWireFixtures::replaysErrorBody()
     const QString joined = QString::fromUtf8(bytes.readAll()).remove(u'\r').remove(u'\n');
     QCOMPARE(recorder.end(), StreamRecorder::End::failed);
     QCOMPARE(*recorder.error(), ChatServiceError::http(status, joined));
-    QCOMPARE(recorder.error()->description(), QStringLiteral("Provider returned HTTP %1: %2").arg(status).arg(joined));
+    // Each of these bodies says why in words (a JSON message or a page title): the user reads
+    // those, while the whole body stays with the error.
+    const QString description = recorder.error()->description();
+    QVERIFY(description.startsWith(QStringLiteral("Provider returned HTTP %1: ").arg(status)));
+    QVERIFY2(description.size() > 28 && !description.contains(u'<') && !description.contains(u'{'),
+             qPrintable(description));
 }
 
 QTEST_GUILESS_MAIN(TestWireFixtures)

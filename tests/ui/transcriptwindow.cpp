@@ -4,6 +4,7 @@
 #include "model/conversation.h"
 
 #include <QTest>
+#include <algorithm>
 
 namespace {
 void collect(QQuickItem *item, const QString &objectName, QList<QQuickItem *> &found)
@@ -56,13 +57,38 @@ QQuickItem *TranscriptWindow::findIn(QQuickItem *root, const QString &objectName
     return found.isEmpty() ? nullptr : found.first();
 }
 
-QQuickItem *TranscriptWindow::bubble(int row) const
+QList<QQuickItem *> TranscriptWindow::bubbleRows(int row) const
 {
     const MessageListModel *messages = chat().messageModel();
     if (row < 0 || row >= messages->rowCount())
-        return nullptr;
+        return {};
     const QString id = messages->index(row).data(MessageListModel::MessageIdRole).toString();
-    return find(QStringLiteral("bubble-") + id);
+    QList<QQuickItem *> rows = findAll(QStringLiteral("bubble-") + id);
+    std::sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
+    return rows;
+}
+
+QQuickItem *TranscriptWindow::bubble(int row) const
+{
+    const auto rows = bubbleRows(row);
+    const auto header = std::find_if(rows.begin(), rows.end(), [](QQuickItem *item) {
+        return item->property("kind").toString() == QLatin1String("header");
+    });
+    return header == rows.end() ? nullptr : *header;
+}
+
+QList<QQuickItem *> TranscriptWindow::findAllInBubble(int row, const QString &objectName) const
+{
+    QList<QQuickItem *> found;
+    for (QQuickItem *rowItem : bubbleRows(row))
+        found += findAllIn(rowItem, objectName);
+    return found;
+}
+
+QQuickItem *TranscriptWindow::findInBubble(int row, const QString &objectName) const
+{
+    const auto found = findAllInBubble(row, objectName);
+    return found.isEmpty() ? nullptr : found.first();
 }
 
 void TranscriptWindow::type(const QString &text)

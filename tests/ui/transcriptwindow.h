@@ -34,8 +34,13 @@ public:
     QQuickItem *find(const QString &objectName) const;
     static QList<QQuickItem *> findAllIn(QQuickItem *root, const QString &objectName);
     static QQuickItem *findIn(QQuickItem *root, const QString &objectName);
-    // The bubble of the message in that row of the transcript, once it is built.
+    // The header row of the message in that row of the conversation, once it is built; it
+    // carries the message's roles (content, usageLabel, ...).
     QQuickItem *bubble(int row) const;
+    // Every built row of that message (header, blocks, footer), and the items under them.
+    QList<QQuickItem *> bubbleRows(int row) const;
+    QList<QQuickItem *> findAllInBubble(int row, const QString &objectName) const;
+    QQuickItem *findInBubble(int row, const QString &objectName) const;
     QQuickItem *transcriptList() const { return find(QStringLiteral("transcriptList")); }
 
     void click(QQuickItem *item) { WindowHarness::click(item); }

@@ -208,6 +208,40 @@ private slots:
         QVERIFY(QFile::exists(path));
         QVERIFY(harness.waitForKeychain());
     }
+
+    // The header's popover edits the open conversation's settings; what the provider would refuse
+    // cannot be saved, and a conversation with settings shows the mark.
+    void conversationSettingsFromTheHeader()
+    {
+        WindowHarness harness;
+        const Conversation open = StoreHarness::conversation(QStringLiteral("open"), 10);
+        harness.seedConversations({open});
+        harness.seedProviders({provider(QStringLiteral("p"), QStringLiteral("m"), {})});
+        QVERIFY(harness.start());
+        harness.conversations().setSelectedID(open.id);
+        QTRY_VERIFY(harness.item(QStringLiteral("conversationSettingsButton"))->isEnabled());
+        QVERIFY(!shown(harness.item(QStringLiteral("conversationSettingsMark"))));
+
+        QVERIFY(openMenu(harness, QStringLiteral("conversationSettingsButton"),
+                         QStringLiteral("conversationSettingsPopup")));
+        QQuickItem *temperature = harness.item(QStringLiteral("temperatureField"));
+        WindowHarness::click(temperature);
+        QTRY_VERIFY(temperature->hasActiveFocus());
+        WindowHarness::type(temperature, QStringLiteral("3"));
+        QQuickItem *save = harness.item(QStringLiteral("saveConversationSettings"));
+        QTRY_VERIFY(!save->isEnabled());
+        QCOMPARE(harness.item(QStringLiteral("conversationSettingsProblem"))->property("text").toString(),
+                 QStringLiteral("Temperature must be between 0 and 2 for this provider."));
+
+        QTest::keyClick(harness.mainWindow(), Qt::Key_Backspace);
+        WindowHarness::type(temperature, QStringLiteral("0.5"));
+        QTRY_VERIFY(save->isEnabled());
+        WindowHarness::click(save);
+        QTRY_VERIFY(!harness.find(QStringLiteral("conversationSettingsPopup"))->property("visible").toBool());
+        QCOMPARE(harness.conversations().conversations().first().parameters.temperature, std::optional(0.5));
+        QTRY_VERIFY(shown(harness.item(QStringLiteral("conversationSettingsMark"))));
+        QVERIFY(harness.waitForKeychain());
+    }
 };
 
 QTEST_MAIN(TestMainWindow)

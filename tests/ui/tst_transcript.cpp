@@ -252,6 +252,7 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::newRow("header") << QStringLiteral("headerCopyButton");
         QTest::newRow("footer") << QStringLiteral("footerCopyButton");
+        QTest::newRow("footer word") << QStringLiteral("copyLabel");
     }
 
     void copyButtonsPutTheMarkdownOnTheClipboard()
@@ -266,12 +267,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((bubble = w.bubble(1)), waitLimit);
 
         QQuickItem *header = TranscriptWindow::findIn(bubble, QStringLiteral("headerCopyButton"));
-        QQuickItem *footer = TranscriptWindow::findIn(bubble, QStringLiteral("footerCopyButton"));
-        QQuickItem *label = TranscriptWindow::findIn(bubble, QStringLiteral("copyLabel"));
+        QQuickItem *footer = w.findInBubble(1, QStringLiteral("footerCopyButton"));
+        QQuickItem *label = w.findInBubble(1, QStringLiteral("copyLabel"));
         QCOMPARE(label->property("text").toString(), QStringLiteral("Copy"));
         QCOMPARE(TranscriptWindow::findIn(bubble, QStringLiteral("usageLabel"))->property("text").toString(),
                  QStringLiteral("· 12↑ 34↓ · 46 tokens"));
-        w.click(TranscriptWindow::findIn(bubble, button));
+        w.click(w.findInBubble(1, button));
 
         QCOMPARE(QGuiApplication::clipboard()->text(), markdown);
         QVERIFY(header->property("copied").toBool());
@@ -293,9 +294,9 @@ private slots:
         QVERIFY(w.isReady());
         QQuickItem *bubble = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((bubble = w.bubble(1)), waitLimit);
-        QVERIFY(TranscriptWindow::findIn(bubble, QStringLiteral("placeholder")));
+        QVERIFY(w.findInBubble(1, QStringLiteral("placeholder")));
         QVERIFY(!TranscriptWindow::findIn(bubble, QStringLiteral("headerCopyButton")));
-        QVERIFY(!TranscriptWindow::findIn(bubble, QStringLiteral("footer")));
+        QVERIFY(!w.findInBubble(1, QStringLiteral("footer")));
         QVERIFY(!TranscriptWindow::findIn(bubble, QStringLiteral("usageLabel")));
         // The user's bubble sits at the right, the reply at the left.
         QVERIFY(w.bubble(0)->childItems().last()->x() > w.bubble(1)->childItems().last()->x());
@@ -380,7 +381,7 @@ private slots:
         const int copiedAt = w.chat().messageModel()->lastContentLength();
         QTRY_VERIFY_WITH_TIMEOUT(w.chat().messageModel()->lastContentLength() > copiedAt + 60, waitLimit);
         QVERIFY(kept);
-        const QList<QQuickItem *> blocks = TranscriptWindow::findAllIn(w.bubble(1), QStringLiteral("codeBlock"));
+        const QList<QQuickItem *> blocks = w.findAllInBubble(1, QStringLiteral("codeBlock"));
         QCOMPARE(blocks.size(), 1);
         QCOMPARE(blocks.first(), kept.data());
         w.click(w.find(QStringLiteral("stopButton")));
@@ -403,6 +404,80 @@ private slots:
         }
         const QMap<QString, int> expected {{"one", 22}, {"two", 19}, {"three", 17}, {"four", 15}, {"six", 15}};
         QCOMPARE(sizes, expected);
+    }
+
+    // A drag over a paragraph selects its words and Ctrl+C copies them as plain text.
+    void paragraphTextIsSelectableAndCopies()
+    {
+        TranscriptWindow w(ChatMessages {ChatMessage::make(
+            ChatRole::assistant, QStringLiteral("Plain words then **strong words** and more words after them"))});
+        QVERIFY(w.isReady());
+        QQuickItem *paragraph = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((paragraph = w.find(QStringLiteral("paragraphBlock"))), waitLimit);
+        QVERIFY(QQuickTest::qWaitForPolish(w.window()));
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+        const qreal middle = paragraph->height() / 2;
+        const QPoint from = paragraph->mapToScene(QPointF(1, middle)).toPoint();
+        const QPoint to = paragraph->mapToScene(QPointF(paragraph->width() - 1, middle)).toPoint();
+        QTest::mousePress(w.window(), Qt::LeftButton, Qt::NoModifier, from);
+        for (int x = from.x(); x <= to.x(); x += 8)
+            QTest::mouseMove(w.window(), QPoint(x, from.y()));
+        QTest::mouseRelease(w.window(), Qt::LeftButton, Qt::NoModifier, to);
+        const QString selected = paragraph->property("selectedText").toString();
+        QVERIFY2(selected.startsWith(QStringLiteral("Plain words then strong")), qPrintable(selected));
+
+        w.pressKey(Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), selected);
+    }
+
+    // An error that appears while the user reads further up scrolls itself into view.
+    void errorRowBringsItselfIntoView()
+    {
+        TranscriptWindow w(longConversation(12));
+        QVERIFY(w.isReady());
+        QTRY_VERIFY_WITH_TIMEOUT(w.distanceFromEnd() <= 1, waitLimit);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.scroll().contentChangeInProgress(), waitLimit);
+        QQuickItem *list = w.transcriptList();
+        const QPoint inside = list->mapToScene(QPointF(list->width() / 2, list->height() / 2)).toPoint();
+        for (int i = 0; i < 10; ++i) {
+            QWheelEvent wheel(inside, w.window()->mapToGlobal(inside), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QGuiApplication::sendEvent(w.window(), &wheel);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!w.scroll().autoScroll(), waitLimit);
+        QTRY_VERIFY_WITH_TIMEOUT(!list->property("moving").toBool(), waitLimit);
+
+        w.chat().setErrorText(QStringLiteral("Could not connect to the server."));
+        QQuickItem *error = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((error = w.find(QStringLiteral("errorRow"))), waitLimit);
+        QTRY_VERIFY_WITH_TIMEOUT(w.distanceFromEnd() <= 1, waitLimit);
+        const QRectF shown = error->mapRectToItem(list, QRectF(0, 0, error->width(), error->height()));
+        QVERIFY(shown.top() >= 0 && shown.bottom() <= list->height());
+    }
+
+    // At the end, the end stays in view when the window gets shorter or the composer taller.
+    void endStaysInViewWhenTheViewportShrinks()
+    {
+        TranscriptWindow w(longConversation(12));
+        QVERIFY(w.isReady());
+        QTRY_VERIFY_WITH_TIMEOUT(w.distanceFromEnd() <= 1, waitLimit);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.scroll().contentChangeInProgress(), waitLimit);
+        QQuickItem *list = w.transcriptList();
+
+        const qreal before = list->height();
+        w.window()->resize(w.window()->width(), w.window()->height() - 200);
+        QTRY_VERIFY_WITH_TIMEOUT(list->height() < before - 150, waitLimit);
+        QTRY_VERIFY_WITH_TIMEOUT(w.distanceFromEnd() <= 1, waitLimit);
+        QVERIFY(w.scroll().autoScroll());
+
+        w.find(QStringLiteral("composerInput"))->forceActiveFocus();
+        const qreal shorter = list->height();
+        for (int line = 0; line < 4; ++line)
+            w.pressKey(Qt::Key_Return, Qt::ShiftModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(list->height() < shorter - 40, waitLimit);
+        QTRY_VERIFY_WITH_TIMEOUT(w.distanceFromEnd() <= 1, waitLimit);
+        QVERIFY(w.scroll().autoScroll());
     }
 
     // A mouse drag over the code selects it; the code does not wrap.

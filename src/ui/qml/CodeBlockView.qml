@@ -6,21 +6,31 @@ import Orvane.Ui
 // which is selectable with the mouse and scrolls sideways instead of wrapping (Shift+wheel or a
 // sideways swipe; a selection drag follows the cursor). Copying takes exactly the code; the
 // confirmation lives in this block, which keeps its item while the reply around it grows. The
-// code is coloured for the light or dark appearance of the palette in use.
-Rectangle {
+// code is coloured for the light or dark appearance of the palette in use. A long block is drawn
+// in pieces, one per transcript row: the first has the header, and the pieces' backgrounds join.
+Item {
     id: block
 
     required property string code
     required property string languageLabel
-    // The code with colour roles (a HighlightedCode), coloured by CodeBlockText.
+    // The code with colour roles (a HighlightedCode), coloured by CodeBlockText: this piece's.
     required property var highlighted
+    // Whether this is the block's first and last piece.
+    property bool first: true
+    property bool last: true
 
     readonly property color secondary: TranscriptColors.secondary(palette.windowText)
 
     implicitWidth: Math.max(header.implicitWidth, codeText.implicitWidth + 16)
     implicitHeight: header.height + scroller.height
-    radius: 6
-    color: TranscriptColors.secondaryFill(palette.windowText, 0.12)
+
+    BoxPiece {
+        anchors.fill: parent
+        radius: 6
+        first: block.first
+        last: block.last
+        color: TranscriptColors.secondaryFill(palette.windowText, 0.12)
+    }
 
     CopyFeedback {
         id: copier
@@ -30,8 +40,9 @@ Rectangle {
         id: header
 
         width: parent.width
-        implicitWidth: label.implicitWidth + copyButton.implicitWidth + 32
-        height: Math.max(label.implicitHeight, copyButton.implicitHeight) + 8
+        visible: block.first
+        implicitWidth: block.first ? label.implicitWidth + copyButton.implicitWidth + 32 : 0
+        height: block.first ? Math.max(label.implicitHeight, copyButton.implicitHeight) + 8 : 0
 
         Label {
             id: label
@@ -64,7 +75,7 @@ Rectangle {
 
         y: header.height
         width: parent.width
-        height: codeText.implicitHeight + 16
+        height: codeText.implicitHeight + codeText.y + (block.last ? 8 : 0)
         contentWidth: codeText.implicitWidth + 16
         contentHeight: height
         clip: true
@@ -83,7 +94,7 @@ Rectangle {
             id: codeText
             objectName: "codeText"
             x: 8
-            y: 8
+            y: block.first ? 8 : 0
             readOnly: true
             selectByMouse: true
             persistentSelection: false

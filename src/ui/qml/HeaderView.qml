@@ -5,7 +5,8 @@ import QtQuick.Layouts
 import Orvane.Ui
 
 // The conversation column's top row: provider picker, model menu with its refresh button, the
-// conversation's token total, and the export and settings buttons.
+// conversation's token total, the conversation settings (marked when set), and the export and
+// settings buttons.
 Pane {
     id: pane
     objectName: "headerView"
@@ -151,6 +152,37 @@ Pane {
             Layout.fillWidth: true
         }
 
+        IconButton {
+            id: conversationSettingsButton
+            objectName: "conversationSettingsButton"
+            toolTipText: pane.header.conversationSettings.isSet ? qsTr("Conversation settings (set)")
+                                                                : qsTr("Conversation settings")
+            iconName: ""
+            iconFile: "sliders.svg"
+            enabled: pane.header.conversationSettings.available
+            onClicked: conversationSettingsPopup.opened ? conversationSettingsPopup.close()
+                                                        : conversationSettingsPopup.open()
+
+            // The mark that this conversation sends its own system prompt or parameters.
+            Rectangle {
+                objectName: "conversationSettingsMark"
+                visible: pane.header.conversationSettings.isSet
+                width: 7
+                height: 7
+                radius: 3.5
+                color: pane.palette.highlight
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: 4
+            }
+
+            ConversationSettingsPopup {
+                id: conversationSettingsPopup
+                settings: pane.header.conversationSettings
+                y: conversationSettingsButton.height
+                x: conversationSettingsButton.width - width
+            }
+        }
         IconButton {
             objectName: "exportButton"
             toolTipText: qsTr("Export conversation as Markdown")

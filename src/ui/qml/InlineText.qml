@@ -2,20 +2,29 @@ import QtQuick
 import QtQuick.Controls
 import Orvane.Ui
 
-// One block's text with its inline Markdown already rendered to rich text (escaped, whitespace
-// kept). Not selectable; a click on a link opens it when it is a web or mail link.
-Label {
+// One block's text (or a piece of it) with its inline Markdown already rendered to rich text
+// (escaped, whitespace kept). The reader selects it with the mouse and copies with Ctrl+C; a click
+// on a link opens it when it is a web or mail link.
+TextEdit {
     id: label
 
     // The block's rich text; RichTextStyle gives links and inline code their look.
     required property string richText
 
     text: RichTextStyle.sheet(palette.link, font) + label.richText
-    textFormat: Text.RichText
-    wrapMode: Text.Wrap
+    textFormat: TextEdit.RichText
+    wrapMode: TextEdit.Wrap
+    readOnly: true
+    selectByMouse: true
+    selectByKeyboard: true
+    persistentSelection: false
+    activeFocusOnTab: false
+    color: palette.windowText
+    selectionColor: palette.highlight
+    selectedTextColor: palette.highlightedText
     onLinkActivated: link => LinkOpener.open(link)
 
     HoverHandler {
-        cursorShape: parent.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
+        cursorShape: parent.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.IBeamCursor
     }
 }

@@ -2,11 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import Orvane.Ui
 
-// The open conversation's messages, oldest first, built lazily as they come into view, then the
+// The open conversation's messages, oldest first, as one list of rows (each message's header,
+// the pieces of its Markdown blocks and its footer) built only as they come into view, then the
 // last error in red and the bottom anchor (the list's footer) that every programmatic scroll
 // targets. The list's scroll handle reports its geometry and the user's scrolling to the scroll
-// follower, and the view tells it when a message arrives or the last one grows; while the
-// follower does not follow, a round button brings back the end.
+// follower, and the view tells it when a message arrives, the last one grows or an error shows;
+// while the follower does not follow, a round button brings back the end.
 Item {
     id: transcript
     objectName: "transcriptView"
@@ -23,17 +24,20 @@ Item {
 
         anchors.fill: parent
         clip: true
-        spacing: 12
         topMargin: 12
         bottomMargin: 12
+        // Rows a little above and below the viewport are kept ready for scrolling.
+        cacheBuffer: 600
         boundsBehavior: Flickable.StopAtBounds
-        model: transcript.chat.messages
+        model: TranscriptRowModel {
+            messages: transcript.chat.messages
+        }
         ScrollBar.vertical: ScrollBar {
             id: scrollBar
         }
 
-        delegate: MessageBubble {
-            width: ListView.view.width
+        delegate: TranscriptRowChooser {
+            copiers: copyFeedback
         }
 
         // Qt 6.4's qmllint does not follow ids into the footer; they resolve at run time.
@@ -60,6 +64,10 @@ Item {
                 height: 1
             }
         }
+    }
+
+    CopyFeedbackPool {
+        id: copyFeedback
     }
 
     // Reports the list to the follower and carries out its scroll requests.
@@ -99,6 +107,15 @@ Item {
         }
         function onLastContentLengthChanged() {
             transcript.scroll.handleLastMessageGrowth(transcript.chat.isStreaming)
+        }
+    }
+
+    Connections {
+        target: transcript.chat
+
+        function onErrorTextChanged() {
+            if (transcript.chat.errorText.length > 0)
+                transcript.scroll.revealError()
         }
     }
 

@@ -1,0 +1,71 @@
+#include "storedturn.h"
+
+#include "model/conversationstore.h"
+#include "model/jsonread.h"
+
+#include <QCoreApplication>
+
+StoredTurn::StoredTurn(const Conversation &conversation, const QString &userText, std::optional<QString> systemPrompt)
+    : m_conversationID(conversation.id)
+    , m_providerID(conversation.providerID)
+    , m_settings(conversation.settings())
+    , m_user(ChatMessage::make(ChatRole::user, userText))
+    , m_reply(ChatMessage::make(ChatRole::assistant, {}))
+{
+    if (systemPrompt) {
+        m_settingsChanged = m_settings.systemPrompt != *systemPrompt;
+        m_settings.systemPrompt = *systemPrompt;
+    }
+    // As the window sends it: replies left empty by a stop are not sent again.
+    for (ChatMessage message : conversation.messages) {
+        if (message.role == ChatRole::assistant && message.content.isEmpty())
+            continue;
+        message.otherVersions.clear();
+        m_history.append(std::move(message));
+    }
+    m_history.append(m_user);
+}
+
+void StoredTurn::event(const ChatEvent &event)
+{
+    switch (event.kind) {
+    case ChatEvent::Kind::delta:
+        m_reply.content += event.text;
+        break;
+    case ChatEvent::Kind::usage:
+        m_reply.usage = m_reply.usage.value_or(TokenUsage {}).mergedWith(event.usage);
+        break;
+    case ChatEvent::Kind::cutForLength:
+        m_reply.ending = ReplyEnding::length;
+        break;
+    }
+}
+
+std::optional<QString> StoredTurn::storeBack(bool failed)
+{
+    ConversationStore store;
+    if (!store.loadProblem().isEmpty())
+        return store.loadProblem();
+    // The file as it is now: the window may have changed the conversation meanwhile.
+    std::optional<Conversation> current;
+    for (const Conversation &conversation : store.conversations()) {
+        if (conversation.id == m_conversationID)
+            current = conversation;
+    }
+    if (!current)
+        return QCoreApplication::translate("StoredTurn", "the conversation %1 was deleted while the reply came")
+            .arg(JsonRead::uuidString(m_conversationID));
+    ChatMessages messages = current->messages;
+    messages.append(m_user);
+    if (!failed || !m_reply.content.isEmpty())
+        messages.append(m_reply);
+    if (m_settingsChanged) {
+        ConversationSettings settings = current->settings();
+        settings.systemPrompt = m_settings.systemPrompt;
+        store.setSettings(m_conversationID, settings);
+    }
+    store.updateMessages(m_conversationID, messages);
+    if (!store.saveProblem().isEmpty())
+        return store.saveProblem();
+    return std::nullopt;
+}

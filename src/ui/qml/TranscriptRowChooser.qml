@@ -1,0 +1,154 @@
+import QtQuick
+import QtQuick.Controls
+import Qt.labs.qmlmodels
+import Orvane.Ui
+
+// The delegate of each transcript row, picked by its kind: a message's header and footer, its
+// placeholder while a reply waits, and one piece of a Markdown block. Block texts are laid out
+// piece by piece (see TranscriptRowModel), so a long paragraph or code block is several rows.
+// Qt 6.4's qmllint does not follow ids into a delegate; they resolve at run time.
+DelegateChooser {
+    id: chooser
+
+    // Copy feedback per message, shared by its header and footer rows.
+    required property CopyFeedbackPool copiers
+
+    role: "kind"
+
+    DelegateChoice {
+        roleValue: "header"
+        MessageHeaderRow {
+            width: ListView.view.width
+            copier: chooser.copiers.feedbackFor(messageId) // qmllint disable unqualified
+        }
+    }
+    DelegateChoice {
+        roleValue: "footer"
+        MessageFooterRow {
+            width: ListView.view.width
+            copier: chooser.copiers.feedbackFor(messageId) // qmllint disable unqualified
+        }
+    }
+    DelegateChoice {
+        roleValue: "placeholder"
+        BubbleBoxRow {
+            id: placeholderRow
+            width: ListView.view.width
+            Label {
+                objectName: "placeholder"
+                text: qsTr("…")
+                color: placeholderRow.secondary // qmllint disable unqualified
+            }
+        }
+    }
+    DelegateChoice {
+        roleValue: "heading"
+        BubbleBoxRow {
+            id: headingRow
+            required property string richText
+            required property int level
+            width: ListView.view.width
+            InlineText {
+                objectName: "headingBlock"
+                width: parent.width
+                topPadding: headingRow.blockStart ? 2 : 0 // qmllint disable unqualified
+                richText: headingRow.richText // qmllint disable unqualified
+                font.pixelSize: TranscriptFonts.headingPixelSize(headingRow.level) // qmllint disable unqualified
+                font.bold: true
+            }
+        }
+    }
+    DelegateChoice {
+        roleValue: "paragraph"
+        BubbleBoxRow {
+            id: paragraphRow
+            required property string richText
+            width: ListView.view.width
+            InlineText {
+                objectName: "paragraphBlock"
+                width: parent.width
+                richText: paragraphRow.richText // qmllint disable unqualified
+            }
+        }
+    }
+    DelegateChoice {
+        roleValue: "bullet"
+        BubbleBoxRow {
+            id: bulletRow
+            required property string richText
+            width: ListView.view.width
+            ListItemBlock {
+                objectName: "listItemBlock"
+                width: parent.width
+                marker: "•"
+                markerShown: bulletRow.blockStart // qmllint disable unqualified
+                richText: bulletRow.richText // qmllint disable unqualified
+            }
+        }
+    }
+    DelegateChoice {
+        roleValue: "ordered"
+        BubbleBoxRow {
+            id: orderedRow
+            required property string richText
+            required property string numberLabel
+            width: ListView.view.width
+            ListItemBlock {
+                objectName: "listItemBlock"
+                width: parent.width
+                marker: orderedRow.numberLabel // qmllint disable unqualified
+                markerShown: orderedRow.blockStart // qmllint disable unqualified
+                richText: orderedRow.richText // qmllint disable unqualified
+            }
+        }
+    }
+    DelegateChoice {
+        roleValue: "quote"
+        BubbleBoxRow {
+            id: quoteRow
+            required property string richText
+            width: ListView.view.width
+            QuoteBlock {
+                objectName: "quoteBlock"
+                width: parent.width
+                richText: quoteRow.richText // qmllint disable unqualified
+            }
+        }
+    }
+    DelegateChoice {
+        roleValue: "code"
+        BubbleBoxRow {
+            id: codeRow
+            required property string code
+            required property string languageLabel
+            required property var highlighted
+            width: ListView.view.width
+            CodeBlockView {
+                objectName: "codeBlock"
+                width: parent.width
+                code: codeRow.code // qmllint disable unqualified
+                languageLabel: codeRow.languageLabel // qmllint disable unqualified
+                highlighted: codeRow.highlighted // qmllint disable unqualified
+                first: codeRow.blockStart // qmllint disable unqualified
+                last: codeRow.blockEnd // qmllint disable unqualified
+            }
+        }
+    }
+    DelegateChoice {
+        roleValue: "table"
+        BubbleBoxRow {
+            id: tableRow
+            required property var headers
+            required property var cells
+            required property int columnCount
+            width: ListView.view.width
+            TableBlockView {
+                objectName: "tableBlock"
+                maximumWidth: parent.width
+                headers: tableRow.headers // qmllint disable unqualified
+                cells: tableRow.cells // qmllint disable unqualified
+                columnCount: tableRow.columnCount // qmllint disable unqualified
+            }
+        }
+    }
+}
