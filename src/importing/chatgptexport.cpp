@@ -3,6 +3,7 @@
 #include "importids.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QJsonObject>
 #include <QSet>
 #include <QStringList>
@@ -21,40 +22,6 @@ std::optional<Timestamp> unixTime(const QJsonValue &value)
     if (!value.isDouble())
         return std::nullopt;
     return Timestamp {value.toDouble() - double(Timestamp::referenceUnixSeconds)};
-}
-
-// The node ids from the root to the node the export shows; a broken parent chain (a cycle, a
-// parent that is not in the mapping) ends the walk where it breaks.
-QStringList shownPath(const QJsonObject &mapping, const QString &currentNode)
-{
-    QString node = currentNode;
-    if (!mapping.contains(node)) {
-        // No usable end: from a root, follow the newest (last) child down.
-        node.clear();
-        for (auto it = mapping.begin(); it != mapping.end(); ++it) {
-            const QString parent = it.value().toObject().value(QStringLiteral("parent")).toString();
-            if (parent.isEmpty() || !mapping.contains(parent)) {
-                node = it.key();
-                break;
-            }
-        }
-        for (QSet<QString> seen; !node.isEmpty() && !seen.contains(node);) {
-            seen.insert(node);
-            const QJsonArray children = mapping.value(node).toObject().value(QStringLiteral("children")).toArray();
-            const QString next = children.isEmpty() ? QString() : children.last().toString();
-            if (next.isEmpty() || !mapping.contains(next))
-                break;
-            node = next;
-        }
-    }
-    QStringList path;
-    QSet<QString> seen;
-    while (!node.isEmpty() && mapping.contains(node) && !seen.contains(node)) {
-        seen.insert(node);
-        path.prepend(node);
-        node = mapping.value(node).toObject().value(QStringLiteral("parent")).toString();
-    }
-    return path;
 }
 
 enum class Kept { message, dropped, tool, empty };
@@ -118,9 +85,118 @@ ReadMessage readMessage(const QString &nodeId, const QJsonObject &message)
     }
     const QString id = message.value(QStringLiteral("id")).toString(nodeId);
     read.kept = Kept::message;
-    read.message = ChatMessage {ImportIds::fromExport(service, id), *chatRole, text, std::nullopt};
+    read.message.id = ImportIds::fromExport(service, id);
+    read.message.role = *chatRole;
+    read.message.content = text;
     return read;
 }
+
+// The message tree of one conversation with the nodes that bring no message (tool calls, hidden
+// system prompts, empty replies) taken out: their children hang on their parent instead.
+class MessageTree
+{
+public:
+    MessageTree(const QJsonObject &mapping, const QString &currentNode, ImportedHistory &history)
+        : m_mapping(mapping)
+    {
+        for (auto it = mapping.begin(); it != mapping.end(); ++it) {
+            ReadMessage read = readMessage(it.key(), it.value().toObject().value(QStringLiteral("message")).toObject());
+            history.nonTextParts += read.nonTextParts;
+            if (read.kept == Kept::tool)
+                ++history.toolMessages;
+            else if (read.kept == Kept::empty)
+                ++history.emptyMessages;
+            else if (read.kept == Kept::message)
+                m_messages.insert(it.key(), read.message);
+        }
+        // The branch the service showed: every node from current_node up to the root.
+        QSet<QString> seen;
+        for (QString node = currentNode; mapping.contains(node) && !seen.contains(node); node = parentOf(node)) {
+            seen.insert(node);
+            m_shown.insert(node);
+        }
+    }
+
+    // The conversation's messages: the shown branch, each other branch kept as a version of the
+    // message where it leaves the shown one.
+    ChatMessages messages()
+    {
+        QStringList roots;
+        for (auto it = m_mapping.begin(); it != m_mapping.end(); ++it) {
+            if (!m_mapping.contains(parentOf(it.key())))
+                roots.append(it.key());
+        }
+        return pathAt(withMessages(roots));
+    }
+
+private:
+    QString parentOf(const QString &node) const
+    {
+        return m_mapping.value(node).toObject().value(QStringLiteral("parent")).toString();
+    }
+
+    // The nearest nodes with a message at or below these, in the order the export made them.
+    QStringList withMessages(const QStringList &nodes)
+    {
+        QStringList found;
+        for (const QString &node : nodes) {
+            if (!m_mapping.contains(node) || m_visited.contains(node))
+                continue; // a broken or cyclic mapping ends where it breaks
+            m_visited.insert(node);
+            if (m_messages.contains(node)) {
+                found.append(node);
+                continue;
+            }
+            QStringList children;
+            for (const QJsonValue &child : m_mapping.value(node).toObject().value(QStringLiteral("children")).toArray())
+                children.append(child.toString());
+            found += withMessages(children);
+        }
+        return found;
+    }
+
+    QStringList childrenWithMessages(const QString &node)
+    {
+        QStringList children;
+        for (const QJsonValue &child : m_mapping.value(node).toObject().value(QStringLiteral("children")).toArray())
+            children.append(child.toString());
+        return withMessages(children);
+    }
+
+    // One place of a path: the shown sibling (else the newest) with what follows it, the other
+    // siblings as its other versions.
+    ChatMessages pathAt(const QStringList &siblings)
+    {
+        if (siblings.isEmpty())
+            return {};
+        qsizetype shown = siblings.size() - 1;
+        for (qsizetype i = 0; i < siblings.size(); ++i) {
+            if (m_shown.contains(siblings.at(i))) {
+                shown = i;
+                break;
+            }
+        }
+        ChatMessages path = pathFrom(siblings.at(shown));
+        for (qsizetype i = 0; i < siblings.size(); ++i) {
+            if (i != shown)
+                path.first().otherVersions.append(pathFrom(siblings.at(i)));
+        }
+        path.first().versionIndex = shown;
+        return path;
+    }
+
+    ChatMessages pathFrom(const QString &node)
+    {
+        ChatMessages path {m_messages.value(node)};
+        path += pathAt(childrenWithMessages(node));
+        return path;
+    }
+
+    const QJsonObject &m_mapping;
+    QHash<QString, ChatMessage> m_messages;
+    QSet<QString> m_shown;
+    QSet<QString> m_visited;
+};
 
 std::optional<Conversation> readConversation(const QJsonValue &value, qsizetype index, ImportedHistory &history,
                                              QString *problem)
@@ -147,33 +223,8 @@ std::optional<Conversation> readConversation(const QJsonValue &value, qsizetype 
 
     Conversation conversation;
     conversation.id = ImportIds::fromExport(service, exportId);
-    const QStringList path = shownPath(mapping, object.value(QStringLiteral("current_node")).toString());
-    const QSet<QString> onPath(path.begin(), path.end());
-    for (const QString &node : path) {
-        const ReadMessage read
-            = readMessage(node, mapping.value(node).toObject().value(QStringLiteral("message")).toObject());
-        history.nonTextParts += read.nonTextParts;
-        switch (read.kept) {
-        case Kept::message:
-            conversation.messages.append(read.message);
-            break;
-        case Kept::tool:
-            ++history.toolMessages;
-            break;
-        case Kept::empty:
-            ++history.emptyMessages;
-            break;
-        case Kept::dropped:
-            break;
-        }
-    }
-    for (auto it = mapping.begin(); it != mapping.end(); ++it) {
-        if (onPath.contains(it.key()))
-            continue;
-        if (readMessage(it.key(), it.value().toObject().value(QStringLiteral("message")).toObject()).kept
-            == Kept::message)
-            ++history.otherBranchMessages;
-    }
+    conversation.messages
+        = MessageTree(mapping, object.value(QStringLiteral("current_node")).toString(), history).messages();
 
     const QString title = object.value(QStringLiteral("title")).toString().trimmed();
     conversation.title = !title.isEmpty()

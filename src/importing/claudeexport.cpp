@@ -30,8 +30,9 @@ QString blockNote(const QString &type)
     return QCoreApplication::translate("ClaudeExport", "[%1 not imported]").arg(kind);
 }
 
-// The message's text: its text blocks when it has content blocks, else its "text".
-QString messageText(const QJsonObject &message, int &nonTextParts)
+// The message's text: its text blocks when it has content blocks, else its "text". Thinking
+// blocks go to reasoning.
+QString messageText(const QJsonObject &message, int &nonTextParts, QString &reasoning)
 {
     QStringList pieces;
     const QJsonArray blocks = message.value(QStringLiteral("content")).toArray();
@@ -41,6 +42,9 @@ QString messageText(const QJsonObject &message, int &nonTextParts)
         if (type == QStringLiteral("text")) {
             if (const QString text = block.value(QStringLiteral("text")).toString(); !text.isEmpty())
                 pieces.append(text);
+        } else if (type == QStringLiteral("thinking")) {
+            const QString thought = block.value(QStringLiteral("thinking")).toString();
+            reasoning += reasoning.isEmpty() || thought.isEmpty() ? thought : u'\n' + thought;
         } else {
             pieces.append(blockNote(type.isEmpty() ? QStringLiteral("block") : type));
             ++nonTextParts;
@@ -89,7 +93,8 @@ std::optional<Conversation> readConversation(const QJsonValue &value, qsizetype 
             ++history.toolMessages;
             continue;
         }
-        const QString text = messageText(message, history.nonTextParts);
+        QString reasoning;
+        const QString text = messageText(message, history.nonTextParts, reasoning);
         if (text.trimmed().isEmpty()) {
             ++history.emptyMessages;
             continue;
@@ -97,7 +102,13 @@ std::optional<Conversation> readConversation(const QJsonValue &value, qsizetype 
         QString messageId = message.value(QStringLiteral("uuid")).toString();
         if (messageId.isEmpty())
             messageId = exportId + u'#' + QString::number(m);
-        conversation.messages.append({ImportIds::fromExport(service, messageId), *role, text, std::nullopt});
+        ChatMessage imported;
+        imported.id = ImportIds::fromExport(service, messageId);
+        imported.role = *role;
+        imported.content = text;
+        if (*role == ChatRole::assistant)
+            imported.reasoning = reasoning;
+        conversation.messages.append(imported);
     }
 
     const QString title = object.value(QStringLiteral("name")).toString().trimmed();

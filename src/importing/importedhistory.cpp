@@ -20,10 +20,6 @@ QString ImportedHistory::summary() const
     if (toolMessages > 0)
         leftOut.append(counted(toolMessages, QT_TRANSLATE_NOOP("ImportedHistory", "%1 tool message"),
                                QT_TRANSLATE_NOOP("ImportedHistory", "%1 tool messages")));
-    if (otherBranchMessages > 0)
-        leftOut.append(counted(otherBranchMessages,
-                               QT_TRANSLATE_NOOP("ImportedHistory", "%1 message on another branch"),
-                               QT_TRANSLATE_NOOP("ImportedHistory", "%1 messages on other branches")));
     if (emptyMessages > 0)
         leftOut.append(counted(emptyMessages, QT_TRANSLATE_NOOP("ImportedHistory", "%1 empty message"),
                                QT_TRANSLATE_NOOP("ImportedHistory", "%1 empty messages")));

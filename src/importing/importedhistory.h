@@ -13,7 +13,6 @@ struct ImportedHistory
     Conversations conversations;
     int toolMessages = 0; // tool calls and results, and roles the store has no place for
     int emptyMessages = 0; // user or assistant messages without any text
-    int otherBranchMessages = 0; // messages on branches other than the one the export shows
     int nonTextParts = 0; // images, files and other parts; each left a note in its message
 
     // "Imported N conversations." and, when something was left out, a second sentence on what.

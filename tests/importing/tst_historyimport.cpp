@@ -75,14 +75,22 @@ private slots:
         QCOMPARE(edited.createdAt, unixTime(1700000000.5));
         QCOMPARE(edited.updatedAt, unixTime(1700000100.25));
         QCOMPARE(edited.providerID, std::nullopt);
-        // The hidden system node, the tool call and its output, and the older branch stay out;
-        // the image leaves a note where it was, the text parts are joined.
+        // The hidden system node and the tool call with its output stay out; the image leaves a
+        // note where it was, the text parts are joined; the shown branch is the path.
         compareMessages(edited.messages,
                         {{ChatRole::user, QStringLiteral("[image not imported]\nWhat is 2+2?\nShow the steps.")},
                          {ChatRole::assistant, QStringLiteral("It is **4**.")},
                          {ChatRole::user, QStringLiteral("And 5+5?")},
                          {ChatRole::assistant, QStringLiteral("10")}});
         QCOMPARE(edited.messages.at(0).id, uuid("6a1b2c3d-0000-4000-8000-0000000000a1"));
+        // The question asked first and its answer are the earlier version of the edited one.
+        const ChatMessage &editedQuestion = edited.messages.at(2);
+        QCOMPARE(editedQuestion.versionIndex, 1);
+        QCOMPARE(editedQuestion.otherVersions.size(), 1);
+        compareMessages(editedQuestion.otherVersions.first(),
+                        {{ChatRole::user, QStringLiteral("And 3+3?")}, {ChatRole::assistant, QStringLiteral("6")}});
+        for (qsizetype row : {0, 1, 3})
+            QVERIFY(edited.messages.at(row).otherVersions.isEmpty());
 
         // Without a title it is derived; a missing update time is the creation time; an empty
         // reply is left out, a system prompt with text is kept.
@@ -95,12 +103,11 @@ private slots:
                          {ChatRole::user, QStringLiteral("  Name a\ncolour  ")}});
 
         QCOMPARE(history.toolMessages, 2);
-        QCOMPARE(history.otherBranchMessages, 2);
         QCOMPARE(history.emptyMessages, 1);
         QCOMPARE(history.nonTextParts, 1);
         QCOMPARE(history.summary(),
-                 QStringLiteral("Imported 2 conversations. Left out: 2 tool messages, 2 messages on other branches, "
-                                "1 empty message, 1 image or file (noted in its message)."));
+                 QStringLiteral("Imported 2 conversations. Left out: 2 tool messages, 1 empty message, 1 image or "
+                                "file (noted in its message)."));
     }
 
     void claudeExportReadsTextAndBlocks()
@@ -125,6 +132,8 @@ private slots:
         compareMessages(blocks.messages,
                         {{ChatRole::user, QStringLiteral("Summarise the file\n[file not imported: notes.txt]")},
                          {ChatRole::assistant, QStringLiteral("Looking.\n[tool use not imported]\nDone.")}});
+        QCOMPARE(blocks.messages.at(1).reasoning, QStringLiteral("The user wants a summary."));
+        QCOMPARE(blocks.messages.at(0).reasoning, QString());
         QVERIFY(blocks.title.startsWith(QStringLiteral("Summarise the file")));
         QCOMPARE(history.emptyMessages, 1);
         QCOMPARE(history.nonTextParts, 2);

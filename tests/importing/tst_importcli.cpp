@@ -50,8 +50,8 @@ private slots:
         const Run first = runCli({"import", fixture(QStringLiteral("chatgpt-conversations.json"))});
         QCOMPARE(first.exitCode, 0);
         QCOMPARE(first.out,
-                 QByteArray("Imported 2 conversations. Left out: 2 tool messages, 2 messages on other "
-                            "branches, 1 empty message, 1 image or file (noted in its message).\n"));
+                 QByteArray("Imported 2 conversations. Left out: 2 tool messages, 1 empty message, 1 image or file "
+                            "(noted in its message).\n"));
         QCOMPARE(first.err, QByteArray());
         const QByteArray once = TestHome::readFile(m_home->conversationsPath());
         QCOMPARE(jsonOf(runCli({"conversations", "--json"})).size(), 2);
