@@ -1,6 +1,7 @@
 #include "programshell.h"
 
 #include "commandline.h"
+#include "importing/snapshotschedule.h"
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
 #include "quickfilechooser.h"
@@ -61,6 +62,9 @@ int run(int argc, char *argv[], const WindowLoaded &mainWindowLoaded)
     // The one pair of stores of the process, shared by every window.
     ProviderStore providers;
     ConversationStore conversations;
+    // A copy of the history once a day, while the program runs.
+    SnapshotSchedule snapshots(conversations.filePath());
+    snapshots.start();
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

@@ -502,6 +502,48 @@ private slots:
         QCOMPARE(noteChanged.size(), 4);
     }
 
+    void backupBarAsksForThePassphraseOfAProtectedFile()
+    {
+        fill({provider(QStringLiteral("Sealed"), QStringLiteral("sk-sealed"))}, {conversation("Sealed chat", 100)});
+        BackupController bar(m_providers.get(), m_conversations.get(), &m_dialogs);
+        QSignalSpy importEnded(&bar, &BackupController::importEnded);
+        m_dialogs.answer = path(QStringLiteral("sealed.json"));
+        bar.exportConfig(QStringLiteral("open sesame"));
+        QCOMPARE(bar.note(), "Config exported.");
+        startEmpty();
+        BackupController fresh(m_providers.get(), m_conversations.get(), &m_dialogs);
+        QSignalSpy freshEnded(&fresh, &BackupController::importEnded);
+        const Snapshot empty = snapshot();
+
+        // The prompt waits; cancelling it ends the import with nothing changed.
+        fresh.importConfig();
+        QVERIFY(fresh.passphraseNeeded());
+        QCOMPARE(freshEnded.size(), 0);
+        fresh.cancelProtectedImport();
+        QVERIFY(!fresh.passphraseNeeded());
+        QCOMPARE(freshEnded.size(), 1);
+        QCOMPARE(fresh.note(), QString());
+        QCOMPARE(snapshot(), empty);
+
+        fresh.importConfig();
+        fresh.importProtected(QStringLiteral("open sesam"));
+        QVERIFY(!fresh.passphraseNeeded());
+        QCOMPARE(fresh.note(), "Import failed: the passphrase is wrong, or the file was changed or damaged.");
+        QCOMPARE(snapshot(), empty);
+        // A passphrase nobody asked for changes nothing either.
+        fresh.importProtected(QStringLiteral("open sesame"));
+        QCOMPARE(snapshot(), empty);
+
+        fresh.importConfig();
+        fresh.importProtected(QStringLiteral("open sesame"));
+        waitForKeychain(*m_providers);
+        QCOMPARE(fresh.note(), "Config imported.");
+        QCOMPARE(freshEnded.size(), 3);
+        QCOMPARE(m_providers->providers().size(), 1);
+        QCOMPARE(m_providers->providers().first().apiKey, QStringLiteral("sk-sealed"));
+        QCOMPARE(m_conversations->conversations().size(), 1);
+    }
+
     void importThatCannotBeSavedFails_data()
     {
         QTest::addColumn<QString>("blocker");
