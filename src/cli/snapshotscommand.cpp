@@ -57,7 +57,7 @@ int restore(const QString &name)
         return ExitStatus::failed;
     }
     QString text = QCoreApplication::translate("SnapshotsCommand", "Restored %1 (%n conversations).", nullptr,
-                                               int(store.conversations().size()))
+                                               int(store.summaries().size()))
                        .arg(name);
     if (!keptAs.isEmpty())
         text += u' '

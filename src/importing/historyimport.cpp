@@ -76,10 +76,13 @@ ImportReading readBytes(const QByteArray &bytes, const ImportProgress &progress)
 
 std::optional<QString> apply(const ImportedHistory &history, ConversationStore &store, HistorySnapshots &snapshots)
 {
+    // The snapshot copies the file: it must hold every change made so far.
+    store.flush();
     if (const auto problem = snapshots.take(HistorySnapshots::Kind::beforeImport))
         return QCoreApplication::translate("HistoryImport", "no snapshot of the history could be kept first (%1)")
             .arg(*problem);
     store.merge(history.conversations);
+    store.flush();
     if (const QString problem = store.saveProblem(); !problem.isEmpty())
         return QCoreApplication::translate("HistoryImport", "the conversations could not be saved to %1: %2")
             .arg(store.filePath(), problem);

@@ -201,10 +201,12 @@ std::optional<QString> HistorySnapshots::restore(const QString &name, Conversati
     if (!conversations)
         return QCoreApplication::translate("HistorySnapshots", "the snapshot %1 cannot be read: %2")
             .arg(entry->name, problem);
+    store.flush();
     if (const auto failure = take(Kind::beforeRestore, keptAs))
         return QCoreApplication::translate("HistorySnapshots", "no snapshot of the current history could be kept (%1)")
             .arg(*failure);
     store.replaceAll(*conversations);
+    store.flush();
     if (const QString failure = store.saveProblem(); !failure.isEmpty())
         return QCoreApplication::translate("HistorySnapshots", "the restored history could not be saved to %1: %2")
             .arg(store.filePath(), failure);

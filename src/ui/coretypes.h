@@ -12,6 +12,7 @@
 #include "engine/sidebarcontroller.h"
 #include "engine/snapshotlistmodel.h"
 #include "engine/transcriptrowmodel.h"
+#include "engine/windowplacement.h"
 #include "export/filechooser.h"
 #include "model/conversationlistmodel.h"
 #include "model/conversationstore.h"
@@ -86,6 +87,13 @@ struct ScrollControllerForeign
     QML_FOREIGN(ScrollController)
     QML_NAMED_ELEMENT(ScrollController)
     QML_UNCREATABLE("owned by a window's ContentController")
+};
+
+struct WindowPlacementForeign
+{
+    Q_GADGET
+    QML_FOREIGN(WindowPlacement)
+    QML_NAMED_ELEMENT(WindowPlacement)
 };
 
 struct FileChooserForeign

@@ -57,6 +57,7 @@ private slots:
         m_home.emplace();
         m_store.emplace(m_home->conversationsPath());
         m_own = m_store->newChat(std::nullopt);
+        m_store->flush();
         m_history.emplace();
         m_tester.emplace(m_history->snapshots(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         m_history->setChats(&*m_store);

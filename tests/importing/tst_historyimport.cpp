@@ -213,6 +213,7 @@ private slots:
         TestHome home;
         ConversationStore store(home.conversationsPath());
         const Conversation own = store.newChat(std::nullopt);
+        store.flush();
         HistorySnapshots snapshots(store.filePath());
         const ImportedHistory history = readOk(fixture(QStringLiteral("chatgpt-conversations.json")));
 
@@ -238,6 +239,7 @@ private slots:
         TestHome home;
         ConversationStore store(home.conversationsPath());
         store.newChat(std::nullopt);
+        store.flush();
         HistorySnapshots snapshots(store.filePath());
         // A file where the snapshot folder would go.
         QVERIFY(TestHome::writeFile(snapshots.folder(), "in the way"));

@@ -65,6 +65,7 @@ private slots:
 
         ConversationStore store(m_home->conversationsPath());
         store.merge({titled(QStringLiteral("One"), 10), titled(QStringLiteral("Two"), 20)});
+        store.flush();
         QCOMPARE(snapshots.take(HistorySnapshots::Kind::beforeImport, &name), std::nullopt);
         QCOMPARE(name, QStringLiteral("2027-01-04T09-30-00Z-import.json"));
         const auto entry = snapshots.find(name);
@@ -142,6 +143,7 @@ private slots:
     {
         ConversationStore store(m_home->conversationsPath());
         store.merge({titled(QStringLiteral("Old one"), 10), titled(QStringLiteral("Old two"), 20)});
+        store.flush();
         HistorySnapshots snapshots(store.filePath(), clock());
         QString before;
         QCOMPARE(snapshots.take(HistorySnapshots::Kind::beforeImport, &before), std::nullopt);
@@ -186,6 +188,7 @@ private slots:
         QFETCH(QString, problem);
         ConversationStore store(m_home->conversationsPath());
         store.merge({titled(QStringLiteral("Kept"), 10)});
+        store.flush();
         HistorySnapshots snapshots(store.filePath(), clock());
         if (!content.isEmpty())
             QVERIFY(TestHome::writeFile(snapshots.folder() + u'/' + name, content));
@@ -210,6 +213,7 @@ private:
     {
         ConversationStore store(m_home->conversationsPath());
         store.newChat(std::nullopt);
+        store.flush();
     }
 
     std::optional<TestHome> m_home;
