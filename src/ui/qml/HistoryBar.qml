@@ -32,6 +32,13 @@ Pane {
             enabled: !bar.history.importing
             onClicked: bar.snapshotsRequested()
         }
+        Label {
+            visible: bar.history.importing
+            text: bar.history.progress > 0 ? qsTr("Importing… %1%").arg(Math.round(bar.history.progress * 100))
+                                           : qsTr("Reading the export…")
+            font.pixelSize: Math.round(bar.font.pixelSize * 0.85)
+            color: bar.palette.placeholderText
+        }
         ProgressBar {
             objectName: "importProgress"
             Layout.fillWidth: true
