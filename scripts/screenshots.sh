@@ -2,9 +2,13 @@
 # Screenshots of the real program as a person sees it: the orvane binary under Xvfb, in throwaway
 # homes with their own Secret Service, light and dark. Writes PNGs to the folder given (default
 # build/screenshots): main-<scheme>.png (two providers, three conversations), empty-<scheme>.png
-# (no provider yet), settings-<scheme>.png, demo-light.png (the --demo run with a streamed reply),
-# and of the history section: history-import-progress-light.png, history-snapshots-light.png and
-# backup-passphrase-light.png.
+# (no provider yet), settings-<scheme>.png, long-reply-<scheme>.png (the end of a long reply, its
+# paragraph and code drawn in pieces), demo-light.png (the --demo run with a streamed reply), and
+# providers-{reply,editor,tables}-light.png (a local server without a key: models and costs on
+# the replies, the connection test, the headers and prices tables), thinking-<scheme>.png (a
+# finished Thinking section above a live one, still reasoning) and conversation-settings-<scheme>.png
+# (the header's popover over that conversation), and of the settings window's history section:
+# history-import-progress-light.png, history-snapshots-light.png and backup-passphrase-light.png.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ORVANE_BUILD_DIR:-$root/build}
@@ -55,7 +59,7 @@ ForegroundNormal=232,232,234
 SCHEME
 
 
-# One run of the program in a fresh home: $1 scheme, $2 seeded or empty.
+# One run of the program in a fresh home: $1 scheme, $2 seeded, long or empty.
 shoot() {
   local scheme=$1 state=$2 home="$work/$2-$1"
   mkdir -p "$home/data" "$home/config" "$home/cache" "$home/runtime"
@@ -71,6 +75,7 @@ shoot() {
       set -euo pipefail
       printf %s orvane-shots | gnome-keyring-daemon --unlock --components=secrets >/dev/null
       if [ "$2" = seeded ]; then "$FIXTURE" seed; fi
+      if [ "$2" = long ]; then "$FIXTURE" seed-long; fi
       "$APP" &
       app=$!
       trap "kill $app 2>/dev/null || true" EXIT
@@ -92,6 +97,8 @@ shoot() {
         xdotool windowmove "$settings" 1000 0 || true
         sleep 1.5
         "$FIXTURE" grab "$settings" "$OUT/settings-$1.png"
+      elif [ "$2" = long ]; then
+        "$FIXTURE" grab "$main" "$OUT/long-reply-$1.png"
       else
         "$FIXTURE" grab "$main" "$OUT/empty-$1.png"
       fi
@@ -113,6 +120,92 @@ shoot_demo() {
   sleep 5 # the rest of the reply streams in
   "$fixture" grab "$main" "$out/demo-light.png"
   wait "$demo" || true
+}
+
+# A server on this computer used without a key: the main window with each reply's model and
+# cost, then the settings window's editor after "Test connection" and scrolled to its tables.
+shoot_providers() {
+  local home="$work/providers"
+  mkdir -p "$home/data" "$home/config" "$home/cache" "$home/runtime"
+  chmod 700 "$home/runtime"
+  (
+    export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
+           XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime"
+    export DEMO="$build/tests/support/demo/orvane-demo-provider"
+    dbus-run-session -- bash -c '
+      set -euo pipefail
+      printf %s orvane-shots | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+      coproc SERVER { exec "$DEMO"; }
+      read -r base_url <&"${SERVER[0]}"
+      "$FIXTURE" seed-local "$base_url"
+      "$APP" &
+      app=$!
+      trap "kill $app 2>/dev/null || true" EXIT
+      main=$(xdotool search --sync --onlyvisible --name "^Orvane\$" | head -n1)
+      xdotool windowmove "$main" 0 0 || true
+      sleep 1.5
+      "$FIXTURE" grab "$main" "$OUT/providers-reply-light.png"
+      settings=
+      for _ in 1 2 3 4 5; do
+        xdotool windowfocus "$main" 2>/dev/null || true
+        xdotool key ctrl+comma
+        sleep 1
+        settings=$(xdotool search --onlyvisible --name "^Settings\$" | head -n1 || true)
+        [ -n "$settings" ] && break
+      done
+      [ -n "$settings" ] || { echo "The settings window did not open" >&2; exit 1; }
+      xdotool windowmove "$settings" 1000 0 || true
+      sleep 1.5
+      # "Test connection" sits under the first group of fields.
+      xdotool mousemove --window "$settings" $SHOT_TEST_X $SHOT_TEST_Y click 1
+      sleep 2
+      "$FIXTURE" grab "$settings" "$OUT/providers-editor-light.png"
+      for _ in $(seq 12); do xdotool mousemove --window "$settings" 400 300 click 5; done
+      sleep 1
+      "$FIXTURE" grab "$settings" "$OUT/providers-tables-light.png"
+    '
+  )
+}
+
+# A reasoning reply in progress below one that has finished: the demo provider streams only
+# reasoning and keeps the reply open, the screenshot is taken while it thinks.
+shoot_thinking() {
+  local scheme=$1 home="$work/thinking-$1"
+  mkdir -p "$home/data" "$home/config" "$home/cache" "$home/runtime"
+  chmod 700 "$home/runtime"
+  (
+    export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
+           XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime"
+    export DEMO_BIN="$build/tests/support/demo/orvane-demo-provider"
+    if [ "$scheme" = dark ]; then
+      cp "$work/kdeglobals" "$home/config/kdeglobals"
+      export QT_QPA_PLATFORMTHEME=kde KDE_SESSION_VERSION=5
+    fi
+    dbus-run-session -- bash -c '
+      set -euo pipefail
+      printf %s orvane-shots | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+      coproc DEMO { exec "$DEMO_BIN" --seed-profile --thinking; }
+      read -r _ <&"${DEMO[0]}"
+      "$FIXTURE" seed-thinking
+      "$APP" &
+      app=$!
+      trap "kill $app 2>/dev/null || true" EXIT
+      main=$(xdotool search --sync --onlyvisible --name "^Orvane\$" | head -n1)
+      xdotool windowmove "$main" 0 0 || true
+      sleep 1.5
+      xdotool windowfocus "$main" 2>/dev/null || true
+      eval "$(xdotool getwindowgeometry --shell "$main")"
+      # The composer runs along the bottom; the conversation settings button is the third from the right.
+      xdotool mousemove --window "$main" $((WIDTH / 2 + 120)) $((HEIGHT - 28)) click 1
+      xdotool type --delay 20 "Why is the sky blue?"
+      xdotool key Return
+      sleep 5
+      "$FIXTURE" grab "$main" "$OUT/thinking-$1.png"
+      xdotool mousemove --window "$main" $((WIDTH - 102)) 48 click 1
+      sleep 1
+      "$FIXTURE" grab "$main" "$OUT/conversation-settings-$1.png"
+    ' shoot "$scheme"
+  )
 }
 
 # The settings window's history section: an import of a large export under way, the snapshot
@@ -180,9 +273,17 @@ shoot_history() {
 }
 
 export APP="$app" FIXTURE="$fixture" OUT="$out"
+export SHOT_TEST_X=${SHOT_TEST_X:-284} SHOT_TEST_Y=${SHOT_TEST_Y:-208}
+if [ -n "${ORVANE_SHOTS_ONLY_PROVIDERS:-}" ]; then shoot_providers; exit 0; fi
+if [ -n "${ORVANE_SHOTS_ONLY_HISTORY:-}" ]; then shoot_history; exit 0; fi
 shoot_history
 shoot_demo
+shoot_providers
+for scheme in light dark; do
+  shoot_thinking "$scheme"
+done
 for scheme in light dark; do
   shoot "$scheme" seeded
+  shoot "$scheme" long
   shoot "$scheme" empty
 done

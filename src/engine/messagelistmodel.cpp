@@ -1,5 +1,8 @@
 #include "messagelistmodel.h"
 
+#include "markdown/markdownrichtext.h"
+#include "model/replycost.h"
+#include "text/displaytext.h"
 #include "usagelabel.h"
 
 #include <QCoreApplication>
@@ -17,6 +20,20 @@ QString roleLabel(ChatRole role)
         return QCoreApplication::translate("MessageListModel", "System");
     }
     return {};
+}
+
+QString thinkingLabel(const ChatMessage &message, bool ongoing)
+{
+    if (ongoing) {
+        return message.thinkingSeconds && *message.thinkingSeconds > 0
+            ? QCoreApplication::translate("MessageListModel", "Thinking… %1 s").arg(*message.thinkingSeconds)
+            : QCoreApplication::translate("MessageListModel", "Thinking…");
+    }
+    if (message.reasoning.isEmpty() && message.redactedThinking.isEmpty())
+        return {};
+    if (message.thinkingSeconds)
+        return QCoreApplication::translate("MessageListModel", "Thought for %1 s").arg(*message.thinkingSeconds);
+    return QCoreApplication::translate("MessageListModel", "Thinking");
 }
 
 } // namespace
@@ -43,6 +60,20 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const
         return message.content;
     case UsageLabelRole:
         return UsageLabel::text(message.usage);
+    case ReasoningRole:
+        return message.reasoning;
+    case ReasoningRichTextRole:
+        return MarkdownRichText::document(message.reasoning);
+    case ThinkingRole:
+        return !m_thinkingId.isNull() && message.id == m_thinkingId;
+    case ThinkingLabelRole:
+        return thinkingLabel(message, !m_thinkingId.isNull() && message.id == m_thinkingId);
+    case EndingTextRole:
+        return message.ending ? Ending::displayText(*message.ending) : QString();
+    case ModelRole:
+        return DisplayText::printable(message.model);
+    case CostLabelRole:
+        return ReplyCost::labelOf(message, m_prices);
     case VersionCountRole:
         return int(message.otherVersions.size() + 1);
     case VersionNumberRole:
@@ -56,10 +87,21 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> MessageListModel::roleNames() const
 {
     return {
-        {MessageIdRole, "messageId"},         {RoleRole, "role"},
-        {RoleLabelRole, "roleLabel"},         {ContentRole, "content"},
-        {UsageLabelRole, "usageLabel"},       {VersionCountRole, "versionCount"},
-        {VersionNumberRole, "versionNumber"}, {CutForLengthRole, "cutForLength"},
+        {MessageIdRole, "messageId"},
+        {RoleRole, "role"},
+        {RoleLabelRole, "roleLabel"},
+        {ContentRole, "content"},
+        {UsageLabelRole, "usageLabel"},
+        {ReasoningRole, "reasoning"},
+        {ReasoningRichTextRole, "reasoningRichText"},
+        {ThinkingRole, "thinking"},
+        {ThinkingLabelRole, "thinkingLabel"},
+        {EndingTextRole, "endingText"},
+        {VersionCountRole, "versionCount"},
+        {VersionNumberRole, "versionNumber"},
+        {CutForLengthRole, "cutForLength"},
+        {ModelRole, "replyModel"},
+        {CostLabelRole, "costLabel"},
     };
 }
 
@@ -74,6 +116,7 @@ void MessageListModel::setMessages(const ChatMessages &messages)
     const int lastLengthBefore = lastContentLength();
     beginResetModel();
     m_messages = messages;
+    m_thinkingId = QUuid();
     endResetModel();
     notifyFrom(countBefore, lastLengthBefore);
 }
@@ -101,6 +144,15 @@ bool MessageListModel::appendContent(const QUuid &id, const QString &text)
     return true;
 }
 
+void MessageListModel::setPrices(const ModelPrices &prices)
+{
+    if (prices == m_prices)
+        return;
+    m_prices = prices;
+    if (!m_messages.isEmpty())
+        emit dataChanged(index(0), index(int(m_messages.size()) - 1), {CostLabelRole});
+}
+
 bool MessageListModel::setUsage(const QUuid &id, const TokenUsage &usage)
 {
     const int row = rowOf(id);
@@ -108,8 +160,44 @@ bool MessageListModel::setUsage(const QUuid &id, const TokenUsage &usage)
         return false;
     m_messages[row].usage = usage;
     const QModelIndex changed = index(row);
-    emit dataChanged(changed, changed, {UsageLabelRole});
+    emit dataChanged(changed, changed, {UsageLabelRole, CostLabelRole});
     return true;
+}
+
+bool MessageListModel::change(const QUuid &id, const std::function<void(ChatMessage &)> &edit, const QList<int> &roles)
+{
+    const int row = rowOf(id);
+    if (row < 0)
+        return false;
+    edit(m_messages[row]);
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed, roles);
+    return true;
+}
+
+bool MessageListModel::appendReasoning(const QUuid &id, const QString &text)
+{
+    return change(id, [&](ChatMessage &m) { m.reasoning += text; },
+                  {ReasoningRole, ReasoningRichTextRole, ThinkingLabelRole});
+}
+
+bool MessageListModel::appendSignature(const QUuid &id, const QString &text)
+{
+    return change(id, [&](ChatMessage &m) { m.thinkingSignature += text; }, {});
+}
+
+bool MessageListModel::appendRedactedThinking(const QUuid &id, const QString &data)
+{
+    return change(id, [&](ChatMessage &m) { m.redactedThinking.append(data); }, {ThinkingLabelRole});
+}
+
+bool MessageListModel::setThinking(const QUuid &id, qint64 seconds, bool ongoing)
+{
+    if (ongoing)
+        m_thinkingId = id;
+    else if (m_thinkingId == id)
+        m_thinkingId = QUuid();
+    return change(id, [&](ChatMessage &m) { m.thinkingSeconds = seconds; }, {ThinkingRole, ThinkingLabelRole});
 }
 
 bool MessageListModel::setEnding(const QUuid &id, std::optional<ReplyEnding> ending)
@@ -119,7 +207,7 @@ bool MessageListModel::setEnding(const QUuid &id, std::optional<ReplyEnding> end
         return row >= 0;
     m_messages[row].ending = ending;
     const QModelIndex changed = index(row);
-    emit dataChanged(changed, changed, {CutForLengthRole});
+    emit dataChanged(changed, changed, {CutForLengthRole, EndingTextRole});
     return true;
 }
 

@@ -7,9 +7,44 @@
 #include "text/displaytext.h"
 #include "text/texttrim.h"
 
+#include "model/proxyaddress.h"
+
+#include <QCoreApplication>
 #include <QHostAddress>
+#include <QLocale>
+
+#include <cmath>
 
 namespace {
+
+// An empty price is no charge; otherwise dollars per million tokens, in the C locale or the user's.
+std::optional<double> priceValue(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return 0.0;
+    bool ok = false;
+    double value = QLocale::c().toDouble(trimmed, &ok);
+    if (!ok)
+        value = QLocale().toDouble(trimmed, &ok);
+    if (!ok || !std::isfinite(value) || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+QString priceProblem(const EditableRowsModel::Row &row)
+{
+    if (row.at(0).trimmed().isEmpty())
+        return QCoreApplication::translate("ProviderEditorController", "Enter the model a price is for.");
+    for (const QString &cell : {row.at(1), row.at(2)}) {
+        if (!priceValue(cell))
+            return QCoreApplication::translate("ProviderEditorController",
+                                               "\"%1\" is not a price in dollars per million tokens.")
+                .arg(cell);
+    }
+    return {};
+}
+
 std::optional<Provider> storedProvider(const ProviderStore *store, const QUuid &id)
 {
     if (!store)
@@ -27,9 +62,20 @@ ProviderEditorController::ProviderEditorController(ProviderStore *store, const Q
     , m_store(store)
     , m_providerID(providerID)
     , m_network(network)
+    , m_headers(new EditableRowsModel(
+          {QStringLiteral("name"), QStringLiteral("value")},
+          [](const EditableRowsModel::Row &row) { return ExtraHeader::problem(row.at(0).trimmed(), row.at(1)); }, this))
+    , m_prices(new EditableRowsModel(
+          {QStringLiteral("modelName"), QStringLiteral("input"), QStringLiteral("output")},
+          [](const EditableRowsModel::Row &row) { return priceProblem(row); }, this))
+    , m_connectionTest(new ConnectionTest(network, this))
 {
-    if (store)
+    if (store) {
         connect(store, &ProviderStore::apiKeyArrived, this, &ProviderEditorController::takeArrivedKey);
+        connect(store, &ProviderStore::providersChanged, this, &ProviderEditorController::followStore);
+        // A proxy's credentials arrive from the keyring like keys do.
+        connect(store, &ProviderStore::providersChanged, this, &ProviderEditorController::proxyChanged);
+    }
 }
 
 QString ProviderEditorController::providerIDText() const
@@ -39,6 +85,8 @@ QString ProviderEditorController::providerIDText() const
 
 void ProviderEditorController::setName(const QString &name)
 {
+    if (!m_loading)
+        m_edited |= nameField;
     if (name == m_name)
         return;
     m_name = name;
@@ -53,7 +101,10 @@ int ProviderEditorController::wireIndex() const
 void ProviderEditorController::setWireIndex(int index)
 {
     const auto cases = Wire::allCases();
-    if (index < 0 || index >= cases.size() || cases.at(index) == m_wire)
+    if (index < 0 || index >= cases.size())
+        return;
+    m_edited |= wireField;
+    if (cases.at(index) == m_wire)
         return;
     m_wire = cases.at(index);
     emit wireChanged();
@@ -69,10 +120,13 @@ QStringList ProviderEditorController::wireLabels() const
 
 void ProviderEditorController::setBaseURL(const QString &baseURL)
 {
+    if (!m_loading)
+        m_edited |= baseURLField;
     if (baseURL == m_baseURL)
         return;
     m_baseURL = baseURL;
     emit baseURLChanged();
+    emit keyWarningChanged();
 }
 
 bool ProviderEditorController::sendsKeyUnencrypted(const QString &baseURL)
@@ -84,8 +138,83 @@ bool ProviderEditorController::sendsKeyUnencrypted(const QString &baseURL)
     return host != QLatin1String("localhost") && !QHostAddress(host).isLoopback();
 }
 
+void ProviderEditorController::setNoKey(bool noKey)
+{
+    if (noKey == m_noKey)
+        return;
+    m_noKey = noKey;
+    emit noKeyChanged();
+    emit keyWarningChanged();
+}
+
+void ProviderEditorController::setProxy(const QString &proxy)
+{
+    m_proxyEdited = true;
+    setProxyField(proxy);
+}
+
+void ProviderEditorController::setProxyField(const QString &proxy)
+{
+    if (proxy == m_proxy)
+        return;
+    m_proxy = proxy;
+    emit proxyChanged();
+}
+
+QString ProviderEditorController::proxyProblem() const
+{
+    return ProxyAddress::problem(m_proxy);
+}
+
+bool ProviderEditorController::proxyCredentialsKept() const
+{
+    const auto stored = storedProvider(m_store, m_providerID);
+    return stored && !ProxyAddress::credentials(stored->proxy).isEmpty() && ProxyAddress::credentials(m_proxy).isEmpty()
+        && ProxyAddress::sameProxy(m_proxy, stored->proxy);
+}
+
+Provider ProviderEditorController::draft() const
+{
+    Provider provider;
+    provider.id = m_providerID;
+    provider.name = m_name;
+    provider.wire = m_wire;
+    provider.baseURL = m_baseURL;
+    provider.model = m_model;
+    provider.cachedModels = m_fetchedModels;
+    provider.apiKey = m_apiKey;
+    provider.noKey = m_noKey;
+    provider.proxy = m_proxy.trimmed();
+    const auto stored = storedProvider(m_store, m_providerID);
+    const QString storedProxy = stored ? stored->proxy : QString();
+    const bool credentialsKept
+        = ProxyAddress::credentials(provider.proxy).isEmpty() && ProxyAddress::sameProxy(provider.proxy, storedProxy);
+    if (!m_proxyEdited || credentialsKept)
+        provider.proxy = storedProxy;
+    for (const EditableRowsModel::Row &row : m_headers->filledRows())
+        provider.headers.insert(row.at(0).trimmed(), row.at(1));
+    for (const EditableRowsModel::Row &row : m_prices->filledRows()) {
+        const auto input = priceValue(row.at(1));
+        const auto output = priceValue(row.at(2));
+        if (input && output)
+            provider.prices.insert(row.at(0).trimmed(), {*input, *output});
+    }
+    return provider;
+}
+
+QString ProviderEditorController::fieldsProblem() const
+{
+    if (const QString problem = m_headers->firstProblem(); !problem.isEmpty())
+        return problem;
+    if (const QString problem = m_prices->firstProblem(); !problem.isEmpty())
+        return problem;
+    return proxyProblem();
+}
+
 void ProviderEditorController::setModel(const QString &model)
 {
+    if (!m_loading)
+        m_edited |= modelField;
     if (model == m_model)
         return;
     m_model = model;
@@ -172,18 +301,48 @@ void ProviderEditorController::load()
     const auto provider = storedProvider(m_store, m_providerID);
     if (!provider)
         return;
-    setName(provider->name);
-    if (m_wire != provider->wire) {
-        m_wire = provider->wire;
-        emit wireChanged();
-    }
-    setBaseURL(provider->baseURL);
-    setModel(provider->model);
+    m_edited = 0;
     m_apiKeyEdited = false;
-    setKeyField(provider->apiKey);
-    setFetchedModels(provider->cachedModels);
+    showStored(*provider);
+    setNoKey(provider->noKey);
+    m_proxyEdited = false;
+    setProxyField(ProxyAddress::withoutCredentials(provider->proxy));
+    QList<EditableRowsModel::Row> headers;
+    for (auto it = provider->headers.cbegin(); it != provider->headers.cend(); ++it)
+        headers.append({it.key(), it.value()});
+    m_headers->setRows(headers);
+    QList<EditableRowsModel::Row> prices;
+    for (auto it = provider->prices.cbegin(); it != provider->prices.cend(); ++it)
+        prices.append({it.key(), QString::number(it->input, 'g', 12), QString::number(it->output, 'g', 12)});
+    m_prices->setRows(prices);
     setSavedNote(false);
     setSaveError({});
+}
+
+// The stored values in every field the user has not edited.
+void ProviderEditorController::showStored(const Provider &provider)
+{
+    m_loading = true;
+    if (!(m_edited & nameField))
+        setName(provider.name);
+    if (!(m_edited & wireField) && m_wire != provider.wire) {
+        m_wire = provider.wire;
+        emit wireChanged();
+    }
+    if (!(m_edited & baseURLField))
+        setBaseURL(provider.baseURL);
+    if (!(m_edited & modelField))
+        setModel(provider.model);
+    if (!m_apiKeyEdited)
+        setKeyField(provider.apiKey);
+    setFetchedModels(provider.cachedModels);
+    m_loading = false;
+}
+
+void ProviderEditorController::followStore()
+{
+    if (const auto provider = storedProvider(m_store, m_providerID))
+        showStored(*provider);
 }
 
 void ProviderEditorController::save()
@@ -198,13 +357,26 @@ void ProviderEditorController::save()
                         "Paste the key alone."));
         return;
     }
-    provider->name = m_name;
-    provider->wire = m_wire;
-    provider->baseURL = m_baseURL;
-    provider->model = m_model;
-    if (m_apiKeyEdited)
-        provider->apiKey = m_apiKey;
-    provider->cachedModels = m_fetchedModels;
+    if (const QString problem = fieldsProblem(); !problem.isEmpty()) {
+        setSavedNote(false);
+        setSaveError(problem + u' ' + tr("Nothing was saved."));
+        return;
+    }
+    // Only what was edited here: the header may have changed the model or its list since the
+    // editor opened. A fetched list is stored when it arrives.
+    const Provider stored = *provider;
+    *provider = draft();
+    if (!m_apiKeyEdited)
+        provider->apiKey = stored.apiKey;
+    if (!(m_edited & nameField))
+        provider->name = stored.name;
+    if (!(m_edited & wireField))
+        provider->wire = stored.wire;
+    if (!(m_edited & baseURLField))
+        provider->baseURL = stored.baseURL;
+    if (!(m_edited & modelField))
+        provider->model = stored.model;
+    provider->cachedModels = stored.cachedModels;
     m_store->update(*provider);
     setSaveError({});
     setSavedNote(true);
@@ -220,7 +392,7 @@ void ProviderEditorController::fetchModels()
     if (m_isFetching)
         return;
     setFetchError({});
-    if (TextTrim::whitespaceAndNewlines(m_apiKey).isEmpty()) {
+    if (!m_noKey && TextTrim::whitespaceAndNewlines(m_apiKey).isEmpty()) {
         setFetchError(tr("Paste your API key first."));
         return;
     }
@@ -228,11 +400,11 @@ void ProviderEditorController::fetchModels()
         setFetchError(tr("Set the Base URL first."));
         return;
     }
-    if (!Provider::isSendableKey(m_apiKey)) {
+    if (!m_noKey && !Provider::isSendableKey(m_apiKey)) {
         setFetchError(tr("The API key contains control characters (such as a line break). Paste the key alone."));
         return;
     }
-    const Provider draft {m_providerID, m_name, m_wire, m_baseURL, m_model, m_fetchedModels, m_apiKey};
+    const Provider draft = this->draft();
     setIsFetching(true);
 
     // Not parented to the editor: the stored provider gets the list even if the editor goes first.
@@ -247,4 +419,14 @@ void ProviderEditorController::fetchModels()
         setFetchError(description);
         setIsFetching(false);
     });
+}
+
+void ProviderEditorController::testConnection()
+{
+    // The test says what a send would say, but a problem of the fields is named before anything goes out.
+    if (const QString problem = fieldsProblem(); !problem.isEmpty()) {
+        m_connectionTest->reportProblem(problem);
+        return;
+    }
+    m_connectionTest->start(draft());
 }

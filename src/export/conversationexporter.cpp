@@ -1,6 +1,7 @@
 #include "conversationexporter.h"
 
 #include "model/atomicwrite.h"
+#include "text/displaytext.h"
 #include "text/texttrim.h"
 
 #include <QCoreApplication>
@@ -36,9 +37,22 @@ QString heading(const ChatMessage &message)
     case ChatRole::assistant:
         break;
     }
+    // The model the reply's request named, so a change of model mid-conversation shows.
+    const QString title = message.model.isEmpty()
+        ? QStringLiteral("## Assistant")
+        : QStringLiteral("## Assistant") + separator + DisplayText::printable(message.model);
     if (const auto count = tokenCount(message))
-        return QStringLiteral("## Assistant _(%1 tokens)_").arg(*count);
-    return QStringLiteral("## Assistant");
+        return title + QStringLiteral(" _(%1 tokens)_").arg(*count);
+    return title;
+}
+
+// The reasoning folded away before the answer. A closing tag inside it would end the block
+// early and spill the rest into the answer, so it is written as a character reference.
+QString thinkingBlock(const QString &reasoning)
+{
+    QString body = reasoning;
+    body.replace(QStringLiteral("</details>"), QStringLiteral("&lt;/details>"), Qt::CaseInsensitive);
+    return QStringLiteral("<details><summary>Thinking</summary>\n\n") + body + QStringLiteral("\n\n</details>\n\n");
 }
 
 } // namespace
@@ -56,8 +70,12 @@ QString markdown(const Conversation &conversation, const std::optional<QString> 
     }
     QString text = QStringLiteral("# ") + conversation.title + QStringLiteral("\n\n_") + metadata.join(separator)
         + QStringLiteral("_\n\n");
-    for (const ChatMessage &message : conversation.messages)
-        text += heading(message) + QStringLiteral("\n\n") + message.content + QStringLiteral("\n\n");
+    for (const ChatMessage &message : conversation.messages) {
+        text += heading(message) + QStringLiteral("\n\n");
+        if (!message.reasoning.isEmpty())
+            text += thinkingBlock(message.reasoning);
+        text += message.content + QStringLiteral("\n\n");
+    }
     return text;
 }
 

@@ -12,7 +12,9 @@
 namespace ConversationExporter {
 
 // "# title", a metadata line "_date · provider · model_", then each message under a heading
-// naming its author. Titles and contents go in unchanged. The date is updatedAt in local time.
+// naming its author; a reply's reasoning comes first in a collapsed
+// "<details><summary>Thinking</summary>" block. Titles and contents go in unchanged. The date is updatedAt in local
+// time.
 QString markdown(const Conversation &conversation, const std::optional<QString> &providerName,
                  const std::optional<QString> &model);
 

@@ -151,6 +151,120 @@ private slots:
         QVERIFY(harness.waitForKeychain());
     }
 
+    // Reopened, the window shows what is stored now, not what it showed or was typed before; Save
+    // writes only what was edited in it.
+    void reopeningShowsTheStoredStateAndSaveWritesOnlyEdits()
+    {
+        WindowHarness harness;
+        const Provider stored {QUuid::createUuid(),       QStringLiteral("Groq"),
+                               ProviderWire::openAI,      QStringLiteral("http://127.0.0.1:9/v1"),
+                               QStringLiteral("alpha"),   {QStringLiteral("alpha"), QStringLiteral("beta")},
+                               QStringLiteral("gsk-kept")};
+        harness.seedProviders({stored});
+        QVERIFY(openSettings(harness));
+        QVERIFY(harness.waitForKeychain());
+        QTRY_COMPARE(item(harness, QStringLiteral("modelField"))->property("text").toString(), QStringLiteral("alpha"));
+        retype(harness, QStringLiteral("nameField"), QStringLiteral("never saved"));
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!m_window->isVisible());
+
+        // Meanwhile the header picks another model and refreshes the list.
+        Provider changed = harness.providers().providers().first();
+        changed.model = QStringLiteral("gamma");
+        changed.cachedModels = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
+                                QStringLiteral("gamma")};
+        harness.providers().update(changed);
+
+        harness.mainWindow()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(harness.mainWindow()));
+        QTest::keyClick(harness.mainWindow(), Qt::Key_Comma, Qt::ControlModifier);
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QCOMPARE(item(harness, QStringLiteral("nameField"))->property("text").toString(), QStringLiteral("Groq"));
+        QCOMPARE(item(harness, QStringLiteral("modelField"))->property("text").toString(), QStringLiteral("gamma"));
+        QCOMPARE(item(harness, QStringLiteral("chooseModelButton"))->property("text").toString(),
+                 QStringLiteral("Choose (5)"));
+
+        // An edit of the name alone: the model and the list stay as the header left them.
+        changed.model = QStringLiteral("d");
+        harness.providers().update(changed);
+        QTRY_COMPARE(item(harness, QStringLiteral("modelField"))->property("text").toString(), QStringLiteral("d"));
+        retype(harness, QStringLiteral("nameField"), QStringLiteral("Fast"));
+        changed.model = QStringLiteral("c");
+        harness.providers().update(changed);
+        WindowHarness::click(item(harness, QStringLiteral("saveButton")));
+        const Provider saved = harness.providers().providers().first();
+        QCOMPARE(saved.name, QStringLiteral("Fast"));
+        QCOMPARE(saved.model, QStringLiteral("c"));
+        QCOMPARE(saved.cachedModels, changed.cachedModels);
+        QCOMPARE(saved.apiKey, QStringLiteral("gsk-kept"));
+        QVERIFY(harness.waitForKeychain());
+    }
+
+    // A key typed into a new provider and closed without Save is not shown again: nothing was stored.
+    void aKeyTypedButNotSavedIsGoneOnReopening()
+    {
+        WindowHarness harness;
+        QVERIFY(openSettings(harness));
+        QVERIFY(clickMenuItem(harness, QStringLiteral("addProviderButton"), QStringLiteral("presetMenu"),
+                              QStringLiteral("preset:Groq")));
+        retype(harness, QStringLiteral("apiKeyField"), QStringLiteral("gsk-typed"));
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!m_window->isVisible());
+
+        harness.mainWindow()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(harness.mainWindow()));
+        QTest::keyClick(harness.mainWindow(), Qt::Key_Comma, Qt::ControlModifier);
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QCOMPARE(item(harness, QStringLiteral("apiKeyField"))->property("text").toString(), QString());
+        QCOMPARE(harness.providers().providers().first().apiKey, QString());
+        QVERIFY(harness.waitForKeychain());
+    }
+
+    // The preset menu in its two groups; a local server's preset takes no key: no key field, no
+    // mark, and its connection test says how it went in plain words.
+    void aLocalServerPresetTakesNoKeyAndTestsItsConnection()
+    {
+        ProviderServer server;
+        server.setModelsReply(ServerReply::models({QStringLiteral("llama3.2"), QStringLiteral("qwen2.5")}));
+        WindowHarness harness;
+        QVERIFY(openSettings(harness));
+        WindowHarness::click(item(harness, QStringLiteral("addProviderButton")));
+        QObject *menu = harness.find(QStringLiteral("presetMenu"), m_window);
+        QTRY_VERIFY(menu && menu->property("opened").toBool());
+        QStringList entries;
+        for (int i = 0; i < menu->property("count").toInt(); ++i) {
+            QQuickItem *entry = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, entry), Q_ARG(int, i));
+            entries.append(entry->objectName());
+        }
+        QStringList expected {QStringLiteral("presetGroup:cloud")};
+        for (int index : SettingsController::cloudPresets())
+            expected.append(QStringLiteral("preset:") + Provider::presets().at(index).name);
+        expected.append(QString()); // the separator
+        expected.append(QStringLiteral("presetGroup:local"));
+        for (int index : SettingsController::localPresets())
+            expected.append(QStringLiteral("preset:") + Provider::presets().at(index).name);
+        QCOMPARE(entries, expected);
+        WindowHarness::click(item(harness, QStringLiteral("preset:Ollama (local)")));
+        QTRY_COMPARE(harness.providers().providers().size(), 1);
+
+        QVERIFY(!shown(item(harness, QStringLiteral("apiKeyField"))));
+        QVERIFY(item(harness, QStringLiteral("noKeyCheck"))->property("checked").toBool());
+        QVERIFY(!shown(
+            item(harness, QStringLiteral("providerRow0"))->findChild<QQuickItem *>(QStringLiteral("noKeyMark"))));
+        QVERIFY(!shown(item(harness, QStringLiteral("unencryptedWarning"))));
+        retype(harness, QStringLiteral("baseURLField"), server.baseUrl());
+        WindowHarness::click(item(harness, QStringLiteral("testConnectionButton")));
+        QQuickItem *result = item(harness, QStringLiteral("connectionTestResult"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(result), 30000);
+        QVERIFY2(QRegularExpression(QStringLiteral("^Connected in \\d+ ms — 2 models$"))
+                     .match(result->property("text").toString())
+                     .hasMatch(),
+                 qPrintable(result->property("text").toString()));
+        QVERIFY(!server.requests().last().hasHeader("Authorization"));
+        QVERIFY(harness.waitForKeychain());
+    }
+
     // A pasted key with a control character: Save says why it wrote nothing, under the form.
     void aPastedKeyWithAControlCharacterIsNotSaved()
     {

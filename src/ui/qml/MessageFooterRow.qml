@@ -3,12 +3,13 @@ import QtQuick.Controls
 import Orvane.Ui
 
 // A message's last row, 4 points below its box: a copy button and its "Copy" / "Copied" word,
-// which copies too.
+// which copies too, and the mark of a reply that did not end normally ("Stopped").
 BubbleRow {
     id: footer
 
     required property string content
     required property CopyFeedback copier
+    required property string endingText
 
     implicitHeight: line.height + 4
 
@@ -40,6 +41,15 @@ BubbleRow {
             HoverHandler {
                 cursorShape: Qt.PointingHandCursor
             }
+        }
+        Label {
+            objectName: "endingLabel"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: footer.endingText.length > 0
+            text: qsTr("· %1").arg(footer.endingText)
+            textFormat: Text.PlainText
+            font: TranscriptFonts.caption
+            color: footer.secondary
         }
     }
 }

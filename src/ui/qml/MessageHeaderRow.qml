@@ -2,20 +2,29 @@ import QtQuick
 import QtQuick.Controls
 import Orvane.Ui
 
-// A message's first row: the role label, the usage of a reply and a copy button (once there is
-// text), 12 points below the message above it and 4 above the message's box.
+// A message's first row: the role label, a reply's model, usage and cost, and a copy button (once
+// there is text), 12 points below the message above it and 4 above the message's box; under them
+// a reply's Thinking section, and the mark of a reply that ended early before any text came.
 BubbleRow {
     id: header
 
     required property string roleLabel
     required property string content
     required property string usageLabel
+    required property string replyModel
+    required property string costLabel
     required property bool firstMessage
     required property CopyFeedback copier
+    required property string reasoning
+    required property string reasoningRichText
+    required property bool thinking
+    required property string thinkingLabel
+    required property string endingText
 
     readonly property bool hasContent: content.length > 0
 
-    implicitHeight: line.y + line.height + 4
+    implicitHeight: thinkingSection.visible ? thinkingSection.y + thinkingSection.height + 6
+                                            : line.y + line.height + 4
 
     Row {
         id: line
@@ -31,10 +40,28 @@ BubbleRow {
             color: header.secondary
         }
         Label {
+            objectName: "replyModelLabel"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: header.replyModel.length > 0
+            text: qsTr("· %1").arg(header.replyModel)
+            textFormat: Text.PlainText
+            font: TranscriptFonts.caption
+            color: header.secondary
+        }
+        Label {
             objectName: "usageLabel"
             anchors.verticalCenter: parent.verticalCenter
             visible: header.usageLabel.length > 0
             text: qsTr("· %1").arg(header.usageLabel)
+            textFormat: Text.PlainText
+            font: TranscriptFonts.caption
+            color: header.secondary
+        }
+        Label {
+            objectName: "costLabel"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: header.costLabel.length > 0
+            text: qsTr("· %1").arg(header.costLabel)
             textFormat: Text.PlainText
             font: TranscriptFonts.caption
             color: header.secondary
@@ -47,5 +74,26 @@ BubbleRow {
             toolTipText: qsTr("Copy Markdown")
             onClicked: header.copier.copy(header.content)
         }
+        Label {
+            objectName: "headerEndingLabel"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: !header.hasContent && header.endingText.length > 0
+            text: qsTr("· %1").arg(header.endingText)
+            textFormat: Text.PlainText
+            font: TranscriptFonts.caption
+            color: header.secondary
+        }
+    }
+
+    ThinkingSection {
+        id: thinkingSection
+        x: header.boxX
+        y: line.y + line.height + 4
+        width: header.boxWidth
+        visible: header.thinkingLabel.length > 0
+        reasoning: header.reasoning
+        reasoningRichText: header.reasoningRichText
+        thinking: header.thinking
+        label: header.thinkingLabel
     }
 }
