@@ -3,7 +3,9 @@
 # homes with their own Secret Service, light and dark. Writes PNGs to the folder given (default
 # build/screenshots): main-<scheme>.png (two providers, three conversations), empty-<scheme>.png
 # (no provider yet), settings-<scheme>.png, long-reply-<scheme>.png (the end of a long reply, its
-# paragraph and code drawn in pieces), and demo-light.png (the --demo run with a streamed reply).
+# paragraph and code drawn in pieces), demo-light.png (the --demo run with a streamed reply), and
+# providers-{reply,editor,tables}-light.png (a local server without a key: models and costs on
+# the replies, the connection test, the headers and prices tables).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ORVANE_BUILD_DIR:-$root/build}
@@ -117,8 +119,56 @@ shoot_demo() {
   wait "$demo" || true
 }
 
+# A server on this computer used without a key: the main window with each reply's model and
+# cost, then the settings window's editor after "Test connection" and scrolled to its tables.
+shoot_providers() {
+  local home="$work/providers"
+  mkdir -p "$home/data" "$home/config" "$home/cache" "$home/runtime"
+  chmod 700 "$home/runtime"
+  (
+    export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
+           XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime"
+    export DEMO="$build/tests/support/demo/orvane-demo-provider"
+    dbus-run-session -- bash -c '
+      set -euo pipefail
+      printf %s orvane-shots | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+      coproc SERVER { exec "$DEMO"; }
+      read -r base_url <&"${SERVER[0]}"
+      "$FIXTURE" seed-local "$base_url"
+      "$APP" &
+      app=$!
+      trap "kill $app 2>/dev/null || true" EXIT
+      main=$(xdotool search --sync --onlyvisible --name "^Orvane\$" | head -n1)
+      xdotool windowmove "$main" 0 0 || true
+      sleep 1.5
+      "$FIXTURE" grab "$main" "$OUT/providers-reply-light.png"
+      settings=
+      for _ in 1 2 3 4 5; do
+        xdotool windowfocus "$main" 2>/dev/null || true
+        xdotool key ctrl+comma
+        sleep 1
+        settings=$(xdotool search --onlyvisible --name "^Settings\$" | head -n1 || true)
+        [ -n "$settings" ] && break
+      done
+      [ -n "$settings" ] || { echo "The settings window did not open" >&2; exit 1; }
+      xdotool windowmove "$settings" 1000 0 || true
+      sleep 1.5
+      # "Test connection" sits under the first group of fields.
+      xdotool mousemove --window "$settings" $SHOT_TEST_X $SHOT_TEST_Y click 1
+      sleep 2
+      "$FIXTURE" grab "$settings" "$OUT/providers-editor-light.png"
+      for _ in $(seq 12); do xdotool mousemove --window "$settings" 400 300 click 5; done
+      sleep 1
+      "$FIXTURE" grab "$settings" "$OUT/providers-tables-light.png"
+    '
+  )
+}
+
 export APP="$app" FIXTURE="$fixture" OUT="$out"
+export SHOT_TEST_X=${SHOT_TEST_X:-284} SHOT_TEST_Y=${SHOT_TEST_Y:-208}
+if [ -n "${ORVANE_SHOTS_ONLY_PROVIDERS:-}" ]; then shoot_providers; exit 0; fi
 shoot_demo
+shoot_providers
 for scheme in light dark; do
   shoot "$scheme" seeded
   shoot "$scheme" long

@@ -1,6 +1,7 @@
 // Helper of scripts/screenshots.sh. "seed" fills the current home (HOME, XDG_*) through the real
 // stores with two providers and three conversations; "seed-long" with one provider and a
 // conversation whose reply is long (a paragraph and a code block longer than a transcript piece);
+// "seed-local BASE-URL" a local server's provider and replies with their models and costs;
 // "grab WINDOW-ID FILE" saves a PNG of one X11 window of the running program.
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
@@ -115,6 +116,50 @@ int seed()
     return waitForKeys(providers);
 }
 
+// A server on this computer without a key (at baseURL), with a header and prices, selected;
+// one conversation whose replies came from two models, one of them priced.
+int seedLocal(const QString &baseURL)
+{
+    ProviderStore providers;
+    Provider local = Provider::presets().at(4);
+    local.id = QUuid::createUuid();
+    local.baseURL = baseURL;
+    local.model = QStringLiteral("llama3.2");
+    local.cachedModels = {QStringLiteral("llama3.2"), QStringLiteral("qwen2.5-coder")};
+    local.headers = {{QStringLiteral("X-Title"), QStringLiteral("Orvane")}};
+    local.prices = {{QStringLiteral("llama3.2"), {0.15, 0.6}}, {QStringLiteral("qwen2.5-coder"), {0.3, 1.2}}};
+    Provider openai = Provider::presets().at(1);
+    openai.id = QUuid::createUuid();
+    openai.apiKey = QStringLiteral("sk-screenshot-key-0123456789");
+    providers.add(local);
+    providers.add(openai);
+
+    const auto reply = [](const QString &model, const QString &text, TokenUsage usage) {
+        ChatMessage message = ChatMessage::make(ChatRole::assistant, text, usage);
+        message.model = model;
+        return message;
+    };
+    ConversationStore conversations;
+    conversations.merge({conversation(
+        QStringLiteral("Reverse a string"), 0.2,
+        {said(ChatRole::user, QStringLiteral("How do I reverse a string in Python?")),
+         reply(QStringLiteral("llama3.2"), QStringLiteral("Slice it with a step of -1: `text[::-1]`."),
+               TokenUsage {1250, 3100, 4350}),
+         said(ChatRole::user, QStringLiteral("And keep combining accents with their letters?")),
+         reply(QStringLiteral("qwen2.5-coder"),
+               QStringLiteral("Split it into grapheme clusters first, for example with the `regex` package's "
+                              "`\\X`, then reverse the list and join it."),
+               TokenUsage {4480, 5210, 9690})})});
+
+    QTimer::singleShot(0, [&providers] {
+        if (providers.pendingKeychainJobs() == 0)
+            QCoreApplication::quit();
+    });
+    QObject::connect(&providers, &ProviderStore::keychainIdle, qApp, &QCoreApplication::quit);
+    QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(1); });
+    return QCoreApplication::exec();
+}
+
 int grab(const QString &window, const QString &file)
 {
     bool ok = false;
@@ -137,8 +182,10 @@ int main(int argc, char *argv[])
         return seed();
     if (args.size() == 2 && args.at(1) == QLatin1String("seed-long"))
         return seedLong();
+    if (args.size() == 3 && args.at(1) == QLatin1String("seed-local"))
+        return seedLocal(args.at(2));
     if (args.size() == 4 && args.at(1) == QLatin1String("grab"))
         return grab(args.at(2), args.at(3));
-    std::fputs("usage: orvane-ui-fixture seed | seed-long | grab WINDOW-ID FILE.png\n", stderr);
+    std::fputs("usage: orvane-ui-fixture seed | seed-long | seed-local BASE-URL | grab WINDOW-ID FILE.png\n", stderr);
     return 2;
 }

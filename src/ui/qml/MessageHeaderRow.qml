@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Orvane.Ui
 
-// A message's first row: the role label, the usage of a reply and a copy button (once there is
+// A message's first row: the role label, a reply's model, usage and cost, and a copy button (once there is
 // text), 12 points below the message above it and 4 above the message's box.
 BubbleRow {
     id: header
@@ -10,6 +10,8 @@ BubbleRow {
     required property string roleLabel
     required property string content
     required property string usageLabel
+    required property string replyModel
+    required property string costLabel
     required property bool firstMessage
     required property CopyFeedback copier
 
@@ -31,10 +33,28 @@ BubbleRow {
             color: header.secondary
         }
         Label {
+            objectName: "replyModelLabel"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: header.replyModel.length > 0
+            text: qsTr("· %1").arg(header.replyModel)
+            textFormat: Text.PlainText
+            font: TranscriptFonts.caption
+            color: header.secondary
+        }
+        Label {
             objectName: "usageLabel"
             anchors.verticalCenter: parent.verticalCenter
             visible: header.usageLabel.length > 0
             text: qsTr("· %1").arg(header.usageLabel)
+            textFormat: Text.PlainText
+            font: TranscriptFonts.caption
+            color: header.secondary
+        }
+        Label {
+            objectName: "costLabel"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: header.costLabel.length > 0
+            text: qsTr("· %1").arg(header.costLabel)
             textFormat: Text.PlainText
             font: TranscriptFonts.caption
             color: header.secondary
