@@ -41,6 +41,18 @@ QString heading(const ChatMessage &message)
     return QStringLiteral("## Assistant");
 }
 
+// Every line behind "> ", blank ones as ">", so the block stays one quote; nothing for a prompt
+// that holds only white space, which is never sent either.
+QString quotedBlock(const QString &text)
+{
+    if (TextTrim::whitespaceAndNewlines(text).isEmpty())
+        return {};
+    QString block;
+    for (const QString &line : text.split(u'\n'))
+        block += line.isEmpty() ? QStringLiteral(">\n") : QStringLiteral("> ") + line + u'\n';
+    return block + u'\n';
+}
+
 } // namespace
 
 namespace ConversationExporter {
@@ -56,6 +68,7 @@ QString markdown(const Conversation &conversation, const std::optional<QString> 
     }
     QString text = QStringLiteral("# ") + conversation.title + QStringLiteral("\n\n_") + metadata.join(separator)
         + QStringLiteral("_\n\n");
+    text += quotedBlock(conversation.systemPrompt);
     for (const ChatMessage &message : conversation.messages)
         text += heading(message) + QStringLiteral("\n\n") + message.content + QStringLiteral("\n\n");
     return text;
