@@ -82,6 +82,7 @@ Item {
                     Layout.fillHeight: true
                     chat: controller.chat
                     scroll: controller.scroll
+                    providers: view.store
                 }
                 Divider {}
                 ComposerView {

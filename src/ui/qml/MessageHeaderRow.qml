@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import Orvane.Ui
 
-// A message's first row: the role label, the usage of a reply and a copy button (once there is
-// text), 12 points below the message above it and 4 above the message's box.
+// A message's first row: the role label, "‹ 2/3 ›" when it has versions, the usage of a reply and
+// a copy button (once there is text), 12 points below the message above it and 4 above the
+// message's box. While the message is edited, the editor sits here in the box's place.
 BubbleRow {
     id: header
 
@@ -11,11 +12,16 @@ BubbleRow {
     required property string content
     required property string usageLabel
     required property bool firstMessage
+    required property int versionNumber
+    required property int versionCount
     required property CopyFeedback copier
+    required property ChatViewModel chat
+    required property ProviderStore providers
 
     readonly property bool hasContent: content.length > 0
+    readonly property bool editing: chat.editingMessageId === messageId
 
-    implicitHeight: line.y + line.height + 4
+    implicitHeight: line.y + line.height + 4 + (editorLoader.active ? editorLoader.height + 6 : 0)
 
     Row {
         id: line
@@ -29,6 +35,13 @@ BubbleRow {
             textFormat: Text.PlainText
             font: TranscriptFonts.caption
             color: header.secondary
+        }
+        VersionPager {
+            anchors.verticalCenter: parent.verticalCenter
+            versionNumber: header.versionNumber
+            versionCount: header.versionCount
+            busy: header.chat.isStreaming
+            onPaged: step => header.chat.pageVersion(header.messageId, step)
         }
         Label {
             objectName: "usageLabel"
@@ -46,6 +59,21 @@ BubbleRow {
             copied: header.copier.copied
             toolTipText: qsTr("Copy Markdown")
             onClicked: header.copier.copy(header.content)
+        }
+    }
+
+    Loader {
+        id: editorLoader
+        x: header.boxX
+        y: line.y + line.height + 6
+        width: header.boxWidth
+        active: header.editing
+        // Qt 6.4's qmllint does not follow ids into the component; they resolve at run time.
+        sourceComponent: MessageEditor {
+            initialText: header.content // qmllint disable unqualified
+            onSent: text => header.chat.resendEditedWithSelectedProvider(header.messageId, text, // qmllint disable unqualified
+                                                                         header.providers) // qmllint disable unqualified
+            onCancelled: header.chat.cancelEdit() // qmllint disable unqualified
         }
     }
 }
