@@ -2,7 +2,8 @@
 # Screenshots of the real program as a person sees it: the orvane binary under Xvfb, in throwaway
 # homes with their own Secret Service, light and dark. Writes PNGs to the folder given (default
 # build/screenshots): main-<scheme>.png (two providers, three conversations), empty-<scheme>.png
-# (no provider yet), settings-<scheme>.png, and demo-light.png (the --demo run with a streamed reply).
+# (no provider yet), settings-<scheme>.png, demo-light.png (the --demo run with a streamed reply),
+# and control-versions-<scheme>.png / control-edit-<scheme>.png (versions, Continue, edit in place).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ORVANE_BUILD_DIR:-$root/build}
@@ -113,9 +114,30 @@ shoot_demo() {
   wait "$demo" || true
 }
 
+# The message actions: the real main window of the QML module over seeded stores, driven into
+# its states by orvane-control-shots.
+shoot_control() {
+  local scheme=$1 home="$work/control-$1"
+  mkdir -p "$home/data" "$home/config" "$home/cache" "$home/runtime"
+  chmod 700 "$home/runtime"
+  (
+    export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
+           XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime"
+    if [ "$scheme" = dark ]; then
+      cp "$work/kdeglobals" "$home/config/kdeglobals"
+      export QT_QPA_PLATFORMTHEME=kde KDE_SESSION_VERSION=5
+    fi
+    dbus-run-session -- bash -c '
+      printf %s orvane-shots | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+      "$1" "$2" "$3"
+    ' shoot "$build/tests/ui/orvane-control-shots" "$out" "$scheme"
+  )
+}
+
 export APP="$app" FIXTURE="$fixture" OUT="$out"
 shoot_demo
 for scheme in light dark; do
   shoot "$scheme" seeded
   shoot "$scheme" empty
+  shoot_control "$scheme"
 done
