@@ -73,7 +73,7 @@ shoot() {
       "$APP" &
       app=$!
       trap "kill $app 2>/dev/null || true" EXIT
-      main=$(xdotool search --sync --onlyvisible --name "^Orvane\$" | head -n1)
+      main=$(xdotool search --sync --onlyvisible --name "(^| — )Orvane\$" | head -n1)
       xdotool windowmove "$main" 0 0 || true
       sleep 1.5
       if [ "$2" = seeded ]; then
@@ -105,7 +105,7 @@ shoot_demo() {
   ORVANE_BIN="$build/bench/probe/orvane-probe" ORVANE_PROBE_SEND="Show me what you can do" ORVANE_PROBE_QUIT_MS=8000 \
     ORVANE_BUILD_DIR="$build" "$root/scripts/demo.sh" >/dev/null 2>"$log" &
   local demo=$!
-  main=$(xdotool search --sync --onlyvisible --name "^Orvane\$" | head -n1)
+  main=$(xdotool search --sync --onlyvisible --name "(^| — )Orvane\$" | head -n1)
   xdotool windowmove "$main" 0 0
   for _ in $(seq 150); do grep -q "probe reply-first-frame" "$log" && break; sleep 0.1; done
   grep -q "probe reply-first-frame" "$log" || { echo "The demo reply did not arrive" >&2; kill "$demo"; exit 1; }

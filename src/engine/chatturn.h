@@ -16,6 +16,7 @@ struct ChatTurn
     Provider provider;
     ChatMessages history;
     ConversationSettings settings;
+    QUuid questionId; // the user message a send or retry asked; null for other turns
     QUuid replyId;
     QString pendingText;
     // What the reply had counted before this turn (a continued reply), and this turn's own counts.

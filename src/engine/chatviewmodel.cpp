@@ -65,10 +65,24 @@ void ChatViewModel::setInput(const QString &input)
 
 void ChatViewModel::setErrorText(const QString &text)
 {
-    if (m_errorText == text)
+    setError(text, {});
+}
+
+void ChatViewModel::setError(const QString &text, const QString &details)
+{
+    if (m_errorText == text && m_errorDetails == details)
         return;
     m_errorText = text;
+    m_errorDetails = details;
     emit errorTextChanged();
+}
+
+void ChatViewModel::setRetryTarget(std::optional<QUuid> id)
+{
+    const bool could = canRetry();
+    m_retryTarget = id;
+    if (could != canRetry())
+        emit canRetryChanged();
 }
 
 void ChatViewModel::setStore(ConversationStore *store)
@@ -83,8 +97,11 @@ void ChatViewModel::setStreaming(bool streaming)
 {
     if (m_isStreaming == streaming)
         return;
+    const bool could = canRetry();
     m_isStreaming = streaming;
     emit isStreamingChanged();
+    if (could != canRetry())
+        emit canRetryChanged();
 }
 
 void ChatViewModel::activate(const std::optional<Conversation> &conversation)
@@ -97,6 +114,8 @@ void ChatViewModel::activate(const std::optional<Conversation> &conversation)
     m_messages.setMessages(conversation ? conversation->messages : ChatMessages {});
     setEditing(std::nullopt);
     clearErrorText();
+    setRetryTarget(std::nullopt);
+    m_failedAttempts.clear();
     if (m_conversationID != remembered)
         m_lastFlush = m_timing.now();
 }
@@ -118,19 +137,43 @@ void ChatViewModel::send(const std::optional<Provider> &provider)
     if (!m_conversationID)
         return;
 
-    clearErrorText();
-    m_messages.append(ChatMessage::make(ChatRole::user, text));
     setInput({});
+    ask(text, *provider);
+}
+
+void ChatViewModel::retry(const std::optional<Provider> &provider)
+{
+    if (!canRetry() || !provider || !m_conversationID)
+        return;
+    const QUuid attempt = *m_retryTarget;
+    setRetryTarget(std::nullopt);
+    const int row = m_messages.rowOf(attempt);
+    if (row < 0)
+        return;
+    const QString text = messages().at(row).content;
+    m_failedAttempts.remove(attempt);
+    m_messages.remove(attempt);
+    ask(text, *provider);
+}
+
+void ChatViewModel::ask(const QString &text, const Provider &provider)
+{
+    clearErrorText();
+    setRetryTarget(std::nullopt);
+    const ChatMessage question = ChatMessage::make(ChatRole::user, text);
+    m_messages.append(question);
     persist();
 
     const ChatMessage reply = ChatMessage::make(ChatRole::assistant, {});
     const ChatMessages history = historyBefore(m_messages.count());
     m_messages.append(reply);
-    streamInto(*provider, reply.id, history);
+    streamInto(provider, reply.id, history);
+    m_streamTask->questionId = question.id;
 }
 
 void ChatViewModel::streamInto(const Provider &provider, const QUuid &replyId, ChatMessages history)
 {
+    setRetryTarget(std::nullopt);
     setStreaming(true);
     m_lastFlush = m_timing.now();
 
@@ -371,7 +414,9 @@ void ChatViewModel::endTurn(const std::shared_ptr<ChatTurn> &turn, const std::op
 
     flush(*turn, true);
     if (error) {
-        setErrorText(error->description());
+        const QString description = error->description();
+        const bool bodyShortened = error->kind == ChatServiceError::Kind::http && !description.endsWith(error->payload);
+        setError(description, bodyShortened ? error->payload : QString());
         const int row = m_messages.rowOf(turn->replyId);
         if (row >= 0 && m_messages.messages().at(row).content.isEmpty()) {
             // A failed new version goes, and the one shown before it comes back.
@@ -379,6 +424,10 @@ void ChatViewModel::endTurn(const std::shared_ptr<ChatTurn> &turn, const std::op
                 m_messages.remove(turn->replyId);
             else
                 replaceFrom(row, MessageVersions::dropped(messages(), row));
+            if (!turn->questionId.isNull()) {
+                m_failedAttempts.insert(turn->questionId);
+                setRetryTarget(turn->questionId);
+            }
         }
     }
     setStreaming(false);
@@ -438,6 +487,8 @@ ChatMessages ChatViewModel::historyBefore(int row) const
     ChatMessages history;
     for (const ChatMessage &message : messages().first(std::min<qsizetype>(row, messages().size()))) {
         if (message.role == ChatRole::assistant && message.content.isEmpty())
+            continue;
+        if (m_failedAttempts.contains(message.id))
             continue;
         ChatMessage sent = message;
         sent.otherVersions.clear();

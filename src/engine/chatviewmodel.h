@@ -13,6 +13,7 @@
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -39,6 +40,11 @@
 // provider cut at its token limit into the same reply. forkFrom() copies the shown path up to a
 // message into a new conversation. All of these are ignored while a turn runs.
 //
+// A sent message whose turn fails before any reply text is left without a reply: canRetry
+// then offers retry(), which takes that message out and sends its text again. Such failed
+// attempts are never sent to the provider with a later turn, so the history never holds user
+// messages back to back that only a failure put there.
+//
 // The store is held weakly: without it, turns still update `messages` but write nothing.
 // Main thread only.
 class ChatViewModel : public QObject
@@ -49,6 +55,11 @@ class ChatViewModel : public QObject
     Q_PROPERTY(bool isStreaming READ isStreaming NOTIFY isStreamingChanged)
     // The last error of a turn (or of a model-list refresh or an export); empty when none.
     Q_PROPERTY(QString errorText READ errorText WRITE setErrorText RESET clearErrorText NOTIFY errorTextChanged)
+    // Everything the provider sent with the last error when errorText shows less of it (an HTTP
+    // error's whole body); empty otherwise.
+    Q_PROPERTY(QString errorDetails READ errorDetails NOTIFY errorTextChanged)
+    // The last send failed before any reply text and its message can be sent again.
+    Q_PROPERTY(bool canRetry READ canRetry NOTIFY canRetryChanged)
     Q_PROPERTY(ConversationStore *store READ store WRITE setStore NOTIFY storeChanged)
     // The user message whose text is being edited in place; empty when none.
     Q_PROPERTY(QString editingMessageId READ editingMessageId NOTIFY editingMessageIdChanged)
@@ -74,6 +85,8 @@ public:
     QString errorText() const { return m_errorText; }
     void setErrorText(const QString &text);
     void clearErrorText() { setErrorText({}); }
+    QString errorDetails() const { return m_errorDetails; }
+    bool canRetry() const { return m_retryTarget.has_value() && !m_isStreaming; }
     ConversationStore *store() const { return m_store; }
     void setStore(ConversationStore *store);
     std::optional<QUuid> conversationID() const { return m_conversationID; }
@@ -88,6 +101,8 @@ public:
     // send() with the provider store's selected provider (none without a store).
     Q_INVOKABLE void sendWithSelectedProvider(ProviderStore *providers);
     Q_INVOKABLE void stop();
+    // Sends the failed attempt's message again with the provider, in place of the attempt.
+    void retry(const std::optional<Provider> &provider);
 
     QString editingMessageId() const;
     // Only a user message of the shown path, and not while a turn runs.
@@ -117,6 +132,7 @@ signals:
     void inputChanged();
     void isStreamingChanged();
     void errorTextChanged();
+    void canRetryChanged();
     void storeChanged();
     void editingMessageIdChanged();
     // A turn ended or was stopped (also on every activation).
@@ -124,6 +140,10 @@ signals:
 
 private:
     void setStreaming(bool streaming);
+    void setError(const QString &text, const QString &details);
+    void setRetryTarget(std::optional<QUuid> id);
+    // Appends the user message and streams its reply (send and retry).
+    void ask(const QString &text, const Provider &provider);
     void setEditing(std::optional<QUuid> id);
     // Checks shared by the actions on a shown message: its row, or -1 when the action is refused.
     int actionRow(const QUuid &messageId, ChatRole role, const std::optional<Provider> *provider);
@@ -149,6 +169,11 @@ private:
     QString m_input;
     bool m_isStreaming = false;
     QString m_errorText;
+    QString m_errorDetails;
+    // The user message of the failed attempt that retry() sends again.
+    std::optional<QUuid> m_retryTarget;
+    // User messages of this conversation's failed attempts, never sent again.
+    QSet<QUuid> m_failedAttempts;
     std::shared_ptr<ChatTurn> m_streamTask;
     MainLoopTiming::TimePoint m_lastFlush;
     QPointer<ConversationStore> m_store;

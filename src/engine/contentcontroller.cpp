@@ -7,6 +7,7 @@
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
 #include "sidebarcontroller.h"
+#include "text/displaytext.h"
 #include "text/texttrim.h"
 
 #include <QNetworkAccessManager>
@@ -53,7 +54,14 @@ void ContentController::setChats(ConversationStore *chats)
 {
     if (chats == m_chats)
         return;
+    if (m_chats)
+        disconnect(m_chats, nullptr, this, nullptr);
     m_chats = chats;
+    if (chats) {
+        connect(chats, &ConversationStore::selectedIDChanged, this, &ContentController::windowTitleChanged);
+        connect(chats, &ConversationStore::conversationsChanged, this, &ContentController::windowTitleChanged);
+    }
+    emit windowTitleChanged();
     m_header->setChats(chats);
     m_sidebar->setChats(chats);
     disconnect(m_saveProblemConnection);
@@ -62,7 +70,29 @@ void ContentController::setChats(ConversationStore *chats)
             = connect(chats, &ConversationStore::saveProblemChanged, this, &ContentController::storeSaveProblemChanged);
     m_saveProblemDismissed = false;
     storeSaveProblemChanged();
+    const QString movedAside = chats ? chats->movedAsidePath() : QString();
+    m_historyNotice = movedAside.isEmpty()
+        ? QString()
+        : tr("Your conversation history could not be read and was kept as %1.").arg(movedAside);
+    emit historyNoticeChanged();
     emit chatsChanged();
+}
+
+QString ContentController::windowTitle() const
+{
+    const auto open = m_chats ? m_chats->selected() : std::nullopt;
+    if (!open)
+        return tr("Orvane");
+    //: The main window's title: the open conversation's title, then the program's name.
+    return tr("%1 — Orvane").arg(DisplayText::printable(open->title));
+}
+
+void ContentController::dismissHistoryNotice()
+{
+    if (m_historyNotice.isEmpty())
+        return;
+    m_historyNotice.clear();
+    emit historyNoticeChanged();
 }
 
 void ContentController::storeSaveProblemChanged()
@@ -163,5 +193,15 @@ void ContentController::send()
     m_chat->send(m_store ? m_store->selected() : std::nullopt);
     // Settles like every other content change: left open, it would keep the transcript from
     // following the reply, and from noticing the user scroll away, for the whole turn.
+    m_scroll->endContentChangeSoon(token);
+}
+
+void ContentController::retry()
+{
+    if (!m_chat->canRetry())
+        return;
+    const qint64 token = m_scroll->beginContentChange();
+    m_scroll->scrollToBottom(true);
+    m_chat->retry(m_store ? m_store->selected() : std::nullopt);
     m_scroll->endContentChangeSoon(token);
 }

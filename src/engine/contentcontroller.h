@@ -45,6 +45,11 @@ class ContentController : public QObject
     // saved to <path>: <reason>"); empty when no banner is shown. Once per run of failed saves:
     // dismissed, it stays hidden until a save succeeds and a later one fails again.
     Q_PROPERTY(QString saveProblem READ saveProblem NOTIFY saveProblemChanged)
+    // Said once, at start, when the history file could not be read and was moved aside ("Your
+    // conversation history could not be read and was kept as <path>."); empty once dismissed.
+    Q_PROPERTY(QString historyNotice READ historyNotice NOTIFY historyNoticeChanged)
+    // The window's title: the open conversation's title as shown, then the program's name.
+    Q_PROPERTY(QString windowTitle READ windowTitle NOTIFY windowTitleChanged)
 
 public:
     static constexpr std::chrono::milliseconds focusDelay {100};
@@ -70,6 +75,8 @@ public:
     void setIsInputFocused(bool focused);
     bool canSend() const;
     QString saveProblem() const { return m_saveProblem; }
+    QString historyNotice() const { return m_historyNotice; }
+    QString windowTitle() const;
 
     // The window was shown: open the selected conversation and start following the stores.
     Q_INVOKABLE void onShown();
@@ -78,8 +85,11 @@ public:
     // The composer's send: opens a new conversation when none is selected, brings the end into
     // view and sends the input with the selected provider.
     Q_INVOKABLE void send();
+    // The error row's Retry: the failed message again, with the selected provider.
+    Q_INVOKABLE void retry();
     // The user closed the save banner.
     Q_INVOKABLE void dismissSaveProblem();
+    Q_INVOKABLE void dismissHistoryNotice();
 
 signals:
     void storeChanged();
@@ -89,6 +99,8 @@ signals:
     void isInputFocusedChanged();
     void canSendChanged();
     void saveProblemChanged();
+    void historyNoticeChanged();
+    void windowTitleChanged();
 
 private:
     void selectionChanged();
@@ -109,4 +121,5 @@ private:
     QMetaObject::Connection m_saveProblemConnection;
     QString m_saveProblem;
     bool m_saveProblemDismissed = false;
+    QString m_historyNotice;
 };

@@ -9,6 +9,8 @@
 #include "model/providerstore.h"
 #include "text/displaytext.h"
 
+#include <QFileInfo>
+
 HeaderController::HeaderController(ChatViewModel *chat, QNetworkAccessManager *network, QObject *parent)
     : QObject(parent)
     , m_chat(chat)
@@ -168,7 +170,7 @@ void HeaderController::fetchModels()
     if (!provider || m_fetchingModels)
         return;
     setFetchingModels(true);
-    m_chat->clearErrorText();
+    setNotice({}, false);
 
     auto *refresh = new ModelListRefresh(m_network, *provider, m_store, this);
     const QUuid id = provider->id;
@@ -178,17 +180,33 @@ void HeaderController::fetchModels()
         setFetchingModels(false);
     });
     connect(refresh, &ModelListRefresh::failed, this, [this](const QString &description) {
-        m_chat->setErrorText(description);
+        setNotice(description, true);
         setFetchingModels(false);
     });
 }
 
 void HeaderController::exportCurrent()
 {
-    if (m_chats && m_store && m_fileChooser)
-        CurrentExport::exportCurrent(*m_fileChooser, *m_chats, m_chat->messages(), m_store->selected(),
-                                     [chat = QPointer(m_chat)](const QString &failure) {
-                                         if (chat)
-                                             chat->setErrorText(failure);
-                                     });
+    if (!m_chats || !m_store || !m_fileChooser)
+        return;
+    setNotice({}, false);
+    CurrentExport::exportCurrent(
+        *m_fileChooser, *m_chats, m_chat->messages(), m_store->selected(),
+        [self = QPointer(this)](const QString &failure) {
+            if (self)
+                self->setNotice(failure, true);
+        },
+        [self = QPointer(this)](const QString &path) {
+            if (self)
+                self->setNotice(tr("Exported to %1").arg(QFileInfo(path).fileName()), false);
+        });
+}
+
+void HeaderController::setNotice(const QString &text, bool isError)
+{
+    if (text == m_notice && isError == m_noticeIsError)
+        return;
+    m_notice = text;
+    m_noticeIsError = isError;
+    emit noticeChanged();
 }

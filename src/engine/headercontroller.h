@@ -22,7 +22,9 @@ class QNetworkAccessManager;
 // the conversation's token total and the transcript export. Model lists fetched here are kept
 // per provider for the window's life (fetchedModels) and saved as the provider's cachedModels;
 // a fetch's result is filed under the provider it was started for, whatever is selected when it
-// ends. Fetch and export failures go to the chat's errorText. Main thread only.
+// ends. What the header's own actions report (a failed fetch or export, a written export) shows
+// beside the header as its notice until dismissed or the next action, never in the transcript.
+// Main thread only.
 class HeaderController : public QObject
 {
     Q_OBJECT
@@ -43,6 +45,10 @@ class HeaderController : public QObject
     Q_PROPERTY(QString tokenTotalText READ tokenTotalText NOTIFY tokenTotalChanged)
     // False while the open conversation has no messages.
     Q_PROPERTY(bool canExport READ canExport NOTIFY canExportChanged)
+    // The last header action's report ("Exported to <file>", or the failure); empty when none.
+    Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
+    // Whether the notice reports a failure.
+    Q_PROPERTY(bool noticeIsError READ noticeIsError NOTIFY noticeChanged)
     // The open conversation's system prompt and parameters, behind the header's settings popover.
     Q_PROPERTY(ConversationSettingsController *conversationSettings READ conversationSettings CONSTANT)
 
@@ -64,6 +70,8 @@ public:
     std::optional<qint64> conversationTokenTotal() const;
     QString tokenTotalText() const;
     bool canExport() const;
+    QString notice() const { return m_notice; }
+    bool noticeIsError() const { return m_noticeIsError; }
     ConversationSettingsController *conversationSettings() const { return m_conversationSettings; }
 
     // Sum over the messages' usage: totalTokens as reported, else prompt plus completion when
@@ -77,6 +85,7 @@ public:
     Q_INVOKABLE void fetchModels();
     // Asks where to save the open conversation as Markdown, as the transcript shows it now.
     Q_INVOKABLE void exportCurrent();
+    Q_INVOKABLE void dismissNotice() { setNotice({}, false); }
 
 signals:
     void selectedProviderChanged();
@@ -84,10 +93,12 @@ signals:
     void fetchingModelsChanged();
     void tokenTotalChanged();
     void canExportChanged();
+    void noticeChanged();
 
 private:
     std::optional<Provider> selectedProvider() const;
     void setFetchingModels(bool fetching);
+    void setNotice(const QString &text, bool isError);
 
     ChatViewModel *m_chat;
     QNetworkAccessManager *m_network;
@@ -96,5 +107,7 @@ private:
     QPointer<FileChooser> m_fileChooser;
     QHash<QUuid, QStringList> m_fetchedModels;
     bool m_fetchingModels = false;
+    QString m_notice;
+    bool m_noticeIsError = false;
     ConversationSettingsController *m_conversationSettings;
 };

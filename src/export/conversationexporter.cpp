@@ -101,15 +101,19 @@ std::optional<QString> writeTranscript(const QString &path, const Conversation &
 }
 
 void exportMarkdown(FileChooser &dialogs, const Conversation &conversation, const std::optional<QString> &providerName,
-                    const std::optional<QString> &model, Done done)
+                    const std::optional<QString> &model, Done done, std::function<void(const QString &path)> written)
 {
     dialogs.chooseSaveFile(saveRequest(conversation),
-                           [conversation, providerName, model, done](const std::optional<QString> &path) {
+                           [conversation, providerName, model, done, written](const std::optional<QString> &path) {
                                if (!path || path->isEmpty()) {
                                    done(std::nullopt);
                                    return;
                                }
-                               done(writeTranscript(*path, conversation, providerName, model));
+                               const std::optional<QString> failure
+                                   = writeTranscript(*path, conversation, providerName, model);
+                               done(failure);
+                               if (!failure && written)
+                                   written(*path);
                            });
 }
 

@@ -32,7 +32,9 @@ std::optional<QString> writeTranscript(const QString &path, const Conversation &
 // Asks where to save, then writes. `done` gets none when the file was written or the user
 // cancelled, otherwise the failure message to show.
 using Done = std::function<void(const std::optional<QString> &failure)>;
+// `written` (when set) gets the path of a file that was written, after `done`.
 void exportMarkdown(FileChooser &dialogs, const Conversation &conversation, const std::optional<QString> &providerName,
-                    const std::optional<QString> &model, Done done);
+                    const std::optional<QString> &model, Done done,
+                    std::function<void(const QString &path)> written = {});
 
 } // namespace ConversationExporter

@@ -13,7 +13,8 @@ std::optional<Conversation> shownConversation(const ConversationStore &conversat
 }
 
 void exportCurrent(FileChooser &dialogs, const ConversationStore &conversations, const ChatMessages &shown,
-                   const std::optional<Provider> &selectedProvider, std::function<void(const QString &)> showFailure)
+                   const std::optional<Provider> &selectedProvider, std::function<void(const QString &)> showFailure,
+                   std::function<void(const QString &path)> showWritten)
 {
     const auto conversation = shownConversation(conversations, shown);
     if (!conversation)
@@ -24,11 +25,13 @@ void exportCurrent(FileChooser &dialogs, const ConversationStore &conversations,
         name = selectedProvider->name;
         model = selectedProvider->model;
     }
-    ConversationExporter::exportMarkdown(dialogs, *conversation, name, model,
-                                         [showFailure](const std::optional<QString> &failure) {
-                                             if (failure)
-                                                 showFailure(*failure);
-                                         });
+    ConversationExporter::exportMarkdown(
+        dialogs, *conversation, name, model,
+        [showFailure](const std::optional<QString> &failure) {
+            if (failure)
+                showFailure(*failure);
+        },
+        showWritten);
 }
 
 } // namespace CurrentExport

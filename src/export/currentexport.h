@@ -20,9 +20,10 @@ namespace CurrentExport {
 // selected or the selection names no conversation. The store is not changed.
 std::optional<Conversation> shownConversation(const ConversationStore &conversations, const ChatMessages &shown);
 
-// Does nothing without a shown conversation. `showFailure` gets the message of a failed write;
-// a cancelled dialog or a written file calls nothing.
+// Does nothing without a shown conversation. `showFailure` gets the message of a failed write,
+// `showWritten` (when set) the path of a written file; a cancelled dialog calls neither.
 void exportCurrent(FileChooser &dialogs, const ConversationStore &conversations, const ChatMessages &shown,
-                   const std::optional<Provider> &selectedProvider, std::function<void(const QString &)> showFailure);
+                   const std::optional<Provider> &selectedProvider, std::function<void(const QString &)> showFailure,
+                   std::function<void(const QString &path)> showWritten = {});
 
 } // namespace CurrentExport

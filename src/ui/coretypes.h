@@ -10,6 +10,7 @@
 #include "engine/settingscontroller.h"
 #include "engine/sidebarcontroller.h"
 #include "engine/transcriptrowmodel.h"
+#include "engine/windowplacement.h"
 #include "export/filechooser.h"
 #include "model/conversationlistmodel.h"
 #include "model/conversationstore.h"
@@ -84,6 +85,13 @@ struct ScrollControllerForeign
     QML_FOREIGN(ScrollController)
     QML_NAMED_ELEMENT(ScrollController)
     QML_UNCREATABLE("owned by a window's ContentController")
+};
+
+struct WindowPlacementForeign
+{
+    Q_GADGET
+    QML_FOREIGN(WindowPlacement)
+    QML_NAMED_ELEMENT(WindowPlacement)
 };
 
 struct FileChooserForeign

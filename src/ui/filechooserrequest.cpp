@@ -1,5 +1,6 @@
 #include "filechooserrequest.h"
 
+#include <QFileInfo>
 #include <utility>
 
 FileChooserRequest::FileChooserRequest(bool saving, const FileChooser::Request &request, const QString &startFolder,
@@ -25,6 +26,16 @@ QString FileChooserRequest::filterText() const
 {
     //: A file dialog's type filter: the type's name and its file pattern.
     return tr("%1 (*.%2)").arg(m_request.type.label, m_request.type.suffix);
+}
+
+QString FileChooserRequest::replaceQuestion(const QUrl &file) const
+{
+    if (!m_saving || !file.isLocalFile())
+        return {};
+    const QFileInfo info(file.toLocalFile());
+    if (!info.exists())
+        return {};
+    return tr("“%1” already exists. Do you want to replace it?").arg(info.fileName());
 }
 
 void FileChooserRequest::start()

@@ -41,6 +41,8 @@ public:
 
     // Asks the dialog to open.
     void start();
+    // Saving over a file that exists: the dialog asks before replacing it. Empty otherwise.
+    Q_INVOKABLE QString replaceQuestion(const QUrl &file) const;
     // The dialog closed; an empty url means the user cancelled.
     Q_INVOKABLE void complete(const QUrl &file);
 

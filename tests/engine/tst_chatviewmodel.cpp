@@ -151,6 +151,8 @@ private slots:
     void singleDeltaWaitsForTheInterval();
     void failedTurns_data();
     void failedTurns();
+    void retryReplacesTheFailedAttempt();
+    void failedAttemptsAreNotSentAgain();
     void stopKeepsWhatArrived_data();
     void stopKeepsWhatArrived();
     void switchingMidStreamStoresThePartialReply();
@@ -394,6 +396,65 @@ void TestChatViewModel::failedTurns()
         expected.append({ChatRole::assistant, keptReply});
     compareMessages(e.chat.messages(), expected);
     compareMessages(Engine::stored(e.openID())->messages, expected);
+    // A message left without a reply can be sent again; a partial reply is an answer.
+    QCOMPARE(e.chat.canRetry(), keptReply.isEmpty());
+}
+
+// Retry sends the failed message again in place of the attempt; the error's whole body stays
+// available while it lasts.
+void TestChatViewModel::retryReplacesTheFailedAttempt()
+{
+    Engine e;
+    const QByteArray body = R"({"error":{"message":"Rate limited","type":"requests"}})";
+    e.server.setChatReply(ProviderWire::openAI, ServerReply::status(429, body));
+    e.send(QStringLiteral("Hi"));
+    QTRY_VERIFY(!e.chat.isStreaming());
+    QCOMPARE(e.chat.errorText(), QStringLiteral("Provider returned HTTP 429: Rate limited"));
+    QCOMPARE(e.chat.errorDetails(), QString::fromUtf8(body));
+    QVERIFY(e.chat.canRetry());
+
+    e.server.setChatReply(ProviderWire::openAI, ServerReply::sse(WireLines::openAI({"Hello"})));
+    QSignalSpy retryChanges(&e.chat, &ChatViewModel::canRetryChanged);
+    e.chat.retry(e.server.provider(ProviderWire::openAI));
+    QVERIFY(!e.chat.canRetry());
+    QCOMPARE(e.chat.errorText(), QString());
+    QCOMPARE(e.chat.errorDetails(), QString());
+    QTRY_VERIFY(!e.chat.isStreaming());
+
+    const QList<QPair<ChatRole, QString>> expected {{ChatRole::user, "Hi"}, {ChatRole::assistant, "Hello"}};
+    compareMessages(e.chat.messages(), expected);
+    compareMessages(Engine::stored(e.openID())->messages, expected);
+    QCOMPARE(e.server.requests().size(), 2);
+    QCOMPARE(e.sentMessages(1), (QList<QPair<QString, QString>> {{"user", "Hi"}}));
+    QVERIFY(!e.chat.canRetry());
+    QVERIFY(!retryChanges.isEmpty());
+
+    // Nothing to retry after a success.
+    e.chat.retry(e.server.provider(ProviderWire::openAI));
+    QCOMPARE(e.server.requests().size(), 2);
+}
+
+// Attempts that failed stay in the transcript but are not sent with the next message, so the
+// provider never gets user messages back to back that only failures put there.
+void TestChatViewModel::failedAttemptsAreNotSentAgain()
+{
+    Engine e;
+    e.server.setChatReply(ProviderWire::openAI, ServerReply::status(500, "down"));
+    for (const QString &text : {QStringLiteral("one"), QStringLiteral("two")}) {
+        e.send(text);
+        QTRY_VERIFY(!e.chat.isStreaming());
+        QVERIFY(e.chat.canRetry());
+    }
+    e.server.setChatReply(ProviderWire::openAI, ServerReply::sse(WireLines::openAI({"Hello"})));
+    e.send(QStringLiteral("three"));
+    QVERIFY(!e.chat.canRetry());
+    QTRY_VERIFY(!e.chat.isStreaming());
+
+    QCOMPARE(e.sentMessages(2), (QList<QPair<QString, QString>> {{"user", "three"}}));
+    compareMessages(
+        e.chat.messages(),
+        {{ChatRole::user, "one"}, {ChatRole::user, "two"}, {ChatRole::user, "three"}, {ChatRole::assistant, "Hello"}});
+    QCOMPARE(e.chat.errorDetails(), QString());
 }
 
 void TestChatViewModel::stopKeepsWhatArrived_data()

@@ -332,10 +332,11 @@ private slots:
         window.harness.seedProviders({first, second});
         window.open();
 
+        // The transcript's error is not the header's to clear.
         window.chat().setErrorText(QStringLiteral("old problem"));
         window.header().fetchModels();
         QVERIFY(window.header().fetchingModels());
-        QCOMPARE(window.chat().errorText(), QString());
+        QCOMPARE(window.chat().errorText(), QStringLiteral("old problem"));
         window.header().selectProviderAt(1);
 
         QTRY_VERIFY(!window.header().fetchingModels());
@@ -347,7 +348,8 @@ private slots:
         QVERIFY(window.harness.waitForKeychain());
     }
 
-    void aFailedFetchReportsInTheTranscriptAndChangesNothing()
+    // Beside the header, where the user pressed refresh; the transcript stays as it was.
+    void aFailedFetchReportsBesideTheHeaderAndChangesNothing()
     {
         ProviderServer server;
         server.setModelsReply(ServerReply::status(401, "{\"error\":\"bad key\"}"));
@@ -359,8 +361,23 @@ private slots:
 
         window.header().fetchModels();
         QTRY_VERIFY(!window.header().fetchingModels());
-        QVERIFY(window.chat().errorText().startsWith(QStringLiteral("Provider returned HTTP 401")));
+        QVERIFY(window.header().notice().startsWith(QStringLiteral("Provider returned HTTP 401")));
+        QVERIFY(window.header().noticeIsError());
+        QCOMPARE(window.chat().errorText(), QString());
         QCOMPARE(window.header().modelList(), (QStringList {QStringLiteral("kept")}));
+
+        // The next refresh starts without the old report; dismissing clears it as well.
+        server.setModelsReply(ServerReply::models({QStringLiteral("fresh")}).withDelay(50));
+        window.header().fetchModels();
+        QCOMPARE(window.header().notice(), QString());
+        QTRY_VERIFY(!window.header().fetchingModels());
+        QCOMPARE(window.header().notice(), QString());
+        server.setModelsReply(ServerReply::status(500, "down"));
+        window.header().fetchModels();
+        QTRY_VERIFY(!window.header().fetchingModels());
+        QVERIFY(!window.header().notice().isEmpty());
+        window.header().dismissNotice();
+        QCOMPARE(window.header().notice(), QString());
         QVERIFY(window.harness.waitForKeychain());
     }
 
@@ -380,11 +397,20 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().contains("## You\n\nwhere to?"));
+        QCOMPARE(window.header().notice(), QStringLiteral("Exported to out.md"));
+        QVERIFY(!window.header().noticeIsError());
         QCOMPARE(window.chat().errorText(), QString());
 
         window.harness.fileChooser().answer = StoreHarness::home().path() + QStringLiteral("/missing/dir/out.md");
         window.header().exportCurrent();
-        QVERIFY(window.chat().errorText().startsWith(QStringLiteral("Export failed: ")));
+        QVERIFY(window.header().notice().startsWith(QStringLiteral("Export failed: ")));
+        QVERIFY(window.header().noticeIsError());
+        QCOMPARE(window.chat().errorText(), QString());
+
+        // A cancelled dialog reports nothing.
+        window.harness.fileChooser().answer = std::nullopt;
+        window.header().exportCurrent();
+        QCOMPARE(window.header().notice(), QString());
     }
 
     // What the transcript shows (a reply still arriving included), under the selected provider.

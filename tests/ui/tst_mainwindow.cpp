@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QtTest>
 
 namespace {
@@ -82,6 +83,98 @@ private slots:
         WindowHarness::click(harness.item(QStringLiteral("bannerDismissButton")));
         QTRY_VERIFY(!banner->isVisible());
         QVERIFY(QDir(file).removeRecursively());
+    }
+
+    // Once, at start, with the path the unreadable history now has; the window starts empty.
+    void anUnreadableHistoryIsAnnouncedAtStart()
+    {
+        WindowHarness harness;
+        QVERIFY(TestHome::writeFile(StoreHarness::home().conversationsPath(), "[{\"id\": 1"));
+        QVERIFY(harness.start());
+        const QString kept = harness.conversations().movedAsidePath();
+        QVERIFY(QFile::exists(kept));
+        QQuickItem *notice = harness.item(QStringLiteral("historyNotice"));
+        QVERIFY(shown(notice));
+        QCOMPARE(notice->property("text").toString(),
+                 QStringLiteral("Your conversation history could not be read and was kept as %1.").arg(kept));
+        WindowHarness::click(WindowHarness::itemIn(notice, QStringLiteral("bannerDismissButton")));
+        QTRY_VERIFY(!shown(notice));
+    }
+
+    void theTitleNamesTheOpenConversation()
+    {
+        WindowHarness harness;
+        harness.seedConversations({StoreHarness::conversation(QStringLiteral("Trip plans"), 20),
+                                   StoreHarness::conversation(QStringLiteral("Taxes"), 10)});
+        QVERIFY(harness.start());
+        QCOMPARE(harness.mainWindow()->title(), QStringLiteral("Trip plans — Orvane"));
+        WindowHarness::click(harness.item(QStringLiteral("conversationRow1")));
+        QCOMPARE(harness.mainWindow()->title(), QStringLiteral("Taxes — Orvane"));
+        harness.conversations().rename(harness.conversations().selectedID().value(), QStringLiteral("Tax return"));
+        QCOMPARE(harness.mainWindow()->title(), QStringLiteral("Tax return — Orvane"));
+        harness.conversations().remove(harness.conversations().selectedID().value());
+        harness.conversations().remove(harness.conversations().conversations().first().id);
+        QCOMPARE(harness.mainWindow()->title(), QStringLiteral("Orvane"));
+    }
+
+    void theFileMenuShowsItsShortcuts()
+    {
+        WindowHarness harness;
+        QVERIFY(harness.start());
+        QObject *menu = harness.find(QStringLiteral("fileMenu"));
+        QVERIFY(menu);
+        QMetaObject::invokeMethod(menu, "open");
+        QTRY_VERIFY(menu->property("opened").toBool());
+        const QList<QPair<QString, QString>> entries {{QStringLiteral("newChatActionItem"), QStringLiteral("Ctrl+N")},
+                                                      {QStringLiteral("settingsActionItem"), QStringLiteral("Ctrl+,")},
+                                                      {QStringLiteral("quitActionItem"), QStringLiteral("Ctrl+Q")}};
+        for (const auto &[entry, shortcut] : entries) {
+            QQuickItem *item = harness.item(entry);
+            QVERIFY2(shown(item), qPrintable(entry));
+            QQuickItem *text = WindowHarness::itemIn(item, QStringLiteral("shortcutText"));
+            QVERIFY(shown(text));
+            QCOMPARE(text->property("text").toString(), shortcut);
+            QVERIFY(text->width() > 0);
+        }
+    }
+
+    void escapeAndCtrlWCloseTheSettingsWindow_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+W") << int(Qt::Key_W) << int(Qt::ControlModifier);
+    }
+
+    void escapeAndCtrlWCloseTheSettingsWindow()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        WindowHarness harness;
+        QVERIFY(harness.start());
+        QTest::keyClick(harness.mainWindow(), Qt::Key_Comma, Qt::ControlModifier);
+        QQuickWindow *settings = harness.settingsWindow();
+        QVERIFY(settings && QTest::qWaitForWindowActive(settings));
+        QTest::keyClick(settings, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(!settings->isVisible());
+    }
+
+    // Where the window was left, it opens again.
+    void theWindowOpensWhereItWasLeft()
+    {
+        WindowHarness harness;
+        QVERIFY(harness.start());
+        const QRect desktop = harness.mainWindow()->screen()->availableGeometry();
+        const QRect left(desktop.left() + 17, desktop.top() + 13, 770, 490);
+        QWindow *window = harness.mainWindow();
+        // The window hears of its new place from the window system, after geometry() knows it.
+        QSignalSpy moves(window, &QWindow::xChanged), movesDown(window, &QWindow::yChanged);
+        QSignalSpy widths(window, &QWindow::widthChanged), heights(window, &QWindow::heightChanged);
+        window->setGeometry(left);
+        QTRY_VERIFY(!moves.isEmpty() && !movesDown.isEmpty() && !widths.isEmpty() && !heights.isEmpty());
+        // The program again, over the same preferences.
+        QVERIFY(harness.start());
+        QCOMPARE(harness.mainWindow()->geometry(), left);
     }
 
     void newChatWithoutAProvider()
@@ -206,7 +299,42 @@ private slots:
         harness.fileChooser().answer = path;
         WindowHarness::click(exportButton);
         QVERIFY(QFile::exists(path));
+        // A short note with the file's name says it was written.
+        QQuickItem *notice = harness.item(QStringLiteral("headerNotice"));
+        QTRY_VERIFY(shown(notice));
+        QCOMPARE(notice->property("text").toString(), QStringLiteral("Exported to used.md"));
         QVERIFY(harness.waitForKeychain());
+    }
+
+    // A refresh that cannot connect says so right under the header, not below the last message.
+    void aFailedRefreshShowsBesideTheHeader()
+    {
+        WindowHarness harness;
+        harness.seedConversations(
+            {StoreHarness::conversation(QStringLiteral("long"), 10,
+                                        {ChatMessage::make(ChatRole::user, QStringLiteral("q")),
+                                         ChatMessage::make(ChatRole::assistant, QString(200, u'\n').prepend(u'a'))})});
+        harness.seedProviders({provider(QStringLiteral("refused"), QStringLiteral("m"), {})});
+        QVERIFY(harness.start());
+        QVERIFY(harness.waitForKeychain());
+
+        WindowHarness::click(harness.item(QStringLiteral("refreshModelsButton")));
+        QQuickItem *notice = harness.item(QStringLiteral("headerNotice"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(notice), 20000);
+        QVERIFY(!notice->property("text").toString().isEmpty());
+        QVERIFY(!shown(harness.item(QStringLiteral("errorRow"))));
+        // Once laid out, it sits right under the header.
+        QQuickItem *header = harness.item(QStringLiteral("headerView"));
+        const auto underTheHeader = [&] {
+            const QRectF noticeArea = notice->mapRectToScene(QRectF(0, 0, notice->width(), notice->height()));
+            const QRectF headerArea = header->mapRectToScene(QRectF(0, 0, header->width(), header->height()));
+            return noticeArea.height() > 0 && noticeArea.top() >= headerArea.bottom() - 1
+                && noticeArea.top() <= headerArea.bottom() + 2;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(underTheHeader(), 20000);
+
+        WindowHarness::click(WindowHarness::itemIn(notice, QStringLiteral("bannerDismissButton")));
+        QTRY_VERIFY(!shown(notice));
     }
 
     // The header's popover edits the open conversation's settings; what the provider would refuse

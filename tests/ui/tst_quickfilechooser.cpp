@@ -25,6 +25,18 @@ QQuickItem *itemWithText(QQuickItem *root, const QString &text)
     return nullptr;
 }
 
+QQuickItem *itemNamed(QQuickItem *root, const QString &name)
+{
+    if (root->isVisible() && root->objectName() == name)
+        return root;
+    const auto children = root->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = itemNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 QQuickWindow *openDialogWindow(QuickFileChooser &chooser)
 {
     QQuickWindow *found = nullptr;
@@ -93,6 +105,66 @@ private slots:
         QCOMPARE(answers, (QList<std::optional<QString>> {path}));
         window->close();
         QCOMPARE(answers.size(), 1);
+    }
+
+    // Saving over a file that exists asks first: Cancel goes back to the dialog, Replace answers.
+    void savingOverAFileAsksFirst()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QuickFileChooser chooser(&engine);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("chat.md"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        QList<std::optional<QString>> answers;
+        FileChooser::Request save {QStringLiteral("Export Transcript"),
+                                   QString(),
+                                   QStringLiteral("chat.md"),
+                                   {QStringLiteral("Markdown"), QStringLiteral("md")}};
+        chooser.chooseSaveFile(save, [&](const std::optional<QString> &chosen) { answers.append(chosen); });
+        QQuickWindow *window = openDialogWindow(chooser);
+        QVERIFY(window);
+        QObject *dialog = window->findChild<QObject *>(QStringLiteral("fileDialog"));
+        QVERIFY(dialog);
+        dialog->setProperty("currentFolder", QUrl::fromLocalFile(folder.path()));
+
+        // As the user does: pick the existing file in the list, then Save.
+        const auto pressSave = [&] {
+            QQuickItem *entry = nullptr;
+            if (!QTest::qWaitFor(
+                    [&] { return (entry = itemWithText(window->contentItem(), QStringLiteral("chat.md"))); }))
+                return false;
+            WindowHarness::click(entry);
+            QQuickItem *button = nullptr;
+            return QTest::qWaitFor([&] {
+                       button = itemWithText(window->contentItem(), QStringLiteral("Save"));
+                       return button && button->isEnabled();
+                   })
+                && (WindowHarness::click(button), true);
+        };
+        const auto confirmation = [&]() -> QQuickItem * {
+            QQuickItem *question = nullptr;
+            (void)QTest::qWaitFor([&] {
+                question = itemWithText(window->contentItem(),
+                                        QStringLiteral("“chat.md” already exists. Do you want to replace it?"));
+                return question != nullptr;
+            });
+            return question;
+        };
+
+        QVERIFY(pressSave());
+        QVERIFY(confirmation());
+        WindowHarness::click(itemNamed(window->contentItem(), QStringLiteral("keepButton")));
+        QVERIFY(answers.isEmpty());
+        QTRY_VERIFY(dialog->property("visible").toBool());
+
+        QVERIFY(pressSave());
+        QVERIFY(confirmation());
+        WindowHarness::click(itemNamed(window->contentItem(), QStringLiteral("replaceButton")));
+        QCOMPARE(answers, (QList<std::optional<QString>> {path}));
     }
 };
 

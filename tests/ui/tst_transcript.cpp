@@ -161,6 +161,32 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(w.distanceFromEnd() <= 1, waitLimit);
     }
 
+    // Stop takes Send's place in the same round button, so nothing beside it moves.
+    void sendAndStopAreOneButton()
+    {
+        TranscriptWindow w(ChatMessages {});
+        QVERIFY(w.isReady());
+        w.server().setChatReply(ProviderWire::openAI, ServerReply::sse({WireLines::openAIDelta("Hi"), ""}).thenHang());
+        QQuickItem *input = w.find(QStringLiteral("composerInput"));
+        input->forceActiveFocus();
+        w.type(QStringLiteral("Hello"));
+        QQuickItem *button = w.find(QStringLiteral("sendButton"));
+        QQuickItem *frame = w.find(QStringLiteral("composerFrame"));
+        QQuickTest::qWaitForPolish(w.window());
+        const QRectF buttonArea = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+        const QRectF frameArea = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+        QCOMPARE(button->width(), button->height());
+
+        w.click(button);
+        QTRY_VERIFY_WITH_TIMEOUT(w.chat().isStreaming(), waitLimit);
+        QCOMPARE(w.find(QStringLiteral("stopButton")), button);
+        QQuickTest::qWaitForPolish(w.window());
+        QCOMPARE(button->mapRectToScene(QRectF(0, 0, button->width(), button->height())), buttonArea);
+        QCOMPARE(frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height())), frameArea);
+        QCOMPARE(button->property("text").toString(), QStringLiteral("Stop"));
+        w.chat().stop();
+    }
+
     void stopKeepsWhatArrived()
     {
         TranscriptWindow w(ChatMessages {});
@@ -229,22 +255,43 @@ private slots:
         w.chat().stop();
     }
 
-    void failureShowsTheErrorRow()
+    void failureShowsTheErrorRowWithDetailsAndRetry()
     {
         TranscriptWindow w(ChatMessages {});
         QVERIFY(w.isReady());
-        w.server().setChatReply(ProviderWire::openAI, ServerReply::status(401, R"({"error":{"message":"bad key"}})"));
+        const QString body = QStringLiteral(R"({"error":{"message":"bad key","type":"auth"}})");
+        w.server().setChatReply(ProviderWire::openAI, ServerReply::status(401, body.toUtf8()));
 
         send(w, QStringLiteral("Hello"));
         QTRY_VERIFY_WITH_TIMEOUT(!w.chat().isStreaming(), waitLimit);
         QQuickItem *error = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((error = w.find(QStringLiteral("errorRow"))), waitLimit);
-        QVERIFY(error->property("text").toString().startsWith(QStringLiteral("Provider returned HTTP ")));
+        QTRY_VERIFY_WITH_TIMEOUT((error = w.find(QStringLiteral("errorText"))), waitLimit);
+        QCOMPARE(error->property("text").toString(), QStringLiteral("Provider returned HTTP 401: bad key"));
+        QCOMPARE(error->property("textFormat").toInt(), int(Qt::PlainText));
         const QColor colour = error->property("color").value<QColor>();
         QVERIFY(colour.red() > 150 && colour.green() < 120 && colour.blue() < 120);
         // The empty reply is gone; the user's message stays, above the error.
         QCOMPARE(w.chat().messageModel()->rowCount(), 1);
         QVERIFY(w.bubble(0)->y() + w.bubble(0)->height() <= error->mapToItem(w.bubble(0)->parentItem(), {}).y());
+
+        // Details discloses the whole body as plain text.
+        QVERIFY(!w.find(QStringLiteral("errorDetails")));
+        w.click(w.find(QStringLiteral("errorDetailsButton")));
+        QQuickItem *details = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((details = w.find(QStringLiteral("errorDetails"))), waitLimit);
+        QCOMPARE(details->property("text").toString(), body);
+        QCOMPARE(details->property("textFormat").toInt(), int(Qt::PlainText));
+
+        // Retry sends the message again in place of the failed attempt.
+        w.server().setChatReply(ProviderWire::openAI, ServerReply::sse(WireLines::openAI({"Welcome"})));
+        w.click(w.find(QStringLiteral("retryButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.find(QStringLiteral("errorRow")), waitLimit);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.chat().isStreaming(), waitLimit);
+        QCOMPARE(w.chat().messageModel()->rowCount(), 2);
+        QCOMPARE(w.chat().messages().at(0).content, QStringLiteral("Hello"));
+        QCOMPARE(w.chat().messages().at(1).content, QStringLiteral("Welcome"));
+        QCOMPARE(w.server().requests().size(), 2);
+        QVERIFY(!w.find(QStringLiteral("retryButton")));
     }
 
     void copyButtonsPutTheMarkdownOnTheClipboard_data()

@@ -83,6 +83,11 @@ QQuickItem *WindowHarness::item(const QString &name, QQuickWindow *window) const
     return qobject_cast<QQuickItem *>(find(name, window));
 }
 
+QQuickItem *WindowHarness::itemIn(QQuickItem *root, const QString &name)
+{
+    return qobject_cast<QQuickItem *>(findIn(root, name));
+}
+
 void WindowHarness::click(QQuickItem *item, Qt::MouseButton button)
 {
     // A popup that just opened may not have placed its items yet.

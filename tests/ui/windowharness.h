@@ -25,6 +25,8 @@ public:
     // including those inside open popups and menus.
     QObject *find(const QString &name, QQuickWindow *window = nullptr) const;
     QQuickItem *item(const QString &name, QQuickWindow *window = nullptr) const;
+    // The first item with this objectName under `root` (root included).
+    static QQuickItem *itemIn(QQuickItem *root, const QString &name);
     template <typename T> T *controller(const QString &name, QQuickWindow *window = nullptr) const
     {
         return qobject_cast<T *>(find(name, window));

@@ -3,12 +3,14 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Controls.impl
 
-// A warning strip across a window, hidden while it has no text. The text is shown as it is,
-// never as markup: it holds file names and the system's messages.
+// A strip across a window, hidden while it has no text: a warning, or (warning false) a plain
+// note. The text is shown as it is, never as markup: it holds file names and the system's
+// messages.
 Pane {
     id: banner
 
     property string text
+    property bool warning: true
 
     signal dismissed()
 
@@ -23,6 +25,7 @@ Pane {
         spacing: 8
 
         IconImage {
+            visible: banner.warning
             source: Qt.resolvedUrl("icons/warning.svg")
             name: "dialog-warning"
             sourceSize.width: 16

@@ -4,9 +4,9 @@ import QtQuick.Layouts
 import Orvane.Ui
 
 // Where the next message is typed: a field that grows from one to six lines (longer text scrolls
-// inside it), Return sends and Shift+Return breaks the line; beside it Send, or Stop while a
-// reply streams. Sending is the window's send action; blank input and a running stream are for
-// it to judge, so Return always calls it.
+// inside it), Return sends and Shift+Return breaks the line; beside it one round button, Send,
+// or Stop while a reply streams. Sending is the window's send action; blank input and a running
+// stream are for it to judge, so Return always calls it.
 Pane {
     id: composer
     objectName: "composerView"
@@ -68,42 +68,32 @@ Pane {
             }
         }
 
-        Button {
-            objectName: "stopButton"
-            Layout.alignment: Qt.AlignBottom
-            visible: composer.chat.isStreaming
-            display: AbstractButton.IconOnly
-            text: qsTr("Stop")
-            icon.source: "icons/stop.svg"
-            icon.width: 14
-            icon.height: 14
-            icon.color: palette.buttonText
-            Accessible.name: text
-            ToolTip.text: text
-            ToolTip.visible: hovered || visualFocus
-            ToolTip.delay: 600
-            onClicked: composer.chat.stop()
-        }
+        // Send, and Stop while a reply streams: one round button that keeps its size, so the
+        // field beside it stays where it is.
+        RoundButton {
+            id: sendStop
+            objectName: composer.chat.isStreaming ? "stopButton" : "sendButton"
 
-        ToolButton {
-            objectName: "sendButton"
+            readonly property bool stops: composer.chat.isStreaming
+
             Layout.alignment: Qt.AlignBottom
-            visible: !composer.chat.isStreaming
-            enabled: composer.controller.canSend
-            flat: true
-            padding: 2
+            Layout.preferredWidth: 34
+            Layout.preferredHeight: 34
+            padding: 0
+            enabled: stops || composer.controller.canSend
             display: AbstractButton.IconOnly
-            text: qsTr("Send")
-            icon.source: "icons/send.svg"
-            icon.width: 26
-            icon.height: 26
-            icon.color: palette.highlight
+            text: stops ? qsTr("Stop") : qsTr("Send")
+            icon.source: stops ? "icons/stop.svg" : "icons/send.svg"
+            icon.width: stops ? 14 : 26
+            icon.height: stops ? 14 : 26
+            icon.color: stops ? palette.buttonText : palette.highlight
             opacity: enabled ? 1 : 0.35
+            flat: !stops
             Accessible.name: text
             ToolTip.text: text
             ToolTip.visible: hovered || visualFocus
             ToolTip.delay: 600
-            onClicked: composer.controller.send()
+            onClicked: stops ? composer.chat.stop() : composer.controller.send()
         }
     }
 

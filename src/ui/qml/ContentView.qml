@@ -13,6 +13,8 @@ Item {
     required property ConversationStore chats
     required property FileChooser fileChooser
 
+    readonly property string windowTitle: controller.windowTitle
+
     signal openSettings()
 
     function newChat() {
@@ -39,8 +41,19 @@ Item {
         onDismissed: controller.dismissSaveProblem()
     }
 
-    SplitView {
+    Banner {
+        id: historyBanner
+        objectName: "historyNotice"
         anchors.top: saveProblemBanner.visible ? saveProblemBanner.bottom : parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        text: controller.historyNotice
+        onDismissed: controller.dismissHistoryNotice()
+    }
+
+    SplitView {
+        anchors.top: historyBanner.visible ? historyBanner.bottom
+                                           : saveProblemBanner.visible ? saveProblemBanner.bottom : parent.top
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -76,6 +89,14 @@ Item {
                     store: view.store
                     onOpenSettings: view.openSettings()
                 }
+                // What the header's refresh or export reported, where the user acted.
+                Banner {
+                    objectName: "headerNotice"
+                    Layout.fillWidth: true
+                    text: controller.header.notice
+                    warning: controller.header.noticeIsError
+                    onDismissed: controller.header.dismissNotice()
+                }
                 Divider {}
                 TranscriptView {
                     Layout.fillWidth: true
@@ -83,6 +104,7 @@ Item {
                     chat: controller.chat
                     scroll: controller.scroll
                     providers: view.store
+                    onRetryRequested: controller.retry()
                 }
                 Divider {}
                 ComposerView {

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Dialogs
 import Orvane.Ui
 
@@ -45,9 +46,57 @@ PlatformWindow {
         currentFolder: host.request.startFolder
         defaultSuffix: host.request.saving ? host.request.suffix : ""
         nameFilters: [host.request.filterText]
+        // Asked below, the same way whichever dialog the desktop provides. Qt 6.4's qmllint
+        // knows neither the options nor the button roles below; they resolve at run time.
+        options: FileDialog.DontConfirmOverwrite // qmllint disable
 
-        onAccepted: host.request.complete(selectedFile)
+        onAccepted: {
+            const question = host.request.replaceQuestion(selectedFile)
+            if (question.length === 0) {
+                host.request.complete(selectedFile)
+                return
+            }
+            replaceConfirm.question = question
+            replaceConfirm.file = selectedFile
+            replaceConfirm.open()
+        }
         onRejected: host.request.complete("")
+    }
+
+    // Saving over an existing file asks first; No goes back to the file dialog.
+    Dialog {
+        id: replaceConfirm
+        objectName: "replaceConfirm"
+
+        property string question
+        property url file
+
+        anchors.centerIn: parent
+        modal: true
+        title: qsTr("Replace File")
+        closePolicy: Popup.CloseOnEscape
+
+        contentItem: Label {
+            objectName: "replaceQuestion"
+            text: replaceConfirm.question
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "replaceButton"
+                text: qsTr("Replace")
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
+            }
+            Button {
+                objectName: "keepButton"
+                text: qsTr("Cancel")
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable
+            }
+        }
+
+        onAccepted: host.request.complete(file)
+        onRejected: dialog.open()
     }
 
     // Closing the window counts as cancelling.

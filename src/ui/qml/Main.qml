@@ -21,7 +21,35 @@ PlatformWindow {
     minimumWidth: 760
     minimumHeight: 480
     visible: true
-    title: qsTr("Orvane")
+    title: content.windowTitle
+
+    // Opens where it was left; remembered as it moves or is resized.
+    WindowPlacement {
+        id: placement
+        name: "main"
+
+        property bool ready: false
+
+        function keep() {
+            if (ready)
+                remember(Qt.rect(root.x, root.y, root.width, root.height))
+        }
+    }
+    Component.onCompleted: {
+        const desktop = Qt.rect(Screen.virtualX, Screen.virtualY,
+                                Screen.desktopAvailableWidth, Screen.desktopAvailableHeight)
+        const geometry = placement.restored(Qt.rect(x, y, width, height), Qt.size(minimumWidth, minimumHeight),
+                                            desktop)
+        x = geometry.x
+        y = geometry.y
+        width = geometry.width
+        height = geometry.height
+        placement.ready = true
+    }
+    onXChanged: placement.keep()
+    onYChanged: placement.keep()
+    onWidthChanged: placement.keep()
+    onHeightChanged: placement.keep()
 
     // Desktops that bind a preferences key of their own get it as well.
     Shortcut {
@@ -38,7 +66,9 @@ PlatformWindow {
             Layout.fillWidth: true
 
             Menu {
+                objectName: "fileMenu"
                 title: qsTr("&File")
+                delegate: ShortcutMenuItem {}
 
                 Action {
                     objectName: "newChatAction"
@@ -55,8 +85,10 @@ PlatformWindow {
                 }
                 MenuSeparator {}
                 Action {
+                    objectName: "quitAction"
                     text: qsTr("Quit")
-                    shortcut: StandardKey.Quit // qmllint disable unqualified
+                    // Not every key scheme binds StandardKey.Quit; desktops here quit with Ctrl+Q.
+                    shortcut: "Ctrl+Q"
                     onTriggered: Qt.quit()
                 }
             }

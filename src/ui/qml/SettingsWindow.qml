@@ -28,6 +28,12 @@ PlatformWindow {
         settingsView.onShown()
     }
 
+    // Closed like a dialog. A popup that is open takes Escape first.
+    Shortcut {
+        sequences: ["Escape", "Ctrl+W"]
+        onActivated: window.close()
+    }
+
     SettingsView {
         id: settingsView
         anchors.fill: parent

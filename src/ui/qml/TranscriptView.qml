@@ -16,6 +16,9 @@ Item {
     required property ScrollController scroll
     required property ProviderStore providers
 
+    // The error row's Retry was pressed.
+    signal retryRequested()
+
     ListView {
         id: list
         objectName: "transcriptList"
@@ -49,17 +52,10 @@ Item {
             topPadding: ListView.view.count > 0 ? 12 : 0
             spacing: 12
 
-            Label {
-                objectName: "errorRow"
+            ErrorRow {
                 width: parent.width
-                leftPadding: 12
-                rightPadding: 12
-                visible: transcript.chat.errorText.length > 0 // qmllint disable unqualified
-                text: transcript.chat.errorText // qmllint disable unqualified
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font: TranscriptFonts.callout
-                color: TranscriptColors.error(palette.window)
+                chat: transcript.chat // qmllint disable unqualified
+                onRetryRequested: transcript.retryRequested() // qmllint disable unqualified
             }
             Item {
                 objectName: "bottomAnchor"

@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvane.Ui
+
+// The transcript's last error in red, with Retry when the failed message can be sent again and
+// a Details disclosure holding everything the provider sent. All of it is plain text.
+ColumnLayout {
+    id: row
+    objectName: "errorRow"
+
+    required property ChatViewModel chat
+
+    signal retryRequested()
+
+    property bool detailsShown: false
+
+    visible: chat.errorText.length > 0
+    spacing: 6
+    onVisibleChanged: detailsShown = false
+
+    Label {
+        objectName: "errorText"
+        Layout.fillWidth: true
+        Layout.leftMargin: 12
+        Layout.rightMargin: 12
+        text: row.chat.errorText
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font: TranscriptFonts.callout
+        color: TranscriptColors.error(palette.window)
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
+    }
+
+    RowLayout {
+        Layout.leftMargin: 12
+        Layout.rightMargin: 12
+        spacing: 8
+        visible: row.chat.canRetry || row.chat.errorDetails.length > 0
+
+        Button {
+            objectName: "retryButton"
+            visible: row.chat.canRetry
+            text: qsTr("Retry")
+            onClicked: row.retryRequested()
+        }
+        Button {
+            objectName: "errorDetailsButton"
+            visible: row.chat.errorDetails.length > 0
+            flat: true
+            checkable: true
+            checked: row.detailsShown
+            text: row.detailsShown ? qsTr("Hide Details") : qsTr("Details")
+            onToggled: row.detailsShown = checked
+        }
+    }
+
+    TextArea {
+        objectName: "errorDetails"
+        Layout.fillWidth: true
+        Layout.leftMargin: 12
+        Layout.rightMargin: 12
+        visible: row.detailsShown && row.chat.errorDetails.length > 0
+        text: row.chat.errorDetails
+        textFormat: TextEdit.PlainText
+        readOnly: true
+        selectByMouse: true
+        wrapMode: TextEdit.Wrap
+        font: TranscriptFonts.code
+        Accessible.name: qsTr("Error details")
+    }
+}
