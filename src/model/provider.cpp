@@ -42,7 +42,7 @@ bool Provider::isSendableKey(const QString &key)
 
 QJsonObject Provider::toJson() const
 {
-    return {
+    QJsonObject object {
         {QStringLiteral("id"), JsonRead::uuidString(id)},
         {QStringLiteral("name"), name},
         {QStringLiteral("wire"), Wire::rawValue(wire)},
@@ -51,6 +51,15 @@ QJsonObject Provider::toJson() const
         {QStringLiteral("cachedModels"), QJsonArray::fromStringList(cachedModels)},
         {QStringLiteral("apiKey"), apiKey},
     };
+    if (!conversationDefaults.isEmpty()) {
+        QJsonObject defaults;
+        if (!conversationDefaults.systemPrompt.isEmpty())
+            defaults.insert(QStringLiteral("systemPrompt"), conversationDefaults.systemPrompt);
+        if (!conversationDefaults.parameters.isEmpty())
+            defaults.insert(QStringLiteral("parameters"), conversationDefaults.parameters.toJson());
+        object.insert(QStringLiteral("conversationDefaults"), defaults);
+    }
+    return object;
 }
 
 std::optional<Provider> Provider::fromJson(const QJsonValue &value, const QString &path, QString *error)
@@ -69,6 +78,20 @@ std::optional<Provider> Provider::fromJson(const QJsonValue &value, const QStrin
             provider.wire = *parsed;
         else
             read.fail(QStringLiteral("wire"), QStringLiteral("\"%1\" is not a wire").arg(wire));
+    }
+    if (const auto defaults = read.optionalValue(QStringLiteral("conversationDefaults")); defaults && read.ok()) {
+        const QString defaultsPath = read.pathOf(QStringLiteral("conversationDefaults"));
+        JsonRead inner(*defaults, defaultsPath, error);
+        provider.conversationDefaults.systemPrompt = inner.optionalString(QStringLiteral("systemPrompt"));
+        if (const auto parameters = inner.optionalValue(QStringLiteral("parameters")); parameters && inner.ok()) {
+            const auto decoded
+                = ConversationParameters::fromJson(*parameters, inner.pathOf(QStringLiteral("parameters")), error);
+            if (!decoded)
+                return std::nullopt;
+            provider.conversationDefaults.parameters = *decoded;
+        }
+        if (!inner.ok())
+            return std::nullopt;
     }
     if (!read.ok())
         return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conversationsettings.h"
 #include "providerwire.h"
 
 #include <QJsonObject>
@@ -19,6 +20,8 @@ struct Provider
     QString model;
     QStringList cachedModels;
     QString apiKey;
+    // The system prompt and parameters a new conversation with this provider starts with.
+    ConversationSettings conversationDefaults {};
 
     bool operator==(const Provider &) const = default;
 
@@ -30,6 +33,8 @@ struct Provider
     // field. Every place a key comes in refuses one that is not; white space is left as it is.
     static bool isSendableKey(const QString &key);
 
+    // "conversationDefaults" ({"systemPrompt", "parameters"}, each as a conversation writes it) is
+    // written only when set; the other keys always.
     QJsonObject toJson() const;
     static std::optional<Provider> fromJson(const QJsonValue &value, const QString &path, QString *error);
 };
