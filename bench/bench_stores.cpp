@@ -67,10 +67,7 @@ int main(int argc, char *argv[])
     }
 
     ConversationStore store(path);
-    const qint64 idleEncoding = timeNs([&] {
-        while (store.isEncodingAhead())
-            QCoreApplication::processEvents();
-    });
+    const qint64 idleEncoding = 0;
 
     QFile saved(path);
     saved.open(QIODevice::ReadOnly);

@@ -60,7 +60,9 @@ int run(int argc, char *argv[], const WindowLoaded &mainWindowLoaded)
 
     // The one pair of stores of the process, shared by every window.
     ProviderStore providers;
-    ConversationStore conversations;
+    // The history is read on the store's writer thread, so the window does not wait for it.
+    ConversationStore conversations(ConversationStore::defaultFilePath(), StoreAccess::readWrite,
+                                    ConversationStore::Loading::inBackground);
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

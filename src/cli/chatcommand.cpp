@@ -33,10 +33,8 @@ std::variant<Conversation, int> storedConversation(const QString &program, const
         return ExitStatus::failed;
     }
     const std::optional<QUuid> id = JsonRead::parseUuid(idText.toUpper());
-    for (const Conversation &conversation : store.conversations()) {
-        if (id && conversation.id == *id)
-            return conversation;
-    }
+    if (const auto conversation = id ? store.conversation(*id) : std::nullopt)
+        return *conversation;
     return Console::usageError(
         program,
         QCoreApplication::translate("ChatCommand",

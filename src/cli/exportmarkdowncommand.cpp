@@ -22,10 +22,8 @@ std::optional<Conversation> storedConversation(const QUuid &id, QString *problem
                        .arg(store.filePath(), store.loadProblem());
         return std::nullopt;
     }
-    for (const Conversation &conversation : store.conversations()) {
-        if (conversation.id == id)
-            return conversation;
-    }
+    if (auto conversation = store.conversation(id))
+        return conversation;
     *problem = QCoreApplication::translate("ExportMarkdownCommand", "No conversation with the id %1.")
                    .arg(JsonRead::uuidString(id));
     return std::nullopt;

@@ -47,11 +47,7 @@ std::optional<QString> StoredTurn::storeBack(bool failed)
     if (!store.loadProblem().isEmpty())
         return store.loadProblem();
     // The file as it is now: the window may have changed the conversation meanwhile.
-    std::optional<Conversation> current;
-    for (const Conversation &conversation : store.conversations()) {
-        if (conversation.id == m_conversationID)
-            current = conversation;
-    }
+    const std::optional<Conversation> current = store.conversation(m_conversationID);
     if (!current)
         return QCoreApplication::translate("StoredTurn", "the conversation %1 was deleted while the reply came")
             .arg(JsonRead::uuidString(m_conversationID));
@@ -65,6 +61,7 @@ std::optional<QString> StoredTurn::storeBack(bool failed)
         store.setSettings(m_conversationID, settings);
     }
     store.updateMessages(m_conversationID, messages);
+    store.flush();
     if (!store.saveProblem().isEmpty())
         return store.saveProblem();
     return std::nullopt;

@@ -332,10 +332,8 @@ std::optional<QUuid> ChatViewModel::forkFrom(const QUuid &messageId)
     if (!m_store || !m_conversationID || row < 0)
         return std::nullopt;
     std::optional<QUuid> providerID;
-    for (const Conversation &conversation : m_store->conversations()) {
-        if (conversation.id == *m_conversationID)
-            providerID = conversation.providerID;
-    }
+    if (const auto conversation = m_store->conversation(*m_conversationID))
+        providerID = conversation->providerID;
     Conversation fork = Conversation::make(providerID, Timestamp::now());
     fork.messages = MessageVersions::plainCopy(messages(), row);
     fork.title = Conversation::derivedTitle(fork.messages).value_or(Conversation::newChatTitle);
@@ -473,10 +471,8 @@ ConversationSettings ChatViewModel::openSettings() const
 {
     if (!m_store || !m_conversationID)
         return {};
-    for (const Conversation &conversation : m_store->conversations()) {
-        if (conversation.id == *m_conversationID)
-            return conversation.settings();
-    }
+    if (const auto conversation = m_store->conversation(*m_conversationID))
+        return conversation->settings();
     return {};
 }
 

@@ -37,10 +37,8 @@ std::optional<ConversationSettings> ConversationSettingsController::stored() con
     const std::optional<QUuid> id = m_chat->conversationID();
     if (!m_chats || !id)
         return std::nullopt;
-    for (const Conversation &conversation : m_chats->conversations()) {
-        if (conversation.id == *id)
-            return conversation.settings();
-    }
+    if (const auto conversation = m_chats->conversation(*id))
+        return conversation->settings();
     return std::nullopt;
 }
 

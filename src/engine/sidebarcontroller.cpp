@@ -28,9 +28,9 @@ int SidebarController::selectedRow() const
 
 std::optional<QUuid> SidebarController::idAt(int row) const
 {
-    if (!m_chats || row < 0 || row >= m_chats->conversations().size())
+    if (!m_chats || row < 0 || row >= m_chats->model()->rowCount())
         return std::nullopt;
-    return m_chats->conversations().at(row).id;
+    return m_chats->model()->entries().at(row).summary.id;
 }
 
 void SidebarController::select(int row)
@@ -41,10 +41,10 @@ void SidebarController::select(int row)
 
 void SidebarController::selectAdjacent(int step)
 {
-    if (!m_chats || m_chats->conversations().isEmpty())
+    if (!m_chats || m_chats->model()->rowCount() == 0)
         return;
     const int current = selectedRow();
-    const int last = int(m_chats->conversations().size()) - 1;
+    const int last = m_chats->model()->rowCount() - 1;
     const int row = current < 0 ? 0 : std::clamp(current + step, 0, last);
     select(row);
 }
@@ -60,7 +60,7 @@ void SidebarController::beginRename(int row)
     const auto id = idAt(row);
     if (!id)
         return;
-    setRenameText(m_chats->conversations().at(row).title);
+    setRenameText(m_chats->model()->entries().at(row).summary.title);
     setRenameTarget(id);
 }
 

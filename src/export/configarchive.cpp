@@ -98,6 +98,8 @@ ConfigArchive::Outcome ConfigArchive::readAndMerge(const QString &path, Provider
         return failed(prefix, problem);
     providers.merge(payload->providers);
     conversations.merge(payload->conversations);
+    // Whether the merge reached the file is known once the writer is done with it.
+    conversations.flush();
     // The merged records stay in memory, as after any failed save, but the file does not hold them.
     QStringList unsaved;
     if (const QString problem = providers.saveProblem(); !problem.isEmpty())

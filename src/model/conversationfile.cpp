@@ -90,6 +90,12 @@ void ConversationFile::keepUnreadable(RegularFile::Read::Outcome outcome, const 
     }
 }
 
+QString ConversationFile::refusal()
+{
+    return QCoreApplication::translate("ConversationFile",
+                                       "what is in its place is not a conversations file we may replace");
+}
+
 bool ConversationFile::mayReplace()
 {
     if (RegularFile::notRegular(m_path))
@@ -144,8 +150,7 @@ bool ConversationFile::save(const Conversations &conversations)
 {
     if (!mayReplace()) {
         qCWarning(lcStores) << "Not saving the conversations: what is at" << m_path << "is not ours to replace";
-        m_saveProblem = QCoreApplication::translate("ConversationFile",
-                                                    "what is in its place is not a conversations file we may replace");
+        m_saveProblem = refusal();
         return false;
     }
     const QByteArray bytes = arrayOf(conversations);

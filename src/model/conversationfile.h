@@ -50,6 +50,13 @@ public:
 
     static void sortNewestFirst(Conversations &conversations);
 
+    // Keeps what could not be read out of the way of the next save; sets loadProblem().
+    void keepUnreadable(RegularFile::Read::Outcome outcome, const QString &problem);
+    // Whether what is at the path may be replaced (see the class comment).
+    bool mayReplace();
+    // Why a save was refused by mayReplace(), for the user.
+    static QString refusal();
+
 private:
     struct Encoded
     {
@@ -59,9 +66,6 @@ private:
 
     static void releaseFreedMemory();
     static std::optional<Conversations> decoded(const RegularFile::Read &file, QString *problem);
-    // Keeps what could not be read out of the way of the next save; sets m_loadProblem.
-    void keepUnreadable(RegularFile::Read::Outcome outcome, const QString &problem);
-    bool mayReplace();
     // The whole file's content; keeps the encoded form of exactly these conversations.
     QByteArray arrayOf(const Conversations &conversations);
     bool isEncoded(const Conversation &conversation) const;

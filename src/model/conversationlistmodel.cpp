@@ -11,14 +11,14 @@ ConversationListModel::ConversationListModel(QObject *parent)
 
 int ConversationListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_conversations.size());
+    return parent.isValid() ? 0 : int(m_entries.size());
 }
 
 QVariant ConversationListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Conversation &conversation = m_conversations.at(index.row());
+    const ConversationSummary &conversation = m_entries.at(index.row()).summary;
     switch (role) {
     case IdRole:
         return JsonRead::uuidString(conversation.id);
@@ -30,7 +30,7 @@ QVariant ConversationListModel::data(const QModelIndex &index, int role) const
     case UpdatedTextRole:
         return updatedText(conversation.updatedAt.toDateTime());
     case MessageCountRole:
-        return int(conversation.messages.size());
+        return int(conversation.messageCount);
     default:
         return {};
     }
@@ -49,30 +49,30 @@ QHash<int, QByteArray> ConversationListModel::roleNames() const
 
 int ConversationListModel::indexOf(const QUuid &id) const
 {
-    for (int row = 0; row < m_conversations.size(); ++row) {
-        if (m_conversations.at(row).id == id)
+    for (int row = 0; row < m_entries.size(); ++row) {
+        if (m_entries.at(row).summary.id == id)
             return row;
     }
     return -1;
 }
 
-void ConversationListModel::resetTo(Conversations conversations)
+void ConversationListModel::resetTo(HistoryEntries entries)
 {
     beginResetModel();
-    m_conversations = std::move(conversations);
+    m_entries = std::move(entries);
     endResetModel();
 }
 
-void ConversationListModel::prepend(const Conversation &conversation)
+void ConversationListModel::prepend(const HistoryEntry &entry)
 {
     beginInsertRows({}, 0, 0);
-    m_conversations.prepend(conversation);
+    m_entries.prepend(entry);
     endInsertRows();
 }
 
-void ConversationListModel::replace(int row, const Conversation &conversation)
+void ConversationListModel::replace(int row, const HistoryEntry &entry)
 {
-    m_conversations[row] = conversation;
+    m_entries[row] = entry;
     const QModelIndex changed = index(row);
     emit dataChanged(changed, changed);
 }
@@ -82,14 +82,14 @@ void ConversationListModel::moveToFront(int row)
     if (row == 0)
         return;
     beginMoveRows({}, row, row, {}, 0);
-    m_conversations.move(row, 0);
+    m_entries.move(row, 0);
     endMoveRows();
 }
 
 void ConversationListModel::removeAt(int row)
 {
     beginRemoveRows({}, row, row);
-    m_conversations.removeAt(row);
+    m_entries.removeAt(row);
     endRemoveRows();
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "conversation.h"
+#include "historyentry.h"
 
 #include <QAbstractListModel>
 
-// The conversations in sidebar order, as a list model. The store changes it only through the
-// row operations below, so views get one row signal per change instead of a reset.
+// The conversations in sidebar order, as a list model over the store's entries (summaries, no
+// messages). The store changes it only through the row operations below, so views get one row
+// signal per change instead of a reset; entry() changes what views do not show.
 class ConversationListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -26,18 +27,20 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const Conversations &conversations() const { return m_conversations; }
+    const HistoryEntries &entries() const { return m_entries; }
     // Row of the first conversation with this id, or -1.
     int indexOf(const QUuid &id) const;
 
-    void resetTo(Conversations conversations);
-    void prepend(const Conversation &conversation);
-    void replace(int row, const Conversation &conversation);
+    void resetTo(HistoryEntries entries);
+    void prepend(const HistoryEntry &entry);
+    void replace(int row, const HistoryEntry &entry);
+    // For what no role shows (where the bytes are): no signal.
+    HistoryEntry &entry(int row) { return m_entries[row]; }
     void moveToFront(int row);
     void removeAt(int row);
 
     static QString updatedText(const QDateTime &moment);
 
 private:
-    Conversations m_conversations;
+    HistoryEntries m_entries;
 };

@@ -1,11 +1,37 @@
 #include "conversationstore.h"
 
+#include "conversationcodec.h"
+#include "historyfile.h"
+#include "historymerge.h"
+#include "historyscan.h"
+#include "historywriter.h"
 #include "jsonread.h"
+#include "modellogging.h"
 #include "text/texttrim.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QJsonDocument>
 #include <QStandardPaths>
+
+namespace {
+
+std::optional<Conversation> decoded(const HistoryEntry &entry)
+{
+    const auto bytes = entry.bytes();
+    if (!bytes)
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes);
+    if (!document.isObject())
+        return std::nullopt;
+    return Conversation::fromJson(document.object(), QString(), nullptr);
+}
+
+// The open conversation and a few before it; each shares its data with whoever holds it.
+constexpr qsizetype decodedKept = 4;
+
+} // namespace
 
 ConversationStore::ConversationStore(QObject *parent)
     : ConversationStore(defaultFilePath(), parent)
@@ -20,31 +46,36 @@ ConversationStore::ConversationStore(StoreAccess access, QObject *parent)
 { }
 
 ConversationStore::ConversationStore(const QString &filePath, StoreAccess access, QObject *parent)
+    : ConversationStore(filePath, access, Loading::whole, parent)
+{ }
+
+ConversationStore::ConversationStore(const QString &filePath, StoreAccess access, Loading loading, QObject *parent)
     : QObject(parent)
+    , m_path(filePath)
     , m_access(access)
-    , m_file(filePath)
     , m_model(new ConversationListModel(this))
 {
-    if (m_access == StoreAccess::readOnly)
-        m_model->resetTo(m_file.read(&m_loadProblem).value_or(Conversations()));
-    else
-        m_model->resetTo(m_file.load());
-    if (!conversations().isEmpty())
-        m_selectedID = conversations().first().id;
-    // Encoding a large history takes a while; doing it in small steps once the event loop runs
-    // keeps both the start and the first save quick.
-    m_encodeAhead.setSingleShot(true);
-    m_encodeAhead.setInterval(0);
-    connect(&m_encodeAhead, &QTimer::timeout, this, &ConversationStore::encodeAhead);
-    if (!conversations().isEmpty() && m_access == StoreAccess::readWrite)
-        m_encodeAhead.start();
+    if (m_access == StoreAccess::readOnly) {
+        HistoryFile file(m_path);
+        applyLoad(file.read(&m_loadProblem).value_or(HistoryEntries()));
+        return;
+    }
+    m_writer = std::make_unique<HistoryWriter>(
+        m_path, [this] { QMetaObject::invokeMethod(this, &ConversationStore::takeOutcomes, Qt::QueuedConnection); });
+    m_writer->submit({HistoryWriter::Kind::load, 0, {}, {}});
+    if (loading == Loading::whole) {
+        m_writer->waitUntilIdle();
+        takeOutcomes();
+    }
+    watch();
 }
 
-void ConversationStore::encodeAhead()
+ConversationStore::~ConversationStore()
 {
-    constexpr int conversationsPerStep = 20;
-    if (m_file.encodeAhead(conversations(), conversationsPerStep))
-        m_encodeAhead.start();
+    if (m_saveScheduled)
+        submitSave();
+    // Finishes every save asked for before the store goes.
+    m_writer.reset();
 }
 
 QString ConversationStore::defaultFilePath(StoreAccess access)
@@ -55,6 +86,79 @@ QString ConversationStore::defaultFilePath(StoreAccess access)
     if (!usable)
         base = QDir::tempPath();
     return base + QStringLiteral("/Orvane/conversations.json");
+}
+
+void ConversationStore::watch()
+{
+    m_watcher = new QFileSystemWatcher(this);
+    const auto look = [this] {
+        // A replaced file is a new one to watch; the folder tells of replacements.
+        if (!m_watcher->files().contains(m_path) && QFileInfo::exists(m_path))
+            m_watcher->addPath(m_path);
+        if (!m_loaded || m_refreshScheduled)
+            return;
+        m_refreshScheduled = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_refreshScheduled = false;
+                m_writer->submit({HistoryWriter::Kind::refresh, 0, {}, {}});
+            },
+            Qt::QueuedConnection);
+    };
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, look);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, look);
+    m_watcher->addPath(QFileInfo(m_path).absolutePath());
+    if (QFileInfo::exists(m_path))
+        m_watcher->addPath(m_path);
+}
+
+ConversationSummaries ConversationStore::summaries() const
+{
+    ConversationSummaries summaries;
+    summaries.reserve(m_model->entries().size());
+    for (const HistoryEntry &entry : m_model->entries())
+        summaries.append(entry.summary);
+    return summaries;
+}
+
+Conversations ConversationStore::conversations() const
+{
+    Conversations all;
+    all.reserve(m_model->entries().size());
+    for (const HistoryEntry &entry : m_model->entries()) {
+        if (auto conversation = decoded(entry))
+            all.append(std::move(*conversation));
+        else
+            qCWarning(lcStores) << "Conversation" << entry.summary.id << "could not be read back from" << m_path;
+    }
+    return all;
+}
+
+std::optional<Conversation> ConversationStore::conversation(const QUuid &id) const
+{
+    for (const Conversation &known : m_decoded) {
+        if (known.id == id)
+            return known;
+    }
+    const int row = m_model->indexOf(id);
+    if (row < 0)
+        return std::nullopt;
+    auto conversation = decoded(m_model->entries().at(row));
+    if (!conversation) {
+        qCWarning(lcStores) << "Conversation" << id << "could not be read back from" << m_path;
+        return std::nullopt;
+    }
+    remember(*conversation);
+    return conversation;
+}
+
+void ConversationStore::remember(const Conversation &conversation) const
+{
+    m_decoded.removeIf([&](const Conversation &c) { return c.id == conversation.id; });
+    m_decoded.prepend(conversation);
+    if (m_decoded.size() > decodedKept)
+        m_decoded.resize(decodedKept);
 }
 
 void ConversationStore::setSelectedID(std::optional<QUuid> id)
@@ -79,18 +183,22 @@ std::optional<Conversation> ConversationStore::selected() const
 {
     if (!m_selectedID)
         return std::nullopt;
-    const int row = m_model->indexOf(*m_selectedID);
-    if (row < 0)
-        return std::nullopt;
-    return conversations().at(row);
+    return conversation(*m_selectedID);
+}
+
+HistoryEntry ConversationStore::entryFor(const Conversation &conversation)
+{
+    remember(conversation);
+    m_deleted.remove(conversation.id);
+    return {ConversationSummary::of(conversation), ConversationCodec::encode(conversation), {}, m_nextGeneration};
 }
 
 Conversation ConversationStore::newChat(std::optional<QUuid> providerID)
 {
     const Conversation conversation = Conversation::make(providerID);
-    m_model->prepend(conversation);
+    m_model->prepend(entryFor(conversation));
     setSelectedID(conversation.id);
-    persist();
+    changed();
     return conversation;
 }
 
@@ -104,28 +212,32 @@ void ConversationStore::updateMessages(const QUuid &id, const ChatMessages &mess
     const int row = m_model->indexOf(id);
     if (row < 0)
         return;
-    Conversation conversation = conversations().at(row);
-    conversation.messages = messages;
-    conversation.updatedAt = Timestamp::now();
-    if (conversation.title == Conversation::newChatTitle) {
+    auto conversation = this->conversation(id);
+    if (!conversation)
+        return;
+    conversation->messages = messages;
+    conversation->updatedAt = Timestamp::now();
+    if (conversation->title == Conversation::newChatTitle) {
         if (const auto title = Conversation::derivedTitle(messages))
-            conversation.title = *title;
+            conversation->title = *title;
     }
-    m_model->replace(row, conversation);
+    m_model->replace(row, entryFor(*conversation));
     m_model->moveToFront(row);
-    persist();
+    changed();
 }
 
 void ConversationStore::setSettings(const QUuid &id, const ConversationSettings &settings)
 {
     const int row = m_model->indexOf(id);
-    if (row < 0 || conversations().at(row).settings() == settings)
+    if (row < 0)
         return;
-    Conversation conversation = conversations().at(row);
-    conversation.systemPrompt = settings.systemPrompt;
-    conversation.parameters = settings.parameters;
-    m_model->replace(row, conversation);
-    persist();
+    auto conversation = this->conversation(id);
+    if (!conversation || conversation->settings() == settings)
+        return;
+    conversation->systemPrompt = settings.systemPrompt;
+    conversation->parameters = settings.parameters;
+    m_model->replace(row, entryFor(*conversation));
+    changed();
 }
 
 void ConversationStore::rename(const QUuid &id, const QString &title)
@@ -134,51 +246,194 @@ void ConversationStore::rename(const QUuid &id, const QString &title)
     const QString trimmed = TextTrim::whitespaceAndNewlines(title);
     if (row < 0 || trimmed.isEmpty())
         return;
-    Conversation conversation = conversations().at(row);
-    conversation.title = trimmed;
-    m_model->replace(row, conversation);
-    persist();
+    auto conversation = this->conversation(id);
+    if (!conversation)
+        return;
+    conversation->title = trimmed;
+    m_model->replace(row, entryFor(*conversation));
+    changed();
 }
 
 void ConversationStore::remove(const QUuid &id)
 {
-    for (int row = m_model->indexOf(id); row >= 0; row = m_model->indexOf(id))
+    for (int row = m_model->indexOf(id); row >= 0; row = m_model->indexOf(id)) {
         m_model->removeAt(row);
+        m_deleted.insert(id, m_nextGeneration);
+    }
+    m_decoded.removeIf([&](const Conversation &c) { return c.id == id; });
     if (m_selectedID == id) {
-        if (conversations().isEmpty())
+        if (m_model->entries().isEmpty())
             setSelectedID(std::nullopt);
         else
-            setSelectedID(conversations().first().id);
+            setSelectedID(m_model->entries().first().summary.id);
     }
-    persist();
+    changed();
 }
 
 void ConversationStore::merge(const Conversations &incoming)
 {
-    Conversations merged = conversations();
+    HistoryEntries merged = m_model->entries();
     for (const Conversation &conversation : incoming) {
         const auto same = std::find_if(merged.begin(), merged.end(),
-                                       [&](const Conversation &c) { return c.id == conversation.id; });
+                                       [&](const HistoryEntry &e) { return e.summary.id == conversation.id; });
         if (same != merged.end())
-            *same = conversation;
+            *same = entryFor(conversation);
         else
-            merged.append(conversation);
+            merged.append(entryFor(conversation));
     }
-    ConversationFile::sortNewestFirst(merged);
+    HistoryScan::sortNewestFirst(merged);
     m_model->resetTo(std::move(merged));
-    if (!m_selectedID && !conversations().isEmpty())
-        setSelectedID(conversations().first().id);
-    persist();
+    if (!m_selectedID && !m_model->entries().isEmpty())
+        setSelectedID(m_model->entries().first().summary.id);
+    changed();
 }
 
-void ConversationStore::persist()
+void ConversationStore::flush()
 {
-    if (m_access == StoreAccess::readWrite) {
-        const QString problem = m_file.save(conversations()) ? QString() : m_file.saveProblem();
-        if (problem != m_saveProblem) {
-            m_saveProblem = problem;
-            emit saveProblemChanged();
+    if (m_saveScheduled)
+        submitSave();
+    if (m_writer) {
+        m_writer->waitUntilIdle();
+        takeOutcomes();
+    }
+}
+
+void ConversationStore::changed()
+{
+    scheduleSave();
+    emit conversationsChanged();
+}
+
+void ConversationStore::scheduleSave()
+{
+    // Before the file is read there is nothing to save into; the load schedules what is pending.
+    if (!m_writer || !m_loaded || m_saveScheduled)
+        return;
+    m_saveScheduled = true;
+    // Changes made in one go (one event) become one save.
+    QMetaObject::invokeMethod(this, &ConversationStore::submitSave, Qt::QueuedConnection);
+}
+
+void ConversationStore::submitSave()
+{
+    if (!m_saveScheduled)
+        return;
+    m_saveScheduled = false;
+    QSet<QUuid> deleted;
+    for (auto it = m_deleted.cbegin(); it != m_deleted.cend(); ++it)
+        deleted.insert(it.key());
+    // The list is shared with the writer, not copied, until the next change.
+    m_writer->submit({HistoryWriter::Kind::save, m_nextGeneration++, m_model->entries(), std::move(deleted)});
+}
+
+void ConversationStore::takeOutcomes()
+{
+    if (!m_writer)
+        return;
+    for (HistoryWriter::Outcome &outcome : m_writer->takeOutcomes()) {
+        switch (outcome.kind) {
+        case HistoryWriter::Kind::load:
+            m_loadProblem = outcome.loadProblem;
+            m_movedAsidePath = outcome.movedAsidePath;
+            if (!m_loadProblem.isEmpty())
+                qCWarning(lcStores).noquote() << m_loadProblem;
+            applyLoad(outcome.saved.entries.value_or(HistoryEntries()));
+            break;
+        case HistoryWriter::Kind::save:
+            if (outcome.saved.written)
+                m_lastSaveCost = {outcome.saved.bytesCopied, outcome.saved.bytesEncoded, outcome.nanoseconds,
+                                  outcome.saved.fileSize};
+            setSaveProblem(outcome.saved.written ? QString() : outcome.saved.problem);
+            if (outcome.saved.entries)
+                applySaved(outcome.generation, outcome.saved.written, *outcome.saved.entries, outcome.saved.merged);
+            break;
+        case HistoryWriter::Kind::refresh:
+            if (outcome.saved.entries)
+                applySaved(0, false, *outcome.saved.entries, true);
+            break;
         }
     }
+}
+
+void ConversationStore::applyLoad(HistoryEntries entries)
+{
+    const bool pending = !m_model->entries().isEmpty() || !m_deleted.isEmpty();
+    if (pending) {
+        QSet<QUuid> deleted;
+        for (auto it = m_deleted.cbegin(); it != m_deleted.cend(); ++it)
+            deleted.insert(it.key());
+        showEntries(HistoryMerge::merged(m_model->entries(), entries, deleted));
+    } else {
+        m_model->resetTo(std::move(entries));
+    }
+    if (!m_selectedID && !m_model->entries().isEmpty())
+        setSelectedID(m_model->entries().first().summary.id);
+    m_loaded = true;
+    emit loaded();
+    if (pending)
+        changed();
+    else if (!m_model->entries().isEmpty())
+        emit conversationsChanged();
+}
+
+void ConversationStore::applySaved(quint64 generation, bool written, const HistoryEntries &entries, bool merged)
+{
+    if (written) {
+        QHash<QUuid, const HistoryEntry *> byId;
+        byId.reserve(entries.size());
+        for (const HistoryEntry &entry : entries)
+            byId.insert(entry.summary.id, &entry);
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            HistoryEntry &entry = m_model->entry(row);
+            const HistoryEntry *stored = byId.value(entry.summary.id);
+            if (!stored || !stored->stored.isValid() || stored->summary != entry.summary)
+                continue;
+            if (!entry.isChanged()) {
+                entry.stored = stored->stored;
+            } else if (entry.changedAt <= generation) {
+                entry.stored = stored->stored;
+                entry.pending.clear();
+                entry.changedAt = 0;
+            }
+        }
+        m_deleted.removeIf([generation](const auto &deleted) { return deleted.value() <= generation; });
+    }
+    if (!merged)
+        return;
+    QSet<QUuid> deleted;
+    for (auto it = m_deleted.cbegin(); it != m_deleted.cend(); ++it)
+        deleted.insert(it.key());
+    showEntries(HistoryMerge::merged(m_model->entries(), entries, deleted));
+    if (m_selectedID && m_model->indexOf(*m_selectedID) < 0)
+        setSelectedID(m_model->entries().isEmpty() ? std::nullopt
+                                                   : std::optional(m_model->entries().first().summary.id));
     emit conversationsChanged();
+}
+
+void ConversationStore::showEntries(HistoryEntries entries)
+{
+    // What another program changed must be decoded again when asked for.
+    m_decoded.clear();
+    const HistoryEntries &shown = m_model->entries();
+    bool sameRows = shown.size() == entries.size();
+    for (qsizetype i = 0; sameRows && i < entries.size(); ++i)
+        sameRows = shown.at(i).summary.id == entries.at(i).summary.id;
+    if (!sameRows) {
+        m_model->resetTo(std::move(entries));
+        return;
+    }
+    for (int row = 0; row < entries.size(); ++row) {
+        if (shown.at(row).summary != entries.at(row).summary)
+            m_model->replace(row, entries.at(row));
+        else
+            m_model->entry(row) = entries.at(row);
+    }
+}
+
+void ConversationStore::setSaveProblem(const QString &problem)
+{
+    if (problem == m_saveProblem)
+        return;
+    m_saveProblem = problem;
+    emit saveProblemChanged();
 }

@@ -1,19 +1,34 @@
 #pragma once
 
 #include "conversation.h"
-#include "conversationfile.h"
 #include "conversationlistmodel.h"
+#include "conversationsummary.h"
 #include "storeaccess.h"
 
 #include <QObject>
-#include <QTimer>
+#include <QSet>
+#include <memory>
 #include <optional>
 
+class HistoryFile;
+class HistoryWriter;
+class QFileSystemWatcher;
+
 // Every conversation of the user, newest first, and the selected one. Views read the list
-// through model(); every change goes through the operations here, which save the whole file
-// before they return. Construction and selection changes never write the file. A failed save
-// keeps the list in memory and is reported in saveProblem; the next change writes everything
-// again.
+// through model(), which holds summaries; a conversation's messages are decoded from the file
+// when asked for (conversation(), selected(), conversations()), so memory follows what is open
+// and listed, not the size of the history. Every change goes through the operations here: the
+// changed conversation is encoded at once and the file is saved by a writer thread soon after,
+// in order and coalesced, copying the unchanged conversations from the last file. Saving off
+// the caller's thread is a deliberate change for responsiveness: an operation returns before
+// the file is written; flush() waits for it (tests, and the end of a command), and destruction
+// waits too. Construction and selection changes never write the file. A failed save keeps the
+// list in memory and is reported in saveProblem; the next change writes everything again.
+// Another program may write the same file (a second window, the terminal companion): each save
+// merges by id with what it wrote in the meantime, and a file watcher brings its changes into
+// the list without one.
+// Loading::whole reads the file before the constructor returns; Loading::inBackground (the
+// window) returns at once with an empty list that fills when the writer has read the file.
 // A read-only store (StoreAccess::readOnly) creates no folder, reports an unreadable file in
 // loadProblem() instead of moving it aside, and never saves. Main thread only.
 class ConversationStore : public QObject
@@ -23,12 +38,16 @@ class ConversationStore : public QObject
     // Upper-case UUID text of the selected conversation; empty when none is selected.
     Q_PROPERTY(QString selectedID READ selectedIDText WRITE setSelectedIDText NOTIFY selectedIDChanged)
     // Why the history found at start could not be used and what became of it; empty when it loaded.
-    Q_PROPERTY(QString loadProblem READ loadProblem CONSTANT)
+    Q_PROPERTY(QString loadProblem READ loadProblem NOTIFY loaded)
     // Why the last save failed (the file keeps what an earlier save wrote); empty once a save
     // succeeded, and before the first one.
     Q_PROPERTY(QString saveProblem READ saveProblem NOTIFY saveProblemChanged)
+    // False until the file has been read (only ever false with Loading::inBackground).
+    Q_PROPERTY(bool isLoaded READ isLoaded NOTIFY loaded)
 
 public:
+    enum class Loading { whole, inBackground };
+
     // Uses the default file (defaultFilePath()).
     explicit ConversationStore(QObject *parent = nullptr);
     // Uses the file at filePath; its folder is created when missing.
@@ -36,21 +55,30 @@ public:
     // The same with the given access; a read-only store uses defaultFilePath(StoreAccess::readOnly).
     explicit ConversationStore(StoreAccess access, QObject *parent = nullptr);
     ConversationStore(const QString &filePath, StoreAccess access, QObject *parent = nullptr);
+    ConversationStore(const QString &filePath, StoreAccess access, Loading loading, QObject *parent = nullptr);
+    ~ConversationStore() override;
 
     // GenericDataLocation/Orvane/conversations.json, under the temp dir when there is no data dir.
     // Read-write creates the data dir; read-only creates nothing and takes a missing data dir
     // for one the window could not create either.
     static QString defaultFilePath(StoreAccess access = StoreAccess::readWrite);
-    QString filePath() const { return m_file.path(); }
+    QString filePath() const { return m_path; }
     // Where an unreadable file found at start was moved; empty when there was none.
-    QString movedAsidePath() const { return m_file.movedAsidePath(); }
+    QString movedAsidePath() const { return m_movedAsidePath; }
     // For the user, with the file's path (logged at start); for a read-only store, why it could
     // not use the file. Empty when the history loaded or there was none.
-    QString loadProblem() const { return m_access == StoreAccess::readOnly ? m_loadProblem : m_file.loadProblem(); }
+    QString loadProblem() const { return m_loadProblem; }
     QString saveProblem() const { return m_saveProblem; }
+    bool isLoaded() const { return m_loaded; }
 
     ConversationListModel *model() const { return m_model; }
-    const Conversations &conversations() const { return m_model->conversations(); }
+    // The list as summaries, in order.
+    ConversationSummaries summaries() const;
+    // Every conversation decoded, in order: for exports and backups, which need all of them.
+    Conversations conversations() const;
+    // The first conversation with this id, decoded; none when there is none or its stored bytes
+    // are no longer readable.
+    std::optional<Conversation> conversation(const QUuid &id) const;
 
     std::optional<QUuid> selectedID() const { return m_selectedID; }
     // Not checked against the list: the sidebar may write any id.
@@ -77,27 +105,61 @@ public:
     // Imports by id (the incoming record wins), re-sorts, selects the first when none is. Always saves.
     void merge(const Conversations &incoming);
 
-    // Whether encoding for the first save is still being done in idle steps after loading.
-    bool isEncodingAhead() const { return m_encodeAhead.isActive(); }
+    // Waits until every change made so far is on disk (or its save failed) and what the writer
+    // found (another program's changes, a save problem) is in the store.
+    void flush();
+
+    // What the last save cost; for the benchmarks.
+    struct SaveCost
+    {
+        qint64 bytesCopied = 0;
+        qint64 bytesEncoded = 0;
+        qint64 writerNanoseconds = 0;
+        qint64 fileSize = 0;
+    };
+    SaveCost lastSaveCost() const { return m_lastSaveCost; }
     // Bytes written by the last successful save.
-    qint64 lastSavedBytes() const { return m_file.lastSavedBytes(); }
+    qint64 lastSavedBytes() const { return m_lastSaveCost.fileSize; }
 
 signals:
     void selectedIDChanged();
     // Only when the problem changes, not on every failed save.
     void saveProblemChanged();
-    // After any change of the list made by an operation.
+    // After any change of the list made by an operation, a load or another program.
     void conversationsChanged();
+    // Once, when the file has been read (at once with Loading::whole, inside the constructor).
+    void loaded();
 
 private:
-    void encodeAhead();
-    void persist();
+    HistoryEntry entryFor(const Conversation &conversation);
+    void remember(const Conversation &conversation) const;
+    void changed();
+    void scheduleSave();
+    void submitSave();
+    void takeOutcomes();
+    void applyLoad(HistoryEntries entries);
+    void applySaved(quint64 generation, bool written, const HistoryEntries &entries, bool merged);
+    void showEntries(HistoryEntries entries);
+    void setSaveProblem(const QString &problem);
+    void watch();
 
+    QString m_path;
     StoreAccess m_access;
-    ConversationFile m_file;
     ConversationListModel *m_model;
+    std::unique_ptr<HistoryWriter> m_writer;
+    QFileSystemWatcher *m_watcher = nullptr;
     std::optional<QUuid> m_selectedID;
-    QTimer m_encodeAhead;
     QString m_loadProblem;
+    QString m_movedAsidePath;
     QString m_saveProblem;
+    bool m_loaded = false;
+    bool m_saveScheduled = false;
+    bool m_refreshScheduled = false;
+    // The generation the next save carries; entries changed now are stamped with it.
+    quint64 m_nextGeneration = 1;
+    // Deleted since the last acknowledged save, with the generation that first carries it.
+    QHash<QUuid, quint64> m_deleted;
+    // The few conversations decoded last (the open one among them), so reading one again is free.
+    mutable QList<Conversation> m_decoded;
+    SaveCost m_lastSaveCost;
 };

@@ -392,6 +392,7 @@ private slots:
         window.setSettings(chat.id, settings);
         const Conversation newer = window.newChat(std::nullopt);
         window.rename(newer.id, QStringLiteral("Newer"));
+        window.flush();
 
         options.replaceInStrings(QStringLiteral("id:1"), JsonRead::uuidString(providers.at(1).id));
         const Run run = runCli(QStringList {"chat", "--conversation", JsonRead::uuidString(chat.id).toLower()} + options

@@ -92,10 +92,12 @@ struct Chat
         return path;
     }
 
-    // The open conversation as the file holds it, read by a store of its own.
-    Conversation stored() const { return storedConversation(*chat.conversationID()); }
-    static Conversation storedConversation(const QUuid &id)
+    // The open conversation as the file holds it once the store's saves are written, read by a
+    // store of its own.
+    Conversation stored() { return storedConversation(*chat.conversationID()); }
+    Conversation storedConversation(const QUuid &id)
     {
+        store.flush();
         ConversationStore reread;
         for (const Conversation &conversation : reread.conversations()) {
             if (conversation.id == id)
@@ -322,7 +324,7 @@ private slots:
         const std::optional<QUuid> fork = c.chat.forkFrom(c.idAt(1));
         QVERIFY(fork && *fork != original);
         QCOMPARE(c.store.selectedID(), fork);
-        const Conversation stored = Chat::storedConversation(*fork);
+        const Conversation stored = c.storedConversation(*fork);
         QCOMPARE(pathOf(stored.messages), (Path {{"user", "Hi"}, {"assistant", "A"}}));
         QCOMPARE(stored.title, QStringLiteral("Hi"));
         QCOMPARE(stored.providerID, std::optional(providerID));
@@ -331,7 +333,7 @@ private slots:
             QCOMPARE(MessageVersions::count(message), 1);
             QVERIFY(message.id != c.idAt(0) && message.id != c.idAt(1));
         }
-        QCOMPARE(Chat::storedConversation(original).messages, before);
+        QCOMPARE(c.storedConversation(original).messages, before);
         QCOMPARE(c.chat.forkFrom(QUuid::createUuid()), std::nullopt);
     }
 };

@@ -66,9 +66,11 @@ struct Engine
 
     QUuid openID() const { return *chat.conversationID(); }
 
-    // The conversation as the file holds it, read by a store of its own.
-    static std::optional<Conversation> stored(const QUuid &id)
+    // The conversation as the file holds it once the store's saves are written, read by a store
+    // of its own.
+    std::optional<Conversation> stored(const QUuid &id)
     {
+        store.flush();
         ConversationStore reread;
         for (const Conversation &conversation : reread.conversations()) {
             if (conversation.id == id)
@@ -184,7 +186,7 @@ void TestChatViewModel::fullTurnEndToEnd()
     QCOMPARE(e.chat.input(), QString());
     compareMessages(e.chat.messages(), {{ChatRole::user, "Hi"}, {ChatRole::assistant, ""}});
     // The user message is stored before any reply arrives.
-    compareMessages(Engine::stored(e.openID())->messages, {{ChatRole::user, "Hi"}});
+    compareMessages(e.stored(e.openID())->messages, {{ChatRole::user, "Hi"}});
 
     QTRY_VERIFY(!e.chat.isStreaming());
     QCOMPARE(streaming.size(), 2);
@@ -193,7 +195,7 @@ void TestChatViewModel::fullTurnEndToEnd()
     compareMessages(e.chat.messages(), {{ChatRole::user, "Hi"}, {ChatRole::assistant, "Hello there"}});
     QCOMPARE(e.chat.messages().last().usage, expectedUsage);
 
-    const Conversation stored = *Engine::stored(e.openID());
+    const Conversation stored = *e.stored(e.openID());
     QCOMPARE(stored.messages, e.chat.messages());
     QCOMPARE(stored.title, QStringLiteral("Hi"));
     QCOMPARE(e.server.requests().size(), 1);
@@ -263,6 +265,7 @@ void TestChatViewModel::refusedSends()
     Engine e;
     if (!withConversation)
         e.chat.activate(std::nullopt);
+    e.store.flush();
     const QByteArray fileBefore = [] {
         QFile file(ConversationStore::defaultFilePath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -274,6 +277,7 @@ void TestChatViewModel::refusedSends()
     QCOMPARE(e.chat.input(), input);
     QVERIFY(!e.chat.isStreaming());
     QCOMPARE(e.chat.messageModel()->count(), 0);
+    e.store.flush();
     QFile file(ConversationStore::defaultFilePath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), fileBefore);
@@ -395,7 +399,7 @@ void TestChatViewModel::failedTurns()
     if (!keptReply.isEmpty())
         expected.append({ChatRole::assistant, keptReply});
     compareMessages(e.chat.messages(), expected);
-    compareMessages(Engine::stored(e.openID())->messages, expected);
+    compareMessages(e.stored(e.openID())->messages, expected);
     // A message left without a reply can be sent again; a partial reply is an answer.
     QCOMPARE(e.chat.canRetry(), keptReply.isEmpty());
 }
@@ -423,7 +427,7 @@ void TestChatViewModel::retryReplacesTheFailedAttempt()
 
     const QList<QPair<ChatRole, QString>> expected {{ChatRole::user, "Hi"}, {ChatRole::assistant, "Hello"}};
     compareMessages(e.chat.messages(), expected);
-    compareMessages(Engine::stored(e.openID())->messages, expected);
+    compareMessages(e.stored(e.openID())->messages, expected);
     QCOMPARE(e.server.requests().size(), 2);
     QCOMPARE(e.sentMessages(1), (QList<QPair<QString, QString>> {{"user", "Hi"}}));
     QVERIFY(!e.chat.canRetry());
@@ -491,7 +495,7 @@ void TestChatViewModel::stopKeepsWhatArrived()
     QCOMPARE(e.streamEnds.size(), 2);
     const QList<QPair<ChatRole, QString>> expected {{ChatRole::user, "Hi"}, {ChatRole::assistant, text}};
     compareMessages(e.chat.messages(), expected);
-    compareMessages(Engine::stored(e.openID())->messages, expected);
+    compareMessages(e.stored(e.openID())->messages, expected);
     // Cancelling reaches the connection.
     QTRY_COMPARE(e.server.openConnections(), 0);
 
@@ -532,10 +536,10 @@ void TestChatViewModel::switchingMidStreamStoresThePartialReply()
     QCOMPARE(e.chat.conversationID(), otherID);
     QCOMPARE(e.chat.messages(), otherBefore.messages);
     QCOMPARE(e.streamEnds.size(), 2); // the stop, then the stopped turn's end
-    const Conversation stopped = *Engine::stored(streamingID);
+    const Conversation stopped = *e.stored(streamingID);
     compareMessages(stopped.messages, {{ChatRole::user, "Hi"}, {ChatRole::assistant, "Hello"}});
     QCOMPARE(stopped.messages.last().usage, (TokenUsage {12, std::nullopt, std::nullopt}));
-    QCOMPARE(*Engine::stored(otherID), otherBefore);
+    QCOMPARE(*e.stored(otherID), otherBefore);
     QTRY_COMPARE(e.server.openConnections(), 0);
     QTest::qWait(20);
     QCOMPARE(e.chat.messages(), otherBefore.messages);
@@ -559,6 +563,7 @@ void TestChatViewModel::storeGoneWritesNothing()
 {
     auto e = std::make_unique<Engine>();
     // The engine's own store is replaced by one that goes away mid-turn.
+    e->store.flush();
     auto store = std::make_unique<ConversationStore>();
     e->chat.setStore(store.get());
     e->server.setChatReply(ProviderWire::openAI, ServerReply::sse(WireLines::openAI({"Hel", "lo"})).withDelay(20));
@@ -576,7 +581,7 @@ void TestChatViewModel::storeGoneWritesNothing()
     compareMessages(e->chat.messages(), {{ChatRole::user, "Hi"}, {ChatRole::assistant, "Hello"}});
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
-    compareMessages(Engine::stored(id)->messages, {{ChatRole::user, "Hi"}});
+    compareMessages(e->stored(id)->messages, {{ChatRole::user, "Hi"}});
 }
 
 QTEST_GUILESS_MAIN(TestChatViewModel)

@@ -76,6 +76,7 @@ private slots:
 
         QVERIFY(block());
         window.controller->newChat();
+        chats.flush();
         const QString shown = window.controller->saveProblem();
         QVERIFY2(
             shown.startsWith(QStringLiteral("Your conversations could not be saved to ") + file + QStringLiteral(": "))
@@ -84,13 +85,16 @@ private slots:
         window.controller->dismissSaveProblem();
         QCOMPARE(window.controller->saveProblem(), QString());
         window.controller->newChat();
+        chats.flush();
         QCOMPARE(window.controller->saveProblem(), QString());
 
         QVERIFY(QDir(file).removeRecursively());
         chats.rename(chats.conversations().first().id, QStringLiteral("saved"));
+        chats.flush();
         QCOMPARE(window.controller->saveProblem(), QString());
         QVERIFY(block());
         window.controller->newChat();
+        chats.flush();
         QCOMPARE(window.controller->saveProblem(), shown);
         QVERIFY(QDir(file).removeRecursively());
     }

@@ -53,8 +53,10 @@ struct Editor
     }
 
     // The open conversation as a fresh store reads it from the file.
+    // As the file holds it once the store's saves are written.
     Conversation stored()
     {
+        harness.conversations().flush();
         ConversationStore reread(harness.conversations().filePath());
         return reread.conversations().first();
     }

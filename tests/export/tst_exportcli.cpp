@@ -347,7 +347,68 @@ private slots:
             run.err.startsWith("Import failed: the conversations could not be saved to " + history.toUtf8() + ": "),
             run.err.constData());
         QCOMPARE(readAll(history), before);
-        QCOMPARE(QDir(QFileInfo(history).absolutePath()).entryList(QDir::Files), QStringList {"conversations.json"});
+        // No temporary file left; the writers' lock is all that may stand beside the history.
+        QStringList beside = QDir(QFileInfo(history).absolutePath()).entryList(QDir::Files);
+        beside.removeOne(QStringLiteral("conversations.json.lock"));
+        QCOMPARE(beside, QStringList {"conversations.json"});
+    }
+
+    // Two imports at once, and an import beside an open store that keeps changing: each writer
+    // merges with what the other wrote, so every conversation added anywhere is in the file.
+    void writersAtOnceLoseNothing()
+    {
+        QTemporaryDir other;
+        const QProcessEnvironment elsewhere = homeEnvironment(other.path());
+        const QString history = other.filePath(QStringLiteral("data/Orvane/conversations.json"));
+        const auto titled = [](const QString &title, double at) {
+            Conversation conversation = Conversation::make(std::nullopt, Timestamp {at});
+            conversation.title = title;
+            return conversation;
+        };
+        QVERIFY(TestHome::writeFile(history, QJsonDocument(QJsonArray {titled("kept", 1).toJson()}).toJson()));
+        QStringList backups;
+        QStringList expected {QStringLiteral("kept")};
+        for (const QString &name : {QStringLiteral("first"), QStringLiteral("second")}) {
+            Conversations batch;
+            for (int i = 0; i < 3; ++i) {
+                batch.append(titled(name + QString::number(i), 10 + i));
+                expected.append(batch.last().title);
+            }
+            backups.append(other.filePath(name + QStringLiteral(".json")));
+            QVERIFY(TestHome::writeFile(backups.last(), ConfigPayload {1, {}, batch}.toJson()));
+        }
+        const auto titlesIn = [](const Conversations &conversations) {
+            QStringList titles;
+            for (const Conversation &conversation : conversations)
+                titles.append(conversation.title);
+            titles.sort();
+            return titles;
+        };
+
+        ConversationStore window(history);
+        const Conversation own = window.newChat(std::nullopt);
+        std::vector<std::unique_ptr<QProcess>> imports;
+        for (const QString &backup : backups) {
+            imports.push_back(std::make_unique<QProcess>());
+            imports.back()->setProcessEnvironment(elsewhere);
+            imports.back()->start(QStringLiteral(ORVANE_CLI_PATH), {"backup", "import", backup});
+        }
+        window.rename(own.id, QStringLiteral("own"));
+        window.flush();
+        for (const auto &import : imports) {
+            QVERIFY(import->waitForFinished(120000));
+            QCOMPARE(import->readAllStandardError(), QByteArray());
+            QCOMPARE(import->readAllStandardOutput(), QByteArray("Config imported.\n"));
+            QCOMPARE(import->exitCode(), 0);
+        }
+        const Conversation late = window.newChat(std::nullopt);
+        window.rename(late.id, QStringLiteral("late"));
+        window.flush();
+
+        expected << QStringLiteral("own") << QStringLiteral("late");
+        expected.sort();
+        QCOMPARE(titlesIn(ConversationStore(history, StoreAccess::readOnly).conversations()), expected);
+        QCOMPARE(titlesIn(window.conversations()), expected);
     }
 
     void backupUsage_data()

@@ -1,4 +1,5 @@
 #include "filesizelimit.h"
+#include "model/conversationfile.h"
 #include "model/conversationstore.h"
 #include "model/jsonread.h"
 #include "testhome.h"
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -119,6 +121,7 @@ class TestConversationStore : public QObject
 
 private:
     std::unique_ptr<TestHome> m_home;
+    QList<QPointer<ConversationStore>> m_stores;
 
     QString filePath() const { return m_home->conversationsPath(); }
 
@@ -126,7 +129,20 @@ private:
 
     void writeFile(const Conversations &conversations) { writeFile(fileOf(conversations)); }
 
-    QByteArray readFile() const { return TestHome::readFile(filePath()); }
+    // Saves are written by the stores' writer threads: what a test reads is what they wrote.
+    void flushStores() const
+    {
+        for (const QPointer<ConversationStore> &store : m_stores) {
+            if (store)
+                store->flush();
+        }
+    }
+
+    QByteArray readFile() const
+    {
+        flushStores();
+        return TestHome::readFile(filePath());
+    }
 
     // The ids in the saved file, in file order.
     QList<QUuid> savedIds() const
@@ -141,6 +157,7 @@ private:
     std::unique_ptr<ConversationStore> makeStore()
     {
         auto store = std::make_unique<ConversationStore>();
+        m_stores.append(store.get());
         new QAbstractItemModelTester(store->model(), QAbstractItemModelTester::FailureReportingMode::QtTest,
                                      store.get());
         return store;
@@ -289,7 +306,6 @@ private slots:
         QCOMPARE(store.selectedID(), inFile.at(1).id);
         store.newChat(std::nullopt);
         store.remove(inFile.at(0).id);
-        QVERIFY(!store.isEncodingAhead());
         QCOMPARE(readFile(), content);
     }
 
@@ -403,10 +419,14 @@ private slots:
         const int reader
             = entry.contains("pipe") ? ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK) : -1;
         const Conversation first = store->newChat(std::nullopt);
+        store->flush();
         QCOMPARE(store->conversations().size(), 1);
         QCOMPARE(store->lastSavedBytes(), 0);
         QCOMPARE(entryAt(filePath()), before);
-        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), folderBefore);
+        // The writers' lock beside the file is all that may appear.
+        QStringList folderAfter = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        folderAfter.removeOne(QStringLiteral("conversations.json.lock"));
+        QCOMPARE(folderAfter, folderBefore);
         if (reader >= 0) {
             char byte;
             QCOMPARE(::read(reader, &byte, 1), ssize_t(0));
@@ -418,6 +438,7 @@ private slots:
                                       : ::unlink(QFile::encodeName(filePath()).constData()),
                  0);
         const Conversation second = store->newChat(std::nullopt);
+        store->flush();
         QVERIFY(QFileInfo(filePath()).isFile() && !QFileInfo(filePath()).isSymLink());
         QCOMPARE(savedIds(), (QList<QUuid> {second.id, first.id}));
     }
@@ -545,6 +566,7 @@ private slots:
         QCOMPARE(idsOf(store->conversations()), order);
         QCOMPARE(store->conversations().at(row).title, titleAfter);
         QCOMPARE(store->conversations().at(row).updatedAt, before.updatedAt);
+        store->flush();
         QCOMPARE(QFile::exists(filePath()), saves);
     }
 
@@ -560,6 +582,7 @@ private slots:
 
         QCOMPARE(store->conversations(), before);
         QCOMPARE(changes.count(), 0);
+        store->flush();
         QVERIFY(!QFile::exists(filePath()));
     }
 
@@ -678,12 +701,10 @@ private slots:
         QCOMPARE(reloaded->conversations(), inMemory);
     }
 
-    void savesAfterTheIdleEncodingWriteTheChangedConversations()
+    void savesAfterLoadingWriteTheChangedConversations()
     {
         writeFile({conversationAt(30, "a"), conversationAt(20, "b"), conversationAt(10, "c")});
         auto store = makeStore();
-        QVERIFY(store->isEncodingAhead());
-        QTRY_VERIFY(!store->isEncodingAhead());
         store->updateMessages(store->conversations().at(2).id,
                               {ChatMessage::make(ChatRole::user, QStringLiteral("x"))});
         store->rename(store->conversations().at(1).id, QStringLiteral("renamed"));
@@ -726,6 +747,7 @@ private slots:
         QSignalSpy problemChanged(store.get(), &ConversationStore::saveProblemChanged);
         const Conversation created = store->newChat(std::nullopt);
         store->rename(created.id, QStringLiteral("still failing"));
+        store->flush();
         full.reset();
         QCOMPARE(store->conversations().size(), 2);
         QCOMPARE(store->conversations().first().id, created.id);
@@ -739,6 +761,7 @@ private slots:
         else if (blocker == "read-only")
             QVERIFY(QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::WriteOwner));
         store->rename(created.id, QStringLiteral("after"));
+        store->flush();
         QCOMPARE(store->saveProblem(), QString());
         QCOMPARE(problemChanged.size(), 2);
         QCOMPARE(savedIds(), idsOf(store->conversations()));

@@ -46,10 +46,10 @@ private slots:
         Conversation conversation = Conversation::make(std::nullopt);
         conversation.title = stored;
         ConversationListModel conversations;
-        conversations.resetTo({conversation});
+        conversations.resetTo({HistoryEntry {ConversationSummary::of(conversation), {}, {}, 0}});
         QCOMPARE(conversations.index(0).data(ConversationListModel::TitleRole).toString(), shown);
         QCOMPARE(conversations.index(0).data(Qt::DisplayRole).toString(), shown);
-        QCOMPARE(conversations.conversations().first().title, stored);
+        QCOMPARE(conversations.entries().first().summary.title, stored);
 
         Provider provider {QUuid::createUuid(), stored, ProviderWire::openAI, QString(), QString(), {}, QString()};
         ProviderListModel providers;

@@ -1,0 +1,7 @@
+#include "conversationsummary.h"
+
+ConversationSummary ConversationSummary::of(const Conversation &conversation)
+{
+    return {conversation.id,        conversation.title,     conversation.providerID,
+            conversation.createdAt, conversation.updatedAt, conversation.messages.size()};
+}
