@@ -440,6 +440,14 @@ private slots:
         QCOMPARE(first.value("systemPrompt").toString(), storedSystem);
         QCOMPARE(first.value("parameters").toObject(), (QJsonObject {{"temperature", 0.5}}));
         QVERIFY(!jsonArrayOf(listed.out).last().toObject().contains("systemPrompt"));
+
+        // The window's next save keeps the terminal's turn, and the window comes to show it.
+        window.rename(newer.id, QStringLiteral("Renamed"));
+        window.flush();
+        const ConversationStore after(conversationsPath(), StoreAccess::readOnly);
+        QCOMPARE(after.conversation(chat.id)->messages.size(), 5);
+        QCOMPARE(after.conversation(newer.id)->title, QStringLiteral("Renamed"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.conversation(chat.id)->messages.size(), 5, waitMs);
     }
 
     void chatInAStoredConversationFailsSafely_data()
