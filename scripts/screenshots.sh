@@ -3,7 +3,8 @@
 # homes with their own Secret Service, light and dark. Writes PNGs to the folder given (default
 # build/screenshots): main-<scheme>.png (two providers, three conversations), empty-<scheme>.png
 # (no provider yet), settings-<scheme>.png, demo-light.png (the --demo run with a streamed reply),
-# and control-versions-<scheme>.png / control-edit-<scheme>.png (versions, Continue, edit in place).
+# control-versions-<scheme>.png / control-edit-<scheme>.png (versions, Continue, edit in place) and
+# control-defaults-<scheme>.png (a provider's defaults for new conversations).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ORVANE_BUILD_DIR:-$root/build}

@@ -1,7 +1,9 @@
 // Helper of scripts/screenshots.sh: the real main window (the program's QML module over real
 // stores in a temporary home) showing a conversation with versions, a system prompt and a reply
 // cut at its length limit, saved as PNGs: control-versions-<scheme>.png, then with its second user
-// message being edited, control-edit-<scheme>.png. Usage: orvane-control-shots DIR SCHEME.
+// message being edited, control-edit-<scheme>.png, and the settings window with the provider's
+// defaults for new conversations open, control-defaults-<scheme>.png.
+// Usage: orvane-control-shots DIR SCHEME.
 #include "engine/chatviewmodel.h"
 #include "engine/contentcontroller.h"
 #include "engine/messagelistmodel.h"
@@ -76,7 +78,11 @@ int main(int argc, char *argv[])
     const QString scheme = QString::fromLocal8Bit(argv[2]);
     ProviderServer server;
     WindowHarness harness;
-    harness.seedProviders({server.provider(ProviderWire::anthropic)});
+    Provider provider = server.provider(ProviderWire::anthropic);
+    provider.name = QStringLiteral("Anthropic");
+    provider.conversationDefaults.systemPrompt = QStringLiteral("Answer briefly, in plain words.");
+    provider.conversationDefaults.parameters.temperature = 0.4;
+    harness.seedProviders({provider});
     harness.seedConversations({seeded()});
     if (!harness.start())
         return 1;
@@ -92,5 +98,23 @@ int main(int argc, char *argv[])
     controller->chat()->beginEdit(edited);
     if (!QTest::qWaitFor([&] { return harness.item(QStringLiteral("messageEditorInput")) != nullptr; }, 20000))
         return 1;
-    return grab(window, dir + QStringLiteral("/control-edit-") + scheme + QStringLiteral(".png")) ? 0 : 1;
+    if (!grab(window, dir + QStringLiteral("/control-edit-") + scheme + QStringLiteral(".png")))
+        return 1;
+
+    QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
+    QQuickWindow *settings = nullptr;
+    if (!QTest::qWaitFor([&] { return (settings = harness.settingsWindow()) && settings->isExposed(); }, 20000))
+        return 1;
+    QQuickItem *button = harness.item(QStringLiteral("conversationDefaultsButton"), settings);
+    if (!button)
+        return 1;
+    WindowHarness::click(button);
+    if (!QTest::qWaitFor(
+            [&] {
+                QObject *popup = harness.find(QStringLiteral("conversationDefaultsPopup"), settings);
+                return popup && popup->property("opened").toBool();
+            },
+            20000))
+        return 1;
+    return grab(settings, dir + QStringLiteral("/control-defaults-") + scheme + QStringLiteral(".png")) ? 0 : 1;
 }

@@ -38,6 +38,12 @@ Popup {
         ScrollView {
             Layout.fillWidth: true
             Layout.preferredHeight: 96
+            background: Rectangle {
+                radius: 4
+                color: palette.base
+                border.width: 1
+                border.color: TranscriptColors.secondaryFill(palette.windowText, 0.3)
+            }
             TextArea {
                 objectName: "defaultSystemPromptField"
                 text: popup.defaults.systemPrompt
