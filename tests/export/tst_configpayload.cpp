@@ -87,10 +87,14 @@ private slots:
         QCOMPARE(*read, payload);
     }
 
-    void roundTripKeepsVersionsSettingsAndEndings()
+    void roundTripKeepsVersionsSettingsEndingsAndDefaults()
     {
         ConfigPayload payload = sample();
         payload.conversations.append(controlled(QStringLiteral("Controlled"), 600000000.75));
+        Provider withDefaults = provider(QStringLiteral("Three"), QStringLiteral("sk-three"));
+        withDefaults.conversationDefaults.systemPrompt = QStringLiteral("Answer in French.");
+        withDefaults.conversationDefaults.parameters.topP = 0.9;
+        payload.providers.append(withDefaults);
         QString error;
         const auto read = ConfigPayload::fromJson(payload.toJson(), &error);
         QVERIFY2(read, qPrintable(error));
