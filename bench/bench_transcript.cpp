@@ -1,10 +1,14 @@
-// The real main window, offscreen, in two runs: a 100,000-character reply with headings, lists,
-// code blocks and tables streamed from the local provider server at about 2,000 deltas per
-// second, then a conversation of 500 messages scrolled from top to bottom. For each run it prints
-// the median and 99th-percentile frame time (the main thread's time for one frame: polish,
-// sync and render, software rasterisation included under offscreen) and the main thread's
-// busiest 50 ms (time spent handling events within the worst 50 ms window).
-// ORVANE_BENCH_STREAM_ONLY=1 runs the first part only.
+// The real main window, offscreen: replies of 10,000, 100,000 and 1,000,000 characters with
+// headings, lists, code blocks and tables streamed from the local provider server at about 2,000
+// deltas per second; a conversation of 500 messages scrolled from top to bottom; and hostile
+// replies (one 200,000-character word, emphasis runs 10,000 and 20,000 deep) streamed until they
+// are stored. For each run it prints the median, 99th-percentile and longest frame time (the main
+// thread's time for one frame: polish, sync and render, software rasterisation included under
+// offscreen), the frames over 16 ms, the longest main-thread event and the main thread's busiest
+// 50 ms; for the streamed replies also the process's CPU time per 100,000 characters, and for the
+// hostile ones the time from sending until the whole reply is in the conversation file's store.
+// ORVANE_BENCH_STREAM_ONLY=1 runs the streaming part only; ORVANE_BENCH_SIZES=10000,100000
+// picks the reply sizes.
 
 #include "engine/chatviewmodel.h"
 #include "engine/contentcontroller.h"
@@ -24,11 +28,11 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
-constexpr int replyChars = 100000;
-constexpr int deltaChars = 5;
+constexpr int deltaChars = 20;
 constexpr int deltasPerPiece = 2; // two deltas every millisecond: 2,000 per second
 constexpr int pieceDelayMs = 1;
 constexpr qint64 bucketNs = 50'000'000;
@@ -46,13 +50,20 @@ QString section(int n)
         .arg(n);
 }
 
-QString longReply()
+QString longReply(int chars)
 {
     QString text = QStringLiteral("# A long reply\n\n");
-    for (int n = 1; text.size() < replyChars; ++n)
+    for (int n = 1; text.size() < chars; ++n)
         text += section(n);
-    text.truncate(replyChars);
+    text.truncate(chars);
     return text;
+}
+
+double processCpuSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 QString quantiles(QList<double> values)
@@ -82,8 +93,14 @@ public:
         const bool handled = QGuiApplication::notify(receiver, event);
         const qint64 end = m_clock.nsecsElapsed();
         --m_depth;
-        if (topLevel)
+        if (topLevel) {
             addBusy(start, end);
+            m_longestEvent = std::max(m_longestEvent, end - start);
+            // ORVANE_BENCH_TRACE=1 names every event over 16 ms, to see where the time goes.
+            if (m_trace && end - start > 16'000'000)
+                std::fprintf(stderr, "  slow event at %.3f s: %.1f ms, type %d to %s\n", double(start) / 1e9,
+                             double(end - start) / 1e6, int(event->type()), receiver->metaObject()->className());
+        }
         if (frame) {
             m_frames.append(double(end - start) / 1e6);
             if (m_syncAt > start) {
@@ -107,6 +124,7 @@ public:
         m_polish.clear();
         m_render.clear();
         m_buckets.clear();
+        m_longestEvent = 0;
         m_clock.start();
         m_recording = true;
     }
@@ -119,6 +137,7 @@ public:
         std::printf("%s: %lld frames in %.1f s, %lld over 16 ms\n", run, qlonglong(m_frames.size()), seconds,
                     qlonglong(over));
         std::printf("  frame time: %s\n", qPrintable(quantiles(m_frames)));
+        std::printf("  longest main-thread event: %.1f ms\n", double(m_longestEvent) / 1e6);
         std::printf("    polish: %s\n", qPrintable(quantiles(m_polish)));
         std::printf("    sync + render: %s\n", qPrintable(quantiles(m_render)));
         std::printf("  main thread's busiest 50 ms: %.1f ms busy\n", double(busiest) / 1e6);
@@ -141,6 +160,8 @@ private:
     bool m_recording = false;
     int m_depth = 0;
     qint64 m_syncAt = 0;
+    qint64 m_longestEvent = 0;
+    const bool m_trace = qEnvironmentVariableIsSet("ORVANE_BENCH_TRACE");
     QList<double> m_frames;
     QList<double> m_polish;
     QList<double> m_render;
@@ -179,9 +200,9 @@ private:
     ProviderServer *m_server = nullptr;
 };
 
-ServerReply streamedReply(const QString &reply, int deltaCount)
+ServerReply streamedReply(const QString &reply, int deltaCount, int chars)
 {
-    return ServerReply::generated([reply, deltaCount](qsizetype piece) -> std::optional<QByteArray> {
+    return ServerReply::generated([reply, deltaCount, chars](qsizetype piece) -> std::optional<QByteArray> {
                const int first = int(piece) * deltasPerPiece;
                if (first > deltaCount)
                    return std::nullopt;
@@ -189,17 +210,17 @@ ServerReply streamedReply(const QString &reply, int deltaCount)
                    return QByteArray("data: [DONE]\n");
                QByteArray lines;
                for (int i = first; i < std::min(first + deltasPerPiece, deltaCount); ++i)
-                   lines += WireLines::openAIDelta(reply.mid(qsizetype(i) * deltaChars, deltaChars)) + '\n';
+                   lines += WireLines::openAIDelta(reply.mid(qsizetype(i) * chars, chars)) + '\n';
                return lines;
            })
         .withDelay(pieceDelayMs);
 }
 
-void streamRun(TimedApplication &app)
+// Streams `reply` in deltas of `chars` characters; prints the run's figures under `name`.
+void streamRun(TimedApplication &app, const char *name, const QString &reply, int chars)
 {
-    const QString reply = longReply();
-    const int deltaCount = int((reply.size() + deltaChars - 1) / deltaChars);
-    ServerThread server(streamedReply(reply, deltaCount));
+    const int deltaCount = int((reply.size() + chars - 1) / chars);
+    ServerThread server(streamedReply(reply, deltaCount, chars));
 
     WindowHarness harness;
     harness.seedProviders({server.provider()});
@@ -212,19 +233,29 @@ void streamRun(TimedApplication &app)
     ChatViewModel *chat = controller->chat();
     app.watch(harness.mainWindow());
 
+    ConversationStore &store = harness.conversations();
+    const auto stored = [&] {
+        const std::optional<Conversation> selected = store.selected();
+        return selected && !selected->messages.isEmpty() && selected->messages.last().content == reply;
+    };
     QElapsedTimer elapsed;
     app.startRecording();
+    const double cpuBefore = processCpuSeconds();
     elapsed.start();
     chat->setInput(QStringLiteral("Write a long answer"));
     controller->send();
-    // A reply still streaming at the deadline is reported as incomplete below.
-    (void)QTest::qWaitFor([&] { return !chat->isStreaming(); }, 120000);
+    // A reply still streaming or unstored at the deadline is reported as incomplete below.
+    (void)QTest::qWaitFor([&] { return !chat->isStreaming() && stored(); }, 300000);
+    const qint64 storedAfter = elapsed.elapsed();
+    const double cpu = processCpuSeconds() - cpuBefore;
     QTest::qWait(200);
     app.stopRecording();
-    const bool complete = chat->messages().last().content == reply;
-    app.print("streaming", double(elapsed.elapsed()) / 1000);
-    std::printf("  reply of %lld characters in %d deltas%s\n", qlonglong(reply.size()), deltaCount,
-                complete ? "" : " (incomplete!)");
+    const bool complete = stored();
+    app.print(name, double(elapsed.elapsed()) / 1000);
+    std::printf("  reply of %lld characters in %d deltas%s, stored after %.2f s\n", qlonglong(reply.size()), deltaCount,
+                complete ? "" : " (incomplete!)", double(storedAfter) / 1000);
+    std::printf("  process CPU time: %.2f s, %.3f s per 100,000 characters\n", cpu,
+                cpu * 100000.0 / double(std::max<qsizetype>(1, reply.size())));
 }
 
 void scrollRun(TimedApplication &app)
@@ -277,8 +308,22 @@ int main(int argc, char **argv)
     QGuiApplication::setOrganizationName(QStringLiteral("Orvane"));
     QGuiApplication::setApplicationName(QStringLiteral("Orvane"));
     QQuickStyle::setStyle(QStringLiteral("Fusion"));
-    streamRun(app);
-    if (!qEnvironmentVariableIsSet("ORVANE_BENCH_STREAM_ONLY"))
-        scrollRun(app);
+    QList<int> sizes {10000, 100000, 1000000};
+    if (qEnvironmentVariableIsSet("ORVANE_BENCH_SIZES")) {
+        sizes.clear();
+        for (const QString &size : qEnvironmentVariable("ORVANE_BENCH_SIZES").split(u',', Qt::SkipEmptyParts))
+            sizes.append(size.toInt());
+    }
+    for (int size : sizes) {
+        const QByteArray name = QStringLiteral("streaming %1 characters").arg(size).toUtf8();
+        streamRun(app, name.constData(), longReply(size), deltaChars);
+    }
+    if (qEnvironmentVariableIsSet("ORVANE_BENCH_STREAM_ONLY"))
+        return 0;
+    scrollRun(app);
+    // Hostile replies, each in a few large deltas as a fast provider sends them.
+    streamRun(app, "hostile: one 200,000-character word", QString(200000, u'w'), 20000);
+    streamRun(app, "hostile: 10,000 * + x + 10,000 *", QString(10000, u'*') + u'x' + QString(10000, u'*'), 2000);
+    streamRun(app, "hostile: 20,000 * + x + 20,000 *", QString(20000, u'*') + u'x' + QString(20000, u'*'), 4000);
     return 0;
 }

@@ -2,9 +2,12 @@
 # Screenshots of the real program as a person sees it: the orvane binary under Xvfb, in throwaway
 # homes with their own Secret Service, light and dark. Writes PNGs to the folder given (default
 # build/screenshots): main-<scheme>.png (two providers, three conversations), empty-<scheme>.png
-# (no provider yet), settings-<scheme>.png, demo-light.png (the --demo run with a streamed reply),
-# control-versions-<scheme>.png / control-edit-<scheme>.png (versions, Continue, edit in place) and
-# control-defaults-<scheme>.png (a provider's defaults for new conversations).
+# (no provider yet), settings-<scheme>.png, long-reply-<scheme>.png (the end of a long reply, its
+# paragraph and code drawn in pieces), demo-light.png (the --demo run with a streamed reply),
+# providers-{reply,editor,tables}-light.png (a local server without a key: models and costs on
+# the replies, the connection test, the headers and prices tables), control-versions-<scheme>.png /
+# control-edit-<scheme>.png (versions, Continue, edit in place) and control-defaults-<scheme>.png
+# (a provider's defaults for new conversations).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ORVANE_BUILD_DIR:-$root/build}
@@ -55,7 +58,7 @@ ForegroundNormal=232,232,234
 SCHEME
 
 
-# One run of the program in a fresh home: $1 scheme, $2 seeded or empty.
+# One run of the program in a fresh home: $1 scheme, $2 seeded, long or empty.
 shoot() {
   local scheme=$1 state=$2 home="$work/$2-$1"
   mkdir -p "$home/data" "$home/config" "$home/cache" "$home/runtime"
@@ -71,6 +74,7 @@ shoot() {
       set -euo pipefail
       printf %s orvane-shots | gnome-keyring-daemon --unlock --components=secrets >/dev/null
       if [ "$2" = seeded ]; then "$FIXTURE" seed; fi
+      if [ "$2" = long ]; then "$FIXTURE" seed-long; fi
       "$APP" &
       app=$!
       trap "kill $app 2>/dev/null || true" EXIT
@@ -92,6 +96,8 @@ shoot() {
         xdotool windowmove "$settings" 1000 0 || true
         sleep 1.5
         "$FIXTURE" grab "$settings" "$OUT/settings-$1.png"
+      elif [ "$2" = long ]; then
+        "$FIXTURE" grab "$main" "$OUT/long-reply-$1.png"
       else
         "$FIXTURE" grab "$main" "$OUT/empty-$1.png"
       fi
@@ -115,6 +121,51 @@ shoot_demo() {
   wait "$demo" || true
 }
 
+# A server on this computer used without a key: the main window with each reply's model and
+# cost, then the settings window's editor after "Test connection" and scrolled to its tables.
+shoot_providers() {
+  local home="$work/providers"
+  mkdir -p "$home/data" "$home/config" "$home/cache" "$home/runtime"
+  chmod 700 "$home/runtime"
+  (
+    export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
+           XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime"
+    export DEMO="$build/tests/support/demo/orvane-demo-provider"
+    dbus-run-session -- bash -c '
+      set -euo pipefail
+      printf %s orvane-shots | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+      coproc SERVER { exec "$DEMO"; }
+      read -r base_url <&"${SERVER[0]}"
+      "$FIXTURE" seed-local "$base_url"
+      "$APP" &
+      app=$!
+      trap "kill $app 2>/dev/null || true" EXIT
+      main=$(xdotool search --sync --onlyvisible --name "^Orvane\$" | head -n1)
+      xdotool windowmove "$main" 0 0 || true
+      sleep 1.5
+      "$FIXTURE" grab "$main" "$OUT/providers-reply-light.png"
+      settings=
+      for _ in 1 2 3 4 5; do
+        xdotool windowfocus "$main" 2>/dev/null || true
+        xdotool key ctrl+comma
+        sleep 1
+        settings=$(xdotool search --onlyvisible --name "^Settings\$" | head -n1 || true)
+        [ -n "$settings" ] && break
+      done
+      [ -n "$settings" ] || { echo "The settings window did not open" >&2; exit 1; }
+      xdotool windowmove "$settings" 1000 0 || true
+      sleep 1.5
+      # "Test connection" sits under the first group of fields.
+      xdotool mousemove --window "$settings" $SHOT_TEST_X $SHOT_TEST_Y click 1
+      sleep 2
+      "$FIXTURE" grab "$settings" "$OUT/providers-editor-light.png"
+      for _ in $(seq 12); do xdotool mousemove --window "$settings" 400 300 click 5; done
+      sleep 1
+      "$FIXTURE" grab "$settings" "$OUT/providers-tables-light.png"
+    '
+  )
+}
+
 # The message actions: the real main window of the QML module over seeded stores, driven into
 # its states by orvane-control-shots.
 shoot_control() {
@@ -136,9 +187,13 @@ shoot_control() {
 }
 
 export APP="$app" FIXTURE="$fixture" OUT="$out"
+export SHOT_TEST_X=${SHOT_TEST_X:-284} SHOT_TEST_Y=${SHOT_TEST_Y:-208}
+if [ -n "${ORVANE_SHOTS_ONLY_PROVIDERS:-}" ]; then shoot_providers; exit 0; fi
 shoot_demo
+shoot_providers
 for scheme in light dark; do
   shoot "$scheme" seeded
+  shoot "$scheme" long
   shoot "$scheme" empty
   shoot_control "$scheme"
 done

@@ -8,6 +8,7 @@
 #include "translation.h"
 
 #include <QGuiApplication>
+#include <QNetworkProxyFactory>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -40,6 +41,8 @@ int run(int argc, char *argv[], const WindowLoaded &mainWindowLoaded)
     CommandLine::setApplicationInfo();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvane"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.orvane.Orvane"));
+    // Providers without a proxy of their own go the way the desktop and the environment say.
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
 
     // Two processes would each hold the stores and overwrite each other's saves.
     SingleInstance instance;

@@ -4,6 +4,8 @@
 
 #include "model/conversationstore.h"
 #include "model/jsonread.h"
+#include "model/providerstore.h"
+#include "model/replycost.h"
 #include "text/displaytext.h"
 
 #include <QCommandLineParser>
@@ -16,7 +18,8 @@ QString updatedText(const Conversation &conversation)
     return conversation.updatedAt.toDateTime().toString(Qt::ISODateWithMs);
 }
 
-QJsonObject object(const Conversation &conversation)
+// "cost": dollars at the user's prices, only when some reply's cost is known.
+QJsonObject object(const Conversation &conversation, const ModelPrices &prices)
 {
     QJsonObject object {
         {QStringLiteral("id"), JsonRead::uuidString(conversation.id)},
@@ -24,6 +27,8 @@ QJsonObject object(const Conversation &conversation)
         {QStringLiteral("updatedAt"), updatedText(conversation)},
         {QStringLiteral("messageCount"), conversation.messages.size()},
     };
+    if (const auto cost = ReplyCost::total(conversation.messages, prices))
+        object.insert(QStringLiteral("cost"), *cost);
     // In their stored form, only when set.
     if (!conversation.systemPrompt.isEmpty())
         object.insert(QStringLiteral("systemPrompt"), conversation.systemPrompt);
@@ -71,9 +76,12 @@ CliCommand::Result ConversationsCommand::start(const QStringList &arguments)
     }
     const Conversations &conversations = store.conversations();
     if (parser.isSet(json)) {
+        // Prices come with the provider list; no key is read for them.
+        const ProviderStore providers(StoreAccess::readOnly);
+        const ModelPrices prices = ReplyCost::pricesOf(providers.providers());
         QJsonArray array;
         for (const Conversation &conversation : conversations)
-            array.append(object(conversation));
+            array.append(object(conversation, prices));
         Console::jsonLine(array);
         return ExitStatus::ok;
     }

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QNetworkProxyFactory>
 #include <QTranslator>
 
 namespace {
@@ -50,6 +51,8 @@ int main(int argc, char *argv[])
     // Each command says every failure on stderr in its own words: the core's log lines stay off
     // unless QT_LOGGING_RULES (which wins over this) asks for them.
     QLoggingCategory::setFilterRules(QStringLiteral("orvane.*=false"));
+    // Providers without a proxy of their own go the way the desktop and the environment say.
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
     QCoreApplication::setApplicationName(QStringLiteral("orvane-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
     const QString program = QStringLiteral("orvane-cli");

@@ -86,7 +86,11 @@ ProviderOptions::ProviderOptions(QCommandLineParser &parser, Model model)
                 QStringLiteral("URL"))
     , m_modelOption(QStringLiteral("model"), QCoreApplication::translate("ProviderOptions", "Model to ask."),
                     QStringLiteral("MODEL"))
+    , m_noKey(QStringLiteral("no-key"),
+              QCoreApplication::translate("ProviderOptions",
+                                          "With --wire: a local server that takes no key; ORVANE_API_KEY is not read."))
 {
+    parser.addOption(m_noKey);
     parser.addOption(m_provider);
     parser.addOption(m_wire);
     parser.addOption(m_baseURL);
@@ -169,7 +173,9 @@ std::optional<Provider> ProviderOptions::given(const QCommandLineParser &parser,
     provider.baseURL = parser.value(m_baseURL);
     if (m_model == Model::required)
         provider.model = parser.value(m_modelOption);
-    provider.apiKey = qEnvironmentVariable("ORVANE_API_KEY");
+    provider.noKey = parser.isSet(m_noKey);
+    if (!provider.noKey)
+        provider.apiKey = qEnvironmentVariable("ORVANE_API_KEY");
     if (!Provider::isSendableKey(provider.apiKey)) {
         *error = QCoreApplication::translate(
             "ProviderOptions",

@@ -12,7 +12,7 @@
 // in Orvane (its key from the Secret Service), or --wire and --base-url for any other, whose API
 // key comes only from the environment variable ORVANE_API_KEY, never from an argument, so it
 // stays out of shell history and the process list (a key with control characters there is a
-// usage error). With neither, Orvane's selected provider.
+// usage error; --no-key sends none to a local server). With neither, Orvane's selected provider.
 // --model (for commands that need one) is required with --wire and overrides a stored model.
 class ProviderOptions
 {
@@ -45,4 +45,5 @@ private:
     QCommandLineOption m_wire;
     QCommandLineOption m_baseURL;
     QCommandLineOption m_modelOption;
+    QCommandLineOption m_noKey;
 };

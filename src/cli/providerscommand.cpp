@@ -44,6 +44,9 @@ QString keyLabel(ProviderStore::KeyState state)
 
 QString block(const Provider &provider, bool selected, ProviderStore::KeyState key)
 {
+    //: The API key of a local server that takes none.
+    const QString keyShown
+        = provider.noKey ? QCoreApplication::translate("ProvidersCommand", "not needed") : keyLabel(key);
     const auto line = [](const QString &label, const QString &value) {
         return QStringLiteral("  %1%2\n").arg(label.leftJustified(10), DisplayText::printable(value));
     };
@@ -55,7 +58,7 @@ QString block(const Provider &provider, bool selected, ProviderStore::KeyState k
         + line(QCoreApplication::translate("ProvidersCommand", "base URL"), provider.baseURL)
         + line(QCoreApplication::translate("ProvidersCommand", "model"), provider.model)
         //: The provider's API key.
-        + line(QCoreApplication::translate("ProvidersCommand", "key"), keyLabel(key));
+        + line(QCoreApplication::translate("ProvidersCommand", "key"), keyShown);
 }
 
 QJsonObject object(const Provider &provider, bool selected, ProviderStore::KeyState key)
@@ -67,7 +70,7 @@ QJsonObject object(const Provider &provider, bool selected, ProviderStore::KeySt
         {QStringLiteral("baseURL"), provider.baseURL},
         {QStringLiteral("model"), provider.model},
         {QStringLiteral("selected"), selected},
-        {QStringLiteral("key"), keyText(key)},
+        {QStringLiteral("key"), provider.noKey ? QStringLiteral("not needed") : keyText(key)},
     };
 }
 

@@ -8,6 +8,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// A reply waiting for its text, named after the model its request will ask for.
+ChatMessage emptyReply(const Provider &provider)
+{
+    ChatMessage reply = ChatMessage::make(ChatRole::assistant, {});
+    reply.model = provider.model;
+    return reply;
+}
+
 std::optional<qint64> addedCount(std::optional<qint64> a, std::optional<qint64> b)
 {
     if (!a || !b)
@@ -164,7 +172,7 @@ void ChatViewModel::ask(const QString &text, const Provider &provider)
     m_messages.append(question);
     persist();
 
-    const ChatMessage reply = ChatMessage::make(ChatRole::assistant, {});
+    const ChatMessage reply = emptyReply(provider);
     const ChatMessages history = historyBefore(m_messages.count());
     m_messages.append(reply);
     streamInto(provider, reply.id, history);
@@ -240,7 +248,7 @@ void ChatViewModel::regenerate(const QUuid &replyId, const std::optional<Provide
         return;
     clearErrorText();
     setEditing(std::nullopt);
-    const ChatMessage reply = ChatMessage::make(ChatRole::assistant, {});
+    const ChatMessage reply = emptyReply(*provider);
     replaceFrom(row, MessageVersions::branched(messages(), row, {reply}));
     streamInto(*provider, reply.id, historyBefore(row));
 }
@@ -262,7 +270,7 @@ void ChatViewModel::resendEdited(const QUuid &messageId, const QString &text, co
     clearErrorText();
     setEditing(std::nullopt);
     const ChatMessage edited = ChatMessage::make(ChatRole::user, trimmed);
-    const ChatMessage reply = ChatMessage::make(ChatRole::assistant, {});
+    const ChatMessage reply = emptyReply(*provider);
     replaceFrom(row, MessageVersions::branched(messages(), row, {edited}));
     persist();
     const ChatMessages history = historyBefore(m_messages.count());

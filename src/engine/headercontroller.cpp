@@ -7,6 +7,7 @@
 #include "export/filechooser.h"
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
+#include "model/replycost.h"
 #include "text/displaytext.h"
 
 #include <QFileInfo>
@@ -41,7 +42,9 @@ void HeaderController::setStore(ProviderStore *store)
         };
         connect(store, &ProviderStore::selectedIDChanged, this, changed);
         connect(store, &ProviderStore::providersChanged, this, changed);
+        connect(store, &ProviderStore::providersChanged, this, &HeaderController::updatePrices);
     }
+    updatePrices();
     emit selectedProviderChanged();
     emit modelListChanged();
 }
@@ -133,6 +136,21 @@ QString HeaderController::tokenTotalText() const
 {
     const auto total = conversationTokenTotal();
     return total ? tr("%1 tokens").arg(*total) : QString();
+}
+
+QString HeaderController::costTotalText() const
+{
+    const auto total = ReplyCost::total(m_chat->messages(), m_chat->messageModel()->prices());
+    return total ? ReplyCost::label(*total) : QString();
+}
+
+void HeaderController::updatePrices()
+{
+    const ModelPrices prices = m_store ? ReplyCost::pricesOf(m_store->providers()) : ModelPrices();
+    if (prices == m_chat->messageModel()->prices())
+        return;
+    m_chat->messageModel()->setPrices(prices);
+    emit tokenTotalChanged();
 }
 
 bool HeaderController::canExport() const

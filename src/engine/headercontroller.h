@@ -22,9 +22,9 @@ class QNetworkAccessManager;
 // the conversation's token total and the transcript export. Model lists fetched here are kept
 // per provider for the window's life (fetchedModels) and saved as the provider's cachedModels;
 // a fetch's result is filed under the provider it was started for, whatever is selected when it
-// ends. What the header's own actions report (a failed fetch or export, a written export) shows
-// beside the header as its notice until dismissed or the next action, never in the transcript.
-// Main thread only.
+// ends. It keeps the chat's cost labels at the providers' current prices. What the header's own
+// actions report (a failed fetch or export, a written export) shows beside the header as its
+// notice until dismissed or the next action, never in the transcript. Main thread only.
 class HeaderController : public QObject
 {
     Q_OBJECT
@@ -43,6 +43,8 @@ class HeaderController : public QObject
     Q_PROPERTY(bool fetchingModels READ fetchingModels NOTIFY fetchingModelsChanged)
     // "N tokens", or empty when the conversation has no total to show.
     Q_PROPERTY(QString tokenTotalText READ tokenTotalText NOTIFY tokenTotalChanged)
+    // "≈ $0.012": what the replies whose cost is known came to; empty when none's is.
+    Q_PROPERTY(QString costTotalText READ costTotalText NOTIFY tokenTotalChanged)
     // False while the open conversation has no messages.
     Q_PROPERTY(bool canExport READ canExport NOTIFY canExportChanged)
     // The last header action's report ("Exported to <file>", or the failure); empty when none.
@@ -69,6 +71,7 @@ public:
     const QHash<QUuid, QStringList> &fetchedModels() const { return m_fetchedModels; }
     std::optional<qint64> conversationTokenTotal() const;
     QString tokenTotalText() const;
+    QString costTotalText() const;
     bool canExport() const;
     QString notice() const { return m_notice; }
     bool noticeIsError() const { return m_noticeIsError; }
@@ -98,6 +101,7 @@ signals:
 private:
     std::optional<Provider> selectedProvider() const;
     void setFetchingModels(bool fetching);
+    void updatePrices();
     void setNotice(const QString &text, bool isError);
 
     ChatViewModel *m_chat;

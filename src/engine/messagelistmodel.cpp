@@ -1,5 +1,7 @@
 #include "messagelistmodel.h"
 
+#include "model/replycost.h"
+#include "text/displaytext.h"
 #include "usagelabel.h"
 
 #include <QCoreApplication>
@@ -43,6 +45,10 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const
         return message.content;
     case UsageLabelRole:
         return UsageLabel::text(message.usage);
+    case ModelRole:
+        return DisplayText::printable(message.model);
+    case CostLabelRole:
+        return ReplyCost::labelOf(message, m_prices);
     case VersionCountRole:
         return int(message.otherVersions.size() + 1);
     case VersionNumberRole:
@@ -56,10 +62,16 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> MessageListModel::roleNames() const
 {
     return {
-        {MessageIdRole, "messageId"},         {RoleRole, "role"},
-        {RoleLabelRole, "roleLabel"},         {ContentRole, "content"},
-        {UsageLabelRole, "usageLabel"},       {VersionCountRole, "versionCount"},
-        {VersionNumberRole, "versionNumber"}, {CutForLengthRole, "cutForLength"},
+        {MessageIdRole, "messageId"},
+        {RoleRole, "role"},
+        {RoleLabelRole, "roleLabel"},
+        {ContentRole, "content"},
+        {UsageLabelRole, "usageLabel"},
+        {VersionCountRole, "versionCount"},
+        {VersionNumberRole, "versionNumber"},
+        {CutForLengthRole, "cutForLength"},
+        {ModelRole, "replyModel"},
+        {CostLabelRole, "costLabel"},
     };
 }
 
@@ -101,6 +113,15 @@ bool MessageListModel::appendContent(const QUuid &id, const QString &text)
     return true;
 }
 
+void MessageListModel::setPrices(const ModelPrices &prices)
+{
+    if (prices == m_prices)
+        return;
+    m_prices = prices;
+    if (!m_messages.isEmpty())
+        emit dataChanged(index(0), index(int(m_messages.size()) - 1), {CostLabelRole});
+}
+
 bool MessageListModel::setUsage(const QUuid &id, const TokenUsage &usage)
 {
     const int row = rowOf(id);
@@ -108,7 +129,7 @@ bool MessageListModel::setUsage(const QUuid &id, const TokenUsage &usage)
         return false;
     m_messages[row].usage = usage;
     const QModelIndex changed = index(row);
-    emit dataChanged(changed, changed, {UsageLabelRole});
+    emit dataChanged(changed, changed, {UsageLabelRole, CostLabelRole});
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/chatmessage.h"
+#include "model/modelprice.h"
 
 #include <QAbstractListModel>
 
@@ -22,6 +23,8 @@ public:
         RoleLabelRole, // "roleLabel": "You", "Assistant" or "System"
         ContentRole, // "content": the raw Markdown text; empty while a reply waits
         UsageLabelRole, // "usageLabel": e.g. "12↑ 34↓ · 46 tokens"; empty when none is due
+        ModelRole, // "replyModel": the model the reply's request named, as shown; empty when unknown
+        CostLabelRole, // "costLabel": "≈ $0.0021" at the user's prices; empty when not known
         VersionCountRole, // "versionCount": how many versions the message has, 1 without others
         VersionNumberRole, // "versionNumber": which of them is shown, from 1
         CutForLengthRole, // "cutForLength": the reply stopped at the provider's token limit
@@ -43,6 +46,9 @@ public:
     // The first message with that id gets `text` added to its content; false when none has it.
     bool appendContent(const QUuid &id, const QString &text);
     bool setUsage(const QUuid &id, const TokenUsage &usage);
+    // The prices the cost labels are reckoned at (ReplyCost::pricesOf).
+    void setPrices(const ModelPrices &prices);
+    const ModelPrices &prices() const { return m_prices; }
     bool setEnding(const QUuid &id, std::optional<ReplyEnding> ending);
     bool remove(const QUuid &id);
     // The rows from `row` on become `tail` (removed, then inserted), as a new version does.
@@ -59,4 +65,5 @@ private:
     void notifyFrom(int countBefore, int lastLengthBefore);
 
     ChatMessages m_messages;
+    ModelPrices m_prices;
 };

@@ -7,9 +7,44 @@
 #include "text/displaytext.h"
 #include "text/texttrim.h"
 
+#include "model/proxyaddress.h"
+
+#include <QCoreApplication>
 #include <QHostAddress>
+#include <QLocale>
+
+#include <cmath>
 
 namespace {
+
+// An empty price is no charge; otherwise dollars per million tokens, in the C locale or the user's.
+std::optional<double> priceValue(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return 0.0;
+    bool ok = false;
+    double value = QLocale::c().toDouble(trimmed, &ok);
+    if (!ok)
+        value = QLocale().toDouble(trimmed, &ok);
+    if (!ok || !std::isfinite(value) || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+QString priceProblem(const EditableRowsModel::Row &row)
+{
+    if (row.at(0).trimmed().isEmpty())
+        return QCoreApplication::translate("ProviderEditorController", "Enter the model a price is for.");
+    for (const QString &cell : {row.at(1), row.at(2)}) {
+        if (!priceValue(cell))
+            return QCoreApplication::translate("ProviderEditorController",
+                                               "\"%1\" is not a price in dollars per million tokens.")
+                .arg(cell);
+    }
+    return {};
+}
+
 std::optional<Provider> storedProvider(const ProviderStore *store, const QUuid &id)
 {
     if (!store)
@@ -27,6 +62,13 @@ ProviderEditorController::ProviderEditorController(ProviderStore *store, const Q
     , m_store(store)
     , m_providerID(providerID)
     , m_network(network)
+    , m_headers(new EditableRowsModel(
+          {QStringLiteral("name"), QStringLiteral("value")},
+          [](const EditableRowsModel::Row &row) { return ExtraHeader::problem(row.at(0).trimmed(), row.at(1)); }, this))
+    , m_prices(new EditableRowsModel(
+          {QStringLiteral("modelName"), QStringLiteral("input"), QStringLiteral("output")},
+          [](const EditableRowsModel::Row &row) { return priceProblem(row); }, this))
+    , m_connectionTest(new ConnectionTest(network, this))
 {
     if (store)
         connect(store, &ProviderStore::apiKeyArrived, this, &ProviderEditorController::takeArrivedKey);
@@ -73,6 +115,7 @@ void ProviderEditorController::setBaseURL(const QString &baseURL)
         return;
     m_baseURL = baseURL;
     emit baseURLChanged();
+    emit keyWarningChanged();
 }
 
 bool ProviderEditorController::sendsKeyUnencrypted(const QString &baseURL)
@@ -82,6 +125,70 @@ bool ProviderEditorController::sendsKeyUnencrypted(const QString &baseURL)
         return false;
     const QString host = url->host();
     return host != QLatin1String("localhost") && !QHostAddress(host).isLoopback();
+}
+
+void ProviderEditorController::setNoKey(bool noKey)
+{
+    if (noKey == m_noKey)
+        return;
+    m_noKey = noKey;
+    emit noKeyChanged();
+    emit keyWarningChanged();
+}
+
+void ProviderEditorController::setProxy(const QString &proxy)
+{
+    m_proxyEdited = true;
+    setProxyField(proxy);
+}
+
+void ProviderEditorController::setProxyField(const QString &proxy)
+{
+    if (proxy == m_proxy)
+        return;
+    m_proxy = proxy;
+    emit proxyChanged();
+}
+
+QString ProviderEditorController::proxyProblem() const
+{
+    return ProxyAddress::problem(m_proxy);
+}
+
+Provider ProviderEditorController::draft() const
+{
+    Provider provider;
+    provider.id = m_providerID;
+    provider.name = m_name;
+    provider.wire = m_wire;
+    provider.baseURL = m_baseURL;
+    provider.model = m_model;
+    provider.cachedModels = m_fetchedModels;
+    provider.apiKey = m_apiKey;
+    provider.noKey = m_noKey;
+    provider.proxy = m_proxy.trimmed();
+    if (!m_proxyEdited) {
+        if (const auto stored = storedProvider(m_store, m_providerID))
+            provider.proxy = stored->proxy;
+    }
+    for (const EditableRowsModel::Row &row : m_headers->filledRows())
+        provider.headers.insert(row.at(0).trimmed(), row.at(1));
+    for (const EditableRowsModel::Row &row : m_prices->filledRows()) {
+        const auto input = priceValue(row.at(1));
+        const auto output = priceValue(row.at(2));
+        if (input && output)
+            provider.prices.insert(row.at(0).trimmed(), {*input, *output});
+    }
+    return provider;
+}
+
+QString ProviderEditorController::fieldsProblem() const
+{
+    if (const QString problem = m_headers->firstProblem(); !problem.isEmpty())
+        return problem;
+    if (const QString problem = m_prices->firstProblem(); !problem.isEmpty())
+        return problem;
+    return proxyProblem();
 }
 
 void ProviderEditorController::setModel(const QString &model)
@@ -182,6 +289,17 @@ void ProviderEditorController::load()
     m_apiKeyEdited = false;
     setKeyField(provider->apiKey);
     setFetchedModels(provider->cachedModels);
+    setNoKey(provider->noKey);
+    m_proxyEdited = false;
+    setProxyField(provider->proxy);
+    QList<EditableRowsModel::Row> headers;
+    for (auto it = provider->headers.cbegin(); it != provider->headers.cend(); ++it)
+        headers.append({it.key(), it.value()});
+    m_headers->setRows(headers);
+    QList<EditableRowsModel::Row> prices;
+    for (auto it = provider->prices.cbegin(); it != provider->prices.cend(); ++it)
+        prices.append({it.key(), QString::number(it->input, 'g', 12), QString::number(it->output, 'g', 12)});
+    m_prices->setRows(prices);
     setSavedNote(false);
     setSaveError({});
 }
@@ -198,13 +316,15 @@ void ProviderEditorController::save()
                         "Paste the key alone."));
         return;
     }
-    provider->name = m_name;
-    provider->wire = m_wire;
-    provider->baseURL = m_baseURL;
-    provider->model = m_model;
-    if (m_apiKeyEdited)
-        provider->apiKey = m_apiKey;
-    provider->cachedModels = m_fetchedModels;
+    if (const QString problem = fieldsProblem(); !problem.isEmpty()) {
+        setSavedNote(false);
+        setSaveError(problem + u' ' + tr("Nothing was saved."));
+        return;
+    }
+    const QString storedKey = provider->apiKey;
+    *provider = draft();
+    if (!m_apiKeyEdited)
+        provider->apiKey = storedKey;
     m_store->update(*provider);
     setSaveError({});
     setSavedNote(true);
@@ -220,7 +340,7 @@ void ProviderEditorController::fetchModels()
     if (m_isFetching)
         return;
     setFetchError({});
-    if (TextTrim::whitespaceAndNewlines(m_apiKey).isEmpty()) {
+    if (!m_noKey && TextTrim::whitespaceAndNewlines(m_apiKey).isEmpty()) {
         setFetchError(tr("Paste your API key first."));
         return;
     }
@@ -228,11 +348,11 @@ void ProviderEditorController::fetchModels()
         setFetchError(tr("Set the Base URL first."));
         return;
     }
-    if (!Provider::isSendableKey(m_apiKey)) {
+    if (!m_noKey && !Provider::isSendableKey(m_apiKey)) {
         setFetchError(tr("The API key contains control characters (such as a line break). Paste the key alone."));
         return;
     }
-    const Provider draft {m_providerID, m_name, m_wire, m_baseURL, m_model, m_fetchedModels, m_apiKey};
+    const Provider draft = this->draft();
     setIsFetching(true);
 
     // Not parented to the editor: the stored provider gets the list even if the editor goes first.
@@ -247,4 +367,14 @@ void ProviderEditorController::fetchModels()
         setFetchError(description);
         setIsFetching(false);
     });
+}
+
+void ProviderEditorController::testConnection()
+{
+    // The test says what a send would say, but a problem of the fields is named before anything goes out.
+    if (const QString problem = fieldsProblem(); !problem.isEmpty()) {
+        m_connectionTest->reportProblem(problem);
+        return;
+    }
+    m_connectionTest->start(draft());
 }

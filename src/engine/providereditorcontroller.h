@@ -1,5 +1,7 @@
 #pragma once
 
+#include "connectiontest.h"
+#include "editablerowsmodel.h"
 #include "model/providerstore.h"
 #include "model/providerwire.h"
 
@@ -19,7 +21,7 @@ class QNetworkAccessManager;
 // until the user edits the key field, the editor shows the key as it arrives and save() keeps the
 // stored key, so that a save never removes a key that had not been read yet. A typed key that
 // Provider::isSendableKey refuses is never saved: save() then writes nothing and says why in
-// saveError. Main thread only.
+// saveError; so are an extra header, a price or a proxy that cannot be used. Main thread only.
 class ProviderEditorController : public QObject
 {
     Q_OBJECT
@@ -29,9 +31,19 @@ class ProviderEditorController : public QObject
     Q_PROPERTY(int wireIndex READ wireIndex WRITE setWireIndex NOTIFY wireChanged)
     Q_PROPERTY(QStringList wireLabels READ wireLabels CONSTANT)
     Q_PROPERTY(QString baseURL READ baseURL WRITE setBaseURL NOTIFY baseURLChanged)
-    // The base URL is plain http to a host other than this machine: the key would cross the
-    // network readable by anyone on the way.
-    Q_PROPERTY(bool keySentUnencrypted READ keySentUnencrypted NOTIFY baseURLChanged)
+    // The base URL is plain http to a host other than this machine and a key is sent: the key
+    // would cross the network readable by anyone on the way.
+    Q_PROPERTY(bool keySentUnencrypted READ keySentUnencrypted NOTIFY keyWarningChanged)
+    // A local server that takes no key: the key field is hidden and nothing asks for a key.
+    Q_PROPERTY(bool noKey READ noKey WRITE setNoKey NOTIFY noKeyChanged)
+    // The provider's own proxy as typed; empty for the system's settings.
+    Q_PROPERTY(QString proxy READ proxy WRITE setProxy NOTIFY proxyChanged)
+    Q_PROPERTY(QString proxyProblem READ proxyProblem NOTIFY proxyChanged)
+    // Extra headers, columns "name" and "value"; blank rows are not saved.
+    Q_PROPERTY(EditableRowsModel *headers READ headers CONSTANT)
+    // Prices per million tokens, columns "modelName", "input" and "output".
+    Q_PROPERTY(EditableRowsModel *prices READ prices CONSTANT)
+    Q_PROPERTY(ConnectionTest *connectionTest READ connectionTest CONSTANT)
     Q_PROPERTY(QString model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(QString apiKey READ apiKey WRITE setApiKey NOTIFY apiKeyChanged)
     Q_PROPERTY(bool savedNote READ savedNote NOTIFY savedNoteChanged)
@@ -61,7 +73,16 @@ public:
     QStringList wireLabels() const;
     QString baseURL() const { return m_baseURL; }
     void setBaseURL(const QString &baseURL);
-    bool keySentUnencrypted() const { return sendsKeyUnencrypted(m_baseURL); }
+    bool keySentUnencrypted() const { return !m_noKey && sendsKeyUnencrypted(m_baseURL); }
+    bool noKey() const { return m_noKey; }
+    void setNoKey(bool noKey);
+    QString proxy() const { return m_proxy; }
+    // The user's edit of the proxy field.
+    void setProxy(const QString &proxy);
+    QString proxyProblem() const;
+    EditableRowsModel *headers() const { return m_headers; }
+    EditableRowsModel *prices() const { return m_prices; }
+    ConnectionTest *connectionTest() const { return m_connectionTest; }
     // True for an http base URL (as requests read it) whose host is not localhost, 127.0.0.0/8
     // or ::1; false for https, loopback and a base URL no request could be sent to.
     static bool sendsKeyUnencrypted(const QString &baseURL);
@@ -85,6 +106,8 @@ public:
     Q_INVOKABLE void save();
     // Fetches the model list with the fields as they are, saved or not.
     Q_INVOKABLE void fetchModels();
+    // Asks the provider with the fields as they are, saved or not (connectionTest shows how it went).
+    Q_INVOKABLE void testConnection();
     // A "Choose" menu entry: fills the Model field (saved only with save()).
     Q_INVOKABLE void chooseModel(const QString &name);
 
@@ -99,6 +122,9 @@ signals:
     void fetchedModelsChanged();
     void isFetchingChanged();
     void fetchErrorChanged();
+    void keyWarningChanged();
+    void noKeyChanged();
+    void proxyChanged();
 
 private:
     void setKeyField(const QString &apiKey);
@@ -108,6 +134,12 @@ private:
     void setIsFetching(bool fetching);
     void setFetchError(const QString &error);
     void takeArrivedKey(const QUuid &id);
+    void setProxyField(const QString &proxy);
+    // The fields as a provider; the stored proxy (with its credentials, which may have arrived
+    // since the load) unless the field was edited.
+    Provider draft() const;
+    // Why the fields cannot be sent or saved as they are; empty when they can.
+    QString fieldsProblem() const;
 
     QPointer<ProviderStore> m_store;
     QUuid m_providerID;
@@ -123,4 +155,10 @@ private:
     QStringList m_fetchedModels;
     bool m_isFetching = false;
     QString m_fetchError;
+    bool m_noKey = false;
+    QString m_proxy;
+    bool m_proxyEdited = false;
+    EditableRowsModel *m_headers;
+    EditableRowsModel *m_prices;
+    ConnectionTest *m_connectionTest;
 };

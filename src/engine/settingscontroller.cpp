@@ -157,13 +157,42 @@ void SettingsController::selectAdjacent(int step)
     select(current < 0 ? 0 : std::clamp(current + step, 0, last));
 }
 
+namespace {
+QList<int> presetsWhere(bool local)
+{
+    QList<int> indexes;
+    const auto &presets = Provider::presets();
+    for (int i = 0; i < presets.size(); ++i) {
+        if (presets.at(i).noKey == local)
+            indexes.append(i);
+    }
+    return indexes;
+}
+} // namespace
+
+QList<int> SettingsController::cloudPresets()
+{
+    return presetsWhere(false);
+}
+
+QList<int> SettingsController::localPresets()
+{
+    return presetsWhere(true);
+}
+
 void SettingsController::addPreset(int index)
 {
     const auto &presets = Provider::presets();
     if (!m_store || index < 0 || index >= presets.size())
         return;
     const Provider &preset = presets.at(index);
-    Provider provider {QUuid::createUuid(), preset.name, preset.wire, preset.baseURL, preset.model, {}, {}};
+    Provider provider;
+    provider.id = QUuid::createUuid();
+    provider.name = preset.name;
+    provider.wire = preset.wire;
+    provider.baseURL = preset.baseURL;
+    provider.model = preset.model;
+    provider.noKey = preset.noKey;
     m_store->add(provider);
     setSelection(provider.id);
 }

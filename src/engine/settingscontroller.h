@@ -35,6 +35,10 @@ class SettingsController : public QObject
     Q_PROPERTY(ProviderEditorController *editor READ editor NOTIFY editorChanged)
     // The preset names, in the order addPreset() takes them.
     Q_PROPERTY(QStringList presetNames READ presetNames CONSTANT)
+    // The preset menu's two groups, "Cloud" and "On this computer" (local servers), as indexes
+    // into presetNames, each in preset order.
+    Q_PROPERTY(QList<int> cloudPresets READ cloudPresets CONSTANT)
+    Q_PROPERTY(QList<int> localPresets READ localPresets CONSTANT)
     // The backup bar's note; empty when there is none.
     Q_PROPERTY(QString backupNote READ backupNote NOTIFY backupNoteChanged)
 
@@ -57,6 +61,8 @@ public:
     bool canRemove() const { return m_selection.has_value(); }
     ProviderEditorController *editor() const { return m_editor; }
     QStringList presetNames() const;
+    static QList<int> cloudPresets();
+    static QList<int> localPresets();
     QString backupNote() const;
 
     // The window shows: with no selection yet, select the chat provider, else the first one.

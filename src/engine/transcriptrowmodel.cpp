@@ -114,30 +114,21 @@ std::unique_ptr<TranscriptRowModel::Message> TranscriptRowModel::makeMessage(int
     return message;
 }
 
-QList<TranscriptRowModel::Row> TranscriptRowModel::rowsOf(const Message &message) const
+QList<TranscriptRowModel::Row> TranscriptRowModel::blockRows(const MarkdownBlockModel &blocks, int fromBlock)
 {
     QList<Row> rows;
-    rows.append(Row {});
-    const MarkdownBlockModel &blocks = *message.blocks;
-    if (blocks.text().isEmpty()) {
-        Row placeholder;
-        placeholder.kind = RowKind::placeholder;
-        placeholder.boxStart = placeholder.boxEnd = true;
-        rows.append(placeholder);
-        return rows;
-    }
-    const qsizetype boxFirst = rows.size();
-    for (int b = 0; b < blocks.count(); ++b) {
-        const QList<BlockPiece> pieces = piecesOf(blocks.block(b));
+    for (int b = fromBlock; b < blocks.count(); ++b) {
+        const MarkdownBlock &block = blocks.block(b);
+        const QList<BlockPiece> pieces = piecesOf(block);
         for (qsizetype p = 0; p < pieces.size(); ++p) {
             Row row;
             row.kind = RowKind::block;
             row.block = b;
-            row.blockKind = blocks.block(b).kind;
-            if (row.blockKind != Kind::table)
-                row.text = blocks.block(b).text.mid(pieces[p].start, pieces[p].length);
-            row.number = blocks.block(b).number;
-            row.language = blocks.block(b).language;
+            row.blockKind = block.kind;
+            if (block.kind != Kind::table)
+                row.text = block.text.mid(pieces[p].start, pieces[p].length);
+            row.number = block.number;
+            row.language = block.language;
             row.piece = pieces[p];
             row.wholeBlock = pieces.size() == 1;
             row.blockStart = p == 0;
@@ -145,14 +136,26 @@ QList<TranscriptRowModel::Row> TranscriptRowModel::rowsOf(const Message &message
             rows.append(row);
         }
     }
-    // Text of only blank lines has no blocks; its box is still drawn, empty.
-    if (rows.size() == boxFirst) {
-        Row placeholder;
-        placeholder.kind = RowKind::placeholder;
+    return rows;
+}
+
+QList<TranscriptRowModel::Row> TranscriptRowModel::rowsOf(const Message &message)
+{
+    QList<Row> rows;
+    rows.append(Row {});
+    const MarkdownBlockModel &blocks = *message.blocks;
+    Row placeholder;
+    placeholder.kind = RowKind::placeholder;
+    placeholder.boxStart = placeholder.boxEnd = true;
+    if (blocks.text().isEmpty()) {
         rows.append(placeholder);
+        return rows;
     }
-    rows[boxFirst].boxStart = true;
-    rows.last().boxEnd = true;
+    // Text of only blank lines has no blocks; its box is still drawn, empty.
+    QList<Row> body = blocks.count() > 0 ? blockRows(blocks, 0) : QList<Row> {placeholder};
+    body.first().boxStart = true;
+    body.last().boxEnd = true;
+    rows.append(body);
     Row footer;
     footer.kind = RowKind::footer;
     rows.append(footer);
@@ -220,9 +223,11 @@ void TranscriptRowModel::messagesChangedData(const QModelIndex &topLeft, const Q
     }
 }
 
-// Rows before the first one whose kind changed are updated in place (only those that changed);
-// from there on the old rows are removed and the new ones inserted. The header keeps its row and
-// the footer is only added or dropped, so neither delegate is made again while a reply grows.
+// Only the rows of blocks from the first one the block model changed are rebuilt (a growing
+// reply: its last block), and of those, rows before the first whose kind changed are updated in
+// place (only those that changed); from there on the old rows are removed and the new ones
+// inserted. The header keeps its row and the footer is only added or dropped, so neither
+// delegate is made again while a reply grows.
 void TranscriptRowModel::updateContent(int index)
 {
     Message &message = *m_messages[index];
@@ -231,46 +236,76 @@ void TranscriptRowModel::updateContent(int index)
     const int dirtyFrom = message.dirtyFrom;
     message.dirtyFrom = INT_MAX;
 
-    QList<Row> fresh = rowsOf(message);
     const int first = message.firstRow;
-    const auto isFooter = [](const Row &row) { return row.kind == RowKind::footer; };
-    const bool hadFooter = isFooter(m_rows[first + message.rowCount - 1]);
-    const bool hasFooter = isFooter(fresh.last());
-    const int oldBody = message.rowCount - 1 - (hadFooter ? 1 : 0);
-    const int newBody = int(fresh.size()) - 1 - (hasFooter ? 1 : 0);
+    const auto rowAt = [&](int i) -> Row & { return m_rows[first + i]; };
+    const bool hadFooter = rowAt(message.rowCount - 1).kind == RowKind::footer;
+    const int oldBodyEnd = message.rowCount - (hadFooter ? 1 : 0);
+    const MarkdownBlockModel &blocks = *message.blocks;
+    const bool hasBlocks = !blocks.text().isEmpty() && blocks.count() > 0;
+    const bool hadBlocks = rowAt(1).kind == RowKind::block;
 
-    int common = std::min(oldBody, newBody);
+    // Body rows from `from` on are replaced by `tail`.
+    int from = 1;
+    QList<Row> tail;
+    bool hasFooter = false;
+    if (hadBlocks && hasBlocks) {
+        from = oldBodyEnd;
+        while (from > 1 && rowAt(from - 1).block >= dirtyFrom)
+            --from;
+        tail = blockRows(blocks, from > 1 ? std::min(dirtyFrom, blocks.count()) : 0);
+        if (from == 1)
+            tail.first().boxStart = true;
+        if (!tail.isEmpty())
+            tail.last().boxEnd = true;
+        hasFooter = true;
+    } else {
+        const QList<Row> fresh = rowsOf(message);
+        hasFooter = fresh.last().kind == RowKind::footer;
+        tail = fresh.mid(1, fresh.size() - 1 - (hasFooter ? 1 : 0));
+    }
+    // The last row kept before the tail closes the box when nothing follows it.
+    if (from > 1 && rowAt(from - 1).boxEnd != tail.isEmpty()) {
+        rowAt(from - 1).boxEnd = tail.isEmpty();
+        const QModelIndex changed = this->index(first + from - 1);
+        emit dataChanged(changed, changed, {BoxEndRole});
+    }
+
+    const int oldTail = oldBodyEnd - from;
+    const int newTail = int(tail.size());
+    const int common = std::min(oldTail, newTail);
     int kept = 0;
-    while (kept < common && m_rows[first + 1 + kept].sameKind(fresh[1 + kept]))
+    while (kept < common && rowAt(from + kept).sameKind(tail[kept]))
         ++kept;
     for (int i = 0; i < kept; ++i) {
-        Row &row = m_rows[first + 1 + i];
-        const Row &now = fresh[1 + i];
+        Row &row = rowAt(from + i);
+        const Row &now = tail[i];
         if (row.sameLayout(now) && (row.block < dirtyFrom || row.sameContent(now)))
             continue;
         row = now;
-        const QModelIndex changed = this->index(first + 1 + i);
+        const QModelIndex changed = this->index(first + from + i);
         emit dataChanged(changed, changed);
     }
-    if (oldBody > kept) {
-        beginRemoveRows({}, first + 1 + kept, first + oldBody);
-        m_rows.remove(first + 1 + kept, oldBody - kept);
-        message.rowCount -= oldBody - kept;
+    if (oldTail > kept) {
+        beginRemoveRows({}, first + from + kept, first + from + oldTail - 1);
+        m_rows.remove(first + from + kept, oldTail - kept);
+        message.rowCount -= oldTail - kept;
         renumber(index + 1);
         endRemoveRows();
     }
-    if (newBody > kept) {
-        beginInsertRows({}, first + 1 + kept, first + newBody);
-        for (int i = kept; i < newBody; ++i)
-            m_rows.insert(first + 1 + i, fresh[1 + i]);
-        message.rowCount += newBody - kept;
+    if (newTail > kept) {
+        beginInsertRows({}, first + from + kept, first + from + newTail - 1);
+        for (int i = kept; i < newTail; ++i)
+            m_rows.insert(first + from + i, tail[i]);
+        message.rowCount += newTail - kept;
         renumber(index + 1);
         endInsertRows();
     }
-    const int footerRow = first + 1 + newBody;
+    const int footerRow = first + from + newTail;
     if (hasFooter && !hadFooter) {
+        Row footer;
+        footer.kind = RowKind::footer;
         beginInsertRows({}, footerRow, footerRow);
-        m_rows.insert(footerRow, fresh.last());
+        m_rows.insert(footerRow, footer);
         ++message.rowCount;
         renumber(index + 1);
         endInsertRows();

@@ -121,7 +121,8 @@ private:
     void removeMessages(int first, int last);
     void messagesChangedData(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
     std::unique_ptr<Message> makeMessage(int index);
-    QList<Row> rowsOf(const Message &message) const;
+    static QList<Row> blockRows(const MarkdownBlockModel &blocks, int fromBlock);
+    static QList<Row> rowsOf(const Message &message);
     void updateContent(int index);
     void renumber(int fromMessage);
     static QString kindOf(const Row &row);

@@ -39,13 +39,15 @@ ConfigArchive::Payload ConfigArchive::snapshot(const ProviderStore &providers, c
 bool ConfigArchive::anyKeyNotSet(const ProviderStore &providers)
 {
     return std::any_of(providers.providers().begin(), providers.providers().end(), [&](const Provider &provider) {
-        return providers.keyState(provider.id) == ProviderStore::KeyState::notSet;
+        return provider.needsKey() && providers.keyState(provider.id) == ProviderStore::KeyState::notSet;
     });
 }
 
 std::optional<QString> ConfigArchive::unknownKeys(const ProviderStore &providers, bool keyringLocked)
 {
     for (const Provider &provider : providers.providers()) {
+        if (!provider.needsKey())
+            continue;
         switch (providers.keyState(provider.id)) {
         case ProviderStore::KeyState::loading:
             return QStringLiteral("the API keys are still being read from the keyring; try again in a moment.");

@@ -1,6 +1,7 @@
 #include "conversationexporter.h"
 
 #include "model/atomicwrite.h"
+#include "text/displaytext.h"
 #include "text/texttrim.h"
 
 #include <QCoreApplication>
@@ -36,9 +37,13 @@ QString heading(const ChatMessage &message)
     case ChatRole::assistant:
         break;
     }
+    // The model the reply's request named, so a change of model mid-conversation shows.
+    const QString title = message.model.isEmpty()
+        ? QStringLiteral("## Assistant")
+        : QStringLiteral("## Assistant") + separator + DisplayText::printable(message.model);
     if (const auto count = tokenCount(message))
-        return QStringLiteral("## Assistant _(%1 tokens)_").arg(*count);
-    return QStringLiteral("## Assistant");
+        return title + QStringLiteral(" _(%1 tokens)_").arg(*count);
+    return title;
 }
 
 // Every line behind "> ", blank ones as ">", so the block stays one quote; nothing for a prompt

@@ -1,5 +1,20 @@
 #include "blockpieces.h"
 
+namespace {
+// Where a piece without a line feed ends (after the space, which stays in the piece): after the
+// last sentence in the second half of the window, where a short line reads as a paragraph's
+// natural break, else after its last space; -1 when it has none.
+qsizetype lastBreak(QStringView window)
+{
+    for (qsizetype i = window.size() - 1; i > window.size() / 2; --i) {
+        const QChar before = window[i - 1];
+        if (window[i] == u' ' && (before == u'.' || before == u'!' || before == u'?' || before == u':'))
+            return i;
+    }
+    return window.lastIndexOf(u' ');
+}
+} // namespace
+
 QList<BlockPiece> BlockPieces::cut(const QString &text, qsizetype limit)
 {
     QList<BlockPiece> pieces;
@@ -14,7 +29,7 @@ QList<BlockPiece> BlockPieces::cut(const QString &text, qsizetype limit)
             start += lineFeed + 1;
             continue;
         }
-        const qsizetype space = window.sliced(0, limit).lastIndexOf(u' ');
+        const qsizetype space = lastBreak(window.sliced(0, limit));
         qsizetype length = space > 0 ? space + 1 : limit;
         if (space <= 0 && window[length].isLowSurrogate() && window[length - 1].isHighSurrogate())
             --length;

@@ -68,6 +68,8 @@ QJsonObject ChatMessage::toJson() const
     };
     if (usage)
         object.insert(QStringLiteral("usage"), usage->toJson());
+    if (!model.isEmpty())
+        object.insert(QStringLiteral("model"), model);
     if (!reasoning.isEmpty())
         object.insert(QStringLiteral("reasoning"), reasoning);
     if (!thinkingSignature.isEmpty())
@@ -110,6 +112,7 @@ std::optional<ChatMessage> ChatMessage::fromJson(const QJsonValue &value, const 
         if (!message.usage)
             return std::nullopt;
     }
+    message.model = read.optionalString(QStringLiteral("model"));
     message.reasoning = read.optionalString(QStringLiteral("reasoning"));
     message.thinkingSignature = read.optionalString(QStringLiteral("thinkingSignature"));
     message.redactedThinking = read.optionalStringList(QStringLiteral("redactedThinking"));

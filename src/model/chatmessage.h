@@ -19,6 +19,8 @@ struct ChatMessage
     ChatRole role = ChatRole::user;
     QString content;
     std::optional<TokenUsage> usage;
+    // A reply's model as its request named it; empty when unknown (older replies, user messages).
+    QString model {};
     // The model's reasoning before its answer; empty when none came.
     QString reasoning;
     // The signature the Anthropic wire sent with the thinking; empty when none.

@@ -1,27 +1,34 @@
 #include "providerkeyring.h"
 
 #include "jsonread.h"
+#include "proxyaddress.h"
 
-ProviderKeyring::ProviderKeyring(QObject *parent)
+ProviderKeyring::ProviderKeyring(Secret secret, QObject *parent)
     : QObject(parent)
+    , m_secret(secret)
     , m_secrets(new SecretStore(serviceName, this))
 {
     connect(m_secrets, &SecretStore::pendingJobsChanged, this, &ProviderKeyring::pendingJobsChanged);
     connect(m_secrets, &SecretStore::idle, this, &ProviderKeyring::idle);
 }
 
-QString ProviderKeyring::entryName(const QUuid &id)
+QString ProviderKeyring::entryName(const QUuid &id, Secret secret)
 {
-    return JsonRead::uuidString(id);
+    return JsonRead::uuidString(id) + (secret == Secret::proxyCredentials ? QStringLiteral(".proxy") : QString());
+}
+
+QString ProviderKeyring::secretOf(const Provider &provider) const
+{
+    return m_secret == Secret::apiKey ? provider.apiKey : ProxyAddress::credentials(provider.proxy);
 }
 
 void ProviderKeyring::start(const Providers &loaded)
 {
     for (const Provider &provider : loaded) {
-        if (provider.apiKey.isEmpty())
+        if (const QString secret = secretOf(provider); secret.isEmpty())
             read(provider.id);
         else
-            move(provider.id, provider.apiKey);
+            move(provider.id, secret);
     }
 }
 
@@ -30,7 +37,7 @@ void ProviderKeyring::read(const QUuid &id)
     if (m_reading.contains(id))
         return;
     m_reading.insert(id);
-    m_secrets->read(entryName(id), [this, id](SecretStore::ReadOutcome outcome, const QString &key) {
+    m_secrets->read(entryName(id, m_secret), [this, id](SecretStore::ReadOutcome outcome, const QString &key) {
         // Not wanted any more when the key was changed in memory while the read ran.
         if (!m_reading.remove(id))
             return;
@@ -52,7 +59,7 @@ void ProviderKeyring::move(const QUuid &id, const QString &key)
     m_unmoved.insert(id, key);
     m_entries.insert(id, key);
     ++m_movesPending;
-    m_secrets->write(entryName(id), key, [this, id](bool ok) {
+    m_secrets->write(entryName(id, m_secret), key, [this, id](bool ok) {
         if (ok) {
             m_unmoved.remove(id);
             m_anyMoved = true;
@@ -67,7 +74,7 @@ void ProviderKeyring::write(const QUuid &id, const QString &key)
     // Recorded before the answer: a failed write is not retried on every save, only when the
     // key changes again (the key stays in memory for the run).
     m_entries.insert(id, key);
-    m_secrets->write(entryName(id), key, [this, id](bool ok) {
+    m_secrets->write(entryName(id, m_secret), key, [this, id](bool ok) {
         if (ok && m_unmoved.remove(id) > 0)
             emit preferencesOutdated();
     });
@@ -91,12 +98,12 @@ void ProviderKeyring::providerRemoved(const QUuid &id)
     m_reading.remove(id);
     m_unmoved.remove(id);
     m_entries.insert(id, QString());
-    m_secrets->remove(entryName(id), [](bool) {});
+    m_secrets->remove(entryName(id, m_secret), [](bool) {});
 }
 
 ProviderKeyring::KeyState ProviderKeyring::state(const Provider &provider) const
 {
-    if (!provider.apiKey.isEmpty())
+    if (!secretOf(provider).isEmpty())
         return KeyState::set;
     if (m_reading.contains(provider.id))
         return KeyState::loading;

@@ -7,8 +7,9 @@
 #include <QObject>
 #include <QSet>
 
-// Keeps the providers' API keys in the Secret Service (service "Orvane", one entry per
-// provider, named by its upper-case id) for the provider store. Nothing here waits: keys read at
+// Keeps one kind of the providers' secrets in the Secret Service (service "Orvane", one entry
+// per provider, named by its upper-case id; a proxy's credentials under the id + ".proxy") for
+// the provider store. Nothing here waits: keys read at
 // start arrive later through keyArrived. An entry is removed only when the user emptied that
 // provider's key or removed the provider, never because a read came back empty or failed, since
 // a locked keyring answers "not found" for a key it holds. Older keys found in "providers.v1"
@@ -25,7 +26,12 @@ public:
         unavailable, // the read failed: the secret store could not be reached or refused
     };
 
-    explicit ProviderKeyring(QObject *parent = nullptr);
+    enum class Secret {
+        apiKey,
+        proxyCredentials, // the "user:password" of the provider's own proxy
+    };
+
+    explicit ProviderKeyring(Secret secret, QObject *parent = nullptr);
 
     // At start: moves each non-empty key of the loaded list into the store, reads the others.
     void start(const Providers &loaded);
@@ -46,7 +52,9 @@ public:
     // Why the last read that failed did; unlike lastFailure, a later success keeps it.
     QString readFailure() const { return m_readFailure; }
 
-    static QString entryName(const QUuid &id);
+    static QString entryName(const QUuid &id, Secret secret = Secret::apiKey);
+    // The provider's secret of this keyring's kind as it is in memory.
+    QString secretOf(const Provider &provider) const;
     static inline const QString serviceName = QStringLiteral("Orvane");
 
 signals:
@@ -60,6 +68,7 @@ private:
     void move(const QUuid &id, const QString &key);
     void write(const QUuid &id, const QString &key);
 
+    Secret m_secret;
     SecretStore *m_secrets;
     // What each entry holds as far as this run knows: read, written or being written.
     QHash<QUuid, QString> m_entries;

@@ -34,7 +34,7 @@ QVariant ProviderListModel::data(const QModelIndex &index, int role) const
     case CachedModelsRole:
         return provider.cachedModels;
     case HasKeyRole:
-        return !provider.apiKey.isEmpty();
+        return !provider.apiKey.isEmpty() || provider.noKey;
     default:
         return {};
     }

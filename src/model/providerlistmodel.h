@@ -20,7 +20,7 @@ public:
         BaseURLRole, // as typed
         ModelRole, // model identifier, may be empty
         CachedModelsRole, // QStringList of the last fetched models
-        HasKeyRole, // whether an API key is in memory
+        HasKeyRole, // whether an API key is in memory, or the provider needs none (noKey)
     };
     Q_ENUM(Role)
 

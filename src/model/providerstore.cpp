@@ -1,6 +1,7 @@
 #include "providerstore.h"
 
 #include "jsonread.h"
+#include "proxyaddress.h"
 
 #include <algorithm>
 
@@ -12,19 +13,28 @@ ProviderStore::ProviderStore(StoreAccess access, QObject *parent)
     : QObject(parent)
     , m_access(access)
     , m_model(new ProviderListModel(this))
-    , m_keyring(new ProviderKeyring(this))
+    , m_keyring(new ProviderKeyring(ProviderKeyring::Secret::apiKey, this))
+    , m_proxyKeyring(new ProviderKeyring(ProviderKeyring::Secret::proxyCredentials, this))
 {
     connect(m_keyring, &ProviderKeyring::keyArrived, this, &ProviderStore::takeArrivedKey);
-    connect(m_keyring, &ProviderKeyring::preferencesOutdated, this, &ProviderStore::persist);
-    connect(m_keyring, &ProviderKeyring::pendingJobsChanged, this, &ProviderStore::pendingKeychainJobsChanged);
-    connect(m_keyring, &ProviderKeyring::idle, this, &ProviderStore::keychainIdle);
+    connect(m_proxyKeyring, &ProviderKeyring::keyArrived, this, &ProviderStore::takeArrivedProxyCredentials);
+    for (ProviderKeyring *keyring : {m_keyring, m_proxyKeyring}) {
+        connect(keyring, &ProviderKeyring::preferencesOutdated, this, &ProviderStore::persist);
+        connect(keyring, &ProviderKeyring::pendingJobsChanged, this, &ProviderStore::pendingKeychainJobsChanged);
+        connect(keyring, &ProviderKeyring::idle, this, &ProviderStore::keychainJobsEnded);
+    }
 
     const ProviderPreferences::Loaded loaded
         = writes() ? m_preferences.readProviders() : m_preferences.decodeProviders();
     m_loadProblem = loaded.problem;
     m_model->resetTo(loaded.providers);
-    if (writes())
+    if (writes()) {
         m_keyring->start(loaded.providers);
+        Providers proxied;
+        std::copy_if(loaded.providers.begin(), loaded.providers.end(), std::back_inserter(proxied),
+                     [](const Provider &provider) { return !provider.proxy.isEmpty(); });
+        m_proxyKeyring->start(proxied);
+    }
 
     m_selectedID = selectionAtStart(loaded.providers, m_preferences.readSelectedID());
     // Written either way, so a stored selection naming no provider is replaced now.
@@ -75,8 +85,7 @@ std::optional<Provider> ProviderStore::selected() const
 void ProviderStore::add(const Provider &provider)
 {
     m_model->append(provider);
-    if (writes())
-        m_keyring->keyChanged(provider.id, QString(), provider.apiKey, false);
+    secretsChanged(Provider(), provider, false);
     persist();
     if (!m_selectedID)
         setSelectedID(provider.id);
@@ -87,10 +96,9 @@ void ProviderStore::update(const Provider &provider)
     const int row = m_model->indexOf(provider.id);
     if (row < 0)
         return;
-    const QString before = providers().at(row).apiKey;
+    const Provider before = providers().at(row);
     m_model->replace(row, provider);
-    if (writes())
-        m_keyring->keyChanged(provider.id, before, provider.apiKey, true);
+    secretsChanged(before, provider, true);
     persist();
 }
 
@@ -98,15 +106,14 @@ void ProviderStore::merge(const Providers &incoming)
 {
     for (const Provider &provider : incoming) {
         const int row = m_model->indexOf(provider.id);
-        QString before;
+        Provider before;
         if (row >= 0) {
-            before = providers().at(row).apiKey;
+            before = providers().at(row);
             m_model->replace(row, provider);
         } else {
             m_model->append(provider);
         }
-        if (writes())
-            m_keyring->keyChanged(provider.id, before, provider.apiKey, false);
+        secretsChanged(before, provider, false);
     }
     persist();
     selectFirstIfNone();
@@ -116,8 +123,10 @@ void ProviderStore::remove(const QUuid &id)
 {
     for (int row = m_model->indexOf(id); row >= 0; row = m_model->indexOf(id))
         m_model->removeAt(row);
-    if (writes())
+    if (writes()) {
         m_keyring->providerRemoved(id);
+        m_proxyKeyring->providerRemoved(id);
+    }
     persist();
     if (m_selectedID == id)
         setSelectedID(providers().isEmpty() ? std::nullopt : std::optional(providers().first().id));
@@ -132,8 +141,43 @@ ProviderStore::KeyState ProviderStore::keyState(const QUuid &id) const
 void ProviderStore::readKey(const QUuid &id)
 {
     const int row = m_model->indexOf(id);
-    if (row >= 0 && providers().at(row).apiKey.isEmpty())
+    if (row < 0)
+        return;
+    const Provider &provider = providers().at(row);
+    if (provider.apiKey.isEmpty() && !provider.noKey)
         m_keyring->read(id);
+    if (!provider.proxy.isEmpty() && ProxyAddress::credentials(provider.proxy).isEmpty())
+        m_proxyKeyring->read(id);
+}
+
+void ProviderStore::secretsChanged(const Provider &before, const Provider &after, bool removeWhenEmptied)
+{
+    if (!writes())
+        return;
+    m_keyring->keyChanged(after.id, before.apiKey, after.apiKey, removeWhenEmptied);
+    // Dropping the proxy drops its credentials, whatever the caller's rule for keys.
+    m_proxyKeyring->keyChanged(after.id, ProxyAddress::credentials(before.proxy),
+                               ProxyAddress::credentials(after.proxy), removeWhenEmptied || after.proxy.isEmpty());
+}
+
+void ProviderStore::keychainJobsEnded()
+{
+    if (pendingKeychainJobs() == 0)
+        emit keychainIdle();
+}
+
+void ProviderStore::takeArrivedProxyCredentials(const QUuid &id, const QString &credentials)
+{
+    const int row = m_model->indexOf(id);
+    if (row < 0)
+        return;
+    Provider provider = providers().at(row);
+    // Credentials in memory are newer than the stored ones.
+    if (provider.proxy.isEmpty() || !ProxyAddress::credentials(provider.proxy).isEmpty())
+        return;
+    provider.proxy = ProxyAddress::withCredentials(provider.proxy, credentials);
+    m_model->replace(row, provider);
+    emit providersChanged();
 }
 
 void ProviderStore::takeArrivedKey(const QUuid &id, const QString &key)
@@ -162,8 +206,11 @@ void ProviderStore::persist()
         return;
     }
     Providers blanked = providers();
-    for (Provider &provider : blanked)
+    for (Provider &provider : blanked) {
         provider.apiKey = m_keyring->keyForPreferences(provider.id);
+        provider.proxy = ProxyAddress::withCredentials(ProxyAddress::withoutCredentials(provider.proxy),
+                                                       m_proxyKeyring->keyForPreferences(provider.id));
+    }
     m_preferences.writeProviders(blanked);
     emit providersChanged();
 }

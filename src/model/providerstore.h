@@ -11,7 +11,8 @@
 
 // The providers the user configured, in the order added, and the selected one. The list lives
 // in the preferences under "providers.v1" with keys blanked, the selection under
-// "selectedProviderID.v1", and each API key in the Secret Service. Construction never waits on
+// "selectedProviderID.v1", and each API key in the Secret Service, as are the credentials of a
+// provider's own proxy (the preferences hold the proxy without them). Construction never waits on
 // the Secret Service: the providers are there at once and their keys arrive later
 // (apiKeyArrived); pendingKeychainJobs falls to zero (keychainIdle) when all keychain work is
 // done. Every operation has written the preferences when it returns. Main thread only.
@@ -71,7 +72,7 @@ public:
     // Reads this provider's key from the Secret Service unless it is in memory or being read; it
     // arrives like the keys read at start. For a read-only store, which reads none by itself.
     void readKey(const QUuid &id);
-    int pendingKeychainJobs() const { return m_keyring->pendingJobs(); }
+    int pendingKeychainJobs() const { return m_keyring->pendingJobs() + m_proxyKeyring->pendingJobs(); }
     // Why the last keychain job that failed did; empty after a success.
     QString keychainFailure() const { return m_keyring->lastFailure(); }
     // Why the last key read that failed did, even after later successes: the reason behind
@@ -88,6 +89,9 @@ signals:
 
 private:
     void takeArrivedKey(const QUuid &id, const QString &key);
+    void takeArrivedProxyCredentials(const QUuid &id, const QString &credentials);
+    void secretsChanged(const Provider &before, const Provider &after, bool removeWhenEmptied);
+    void keychainJobsEnded();
     void selectFirstIfNone();
     void persist();
     bool writes() const { return m_access == StoreAccess::readWrite; }
@@ -96,6 +100,7 @@ private:
     ProviderPreferences m_preferences;
     ProviderListModel *m_model;
     ProviderKeyring *m_keyring;
+    ProviderKeyring *m_proxyKeyring;
     std::optional<QUuid> m_selectedID;
     QString m_loadProblem;
 };

@@ -95,8 +95,17 @@ std::variant<ChatRequest, ChatServiceError> ChatRequest::makeRequest(const Provi
         return ChatServiceError::invalidBaseURL();
     QNetworkRequest request = ProviderEndpoint::request(*url);
     request.setRawHeader("Content-Type", "application/json");
-    if (!ProviderEndpoint::setKeyHeaders(request, provider.wire, apiKey))
+    Provider sent = provider;
+    sent.apiKey = apiKey;
+    QString headerProblem;
+    switch (ProviderEndpoint::setHeaders(request, sent, &headerProblem)) {
+    case ProviderEndpoint::HeaderFault::key:
         return ChatServiceError::invalidAPIKey();
+    case ProviderEndpoint::HeaderFault::header:
+        return ChatServiceError::invalidSettings(headerProblem);
+    case ProviderEndpoint::HeaderFault::none:
+        break;
+    }
     const QJsonObject body = provider.wire == ProviderWire::openAI ? openAIBody(provider, messages, settings)
                                                                    : anthropicBody(provider, messages, settings);
     return ChatRequest {request, QJsonDocument(body).toJson(QJsonDocument::Compact)};

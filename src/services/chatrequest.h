@@ -17,7 +17,9 @@ struct ChatRequest
     QByteArray body;
 
     // invalidBaseURL when no endpoint URL can be formed; invalidAPIKey when the key holds a
-    // control character (Provider::isSendableKey); otherwise the key is sent exactly as given.
+    // control character (Provider::isSendableKey); otherwise the key is sent exactly as given,
+    // and not at all for a provider that takes none. invalidSettings for an extra header that
+    // cannot be sent.
     // The settings' system prompt comes first; of their parameters only what the wire accepts
     // is sent. A message's reasoning is never sent back: the OpenAI-compatible wire refuses it,
     // and the Anthropic wire asks for thinking only in a tool-use exchange, which no turn here is.

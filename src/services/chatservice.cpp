@@ -1,7 +1,9 @@
 #include "chatservice.h"
 
 #include "chatrequest.h"
+#include "model/proxyaddress.h"
 #include "networkchatstream.h"
+#include "providernetwork.h"
 
 ChatService::ChatService(QNetworkAccessManager *network)
     : m_network(network)
@@ -16,14 +18,17 @@ ChatStream *ChatService::stream(const Provider &provider, const ChatMessages &me
                                 const ConversationSettings &settings, QObject *parent) const
 {
     auto *stream = new NetworkChatStream(provider.wire, parent);
-    if (provider.apiKey.isEmpty()) {
+    if (provider.needsKey() && provider.apiKey.isEmpty()) {
         stream->failSoon(ChatServiceError::missingAPIKey());
         return stream;
     }
     auto request = ChatRequest::makeRequest(provider, messages, provider.apiKey, settings);
+    const auto network = ProviderNetwork::managerFor(m_network, provider.proxy);
     if (auto *error = std::get_if<ChatServiceError>(&request))
         stream->failSoon(*error);
+    else if (!network)
+        stream->failSoon(ChatServiceError::invalidSettings(ProxyAddress::problem(provider.proxy)));
     else
-        stream->send(m_network, std::get<ChatRequest>(request));
+        stream->send(*network, std::get<ChatRequest>(request));
     return stream;
 }

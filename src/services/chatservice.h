@@ -11,6 +11,9 @@ class QNetworkAccessManager;
 // reads the reply with SseWire. Cheap to make wherever needed; it only remembers the network
 // manager it sends through.
 //
+// Requests go through the provider's own proxy when it has one (ProviderNetwork). A provider
+// marked noKey is sent no key header and needs no key.
+//
 // stream() never fails synchronously: a missing key, a key that cannot be sent or an unusable
 // base URL ends the returned stream from the event loop, so the caller always connects first. A
 // provider's error event inside a 2xx reply ends it with ChatServiceError::provider; a status

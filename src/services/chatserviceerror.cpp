@@ -27,6 +27,8 @@ QString ChatServiceError::description() const
         return QCoreApplication::translate("ChatServiceError", "Provider returned an error: ") + payload;
     case Kind::invalidAPIKey:
         return ProviderErrorText::invalidAPIKey();
+    case Kind::invalidSettings:
+        return ProviderErrorText::invalidSettings(payload);
     case Kind::replyTooLong:
         return QCoreApplication::translate("ChatServiceError",
                                            "The reply is too long (over %1 MiB); the text received so far is kept.")

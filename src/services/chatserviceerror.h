@@ -15,6 +15,7 @@ struct ChatServiceError
         provider, // an error event inside a 2xx stream; the payload is its message
         transport, // the network layer's own failure, described by its own text
         invalidAPIKey, // the key holds characters that must not go into a header (nothing sent)
+        invalidSettings, // an extra header or the proxy cannot be used; the payload says why (nothing sent)
         replyTooLong, // the reply text passed ReplyLimits::maxReplyTextBytes
         lineTooLong, // one line of the body passed ReplyLimits::maxLineBytes
     };
@@ -29,6 +30,7 @@ struct ChatServiceError
     static ChatServiceError missingAPIKey() { return {Kind::missingAPIKey, 0, {}}; }
     static ChatServiceError invalidBaseURL() { return {Kind::invalidBaseURL, 0, {}}; }
     static ChatServiceError invalidAPIKey() { return {Kind::invalidAPIKey, 0, {}}; }
+    static ChatServiceError invalidSettings(const QString &problem) { return {Kind::invalidSettings, 0, problem}; }
     static ChatServiceError replyTooLong() { return {Kind::replyTooLong, 0, {}}; }
     static ChatServiceError lineTooLong() { return {Kind::lineTooLong, 0, {}}; }
     static ChatServiceError provider(const QString &message) { return {Kind::provider, 0, message}; }

@@ -25,6 +25,8 @@ QString ModelsFetchError::description() const
         return ProviderErrorText::invalidBaseURL();
     case Kind::invalidAPIKey:
         return ProviderErrorText::invalidAPIKey();
+    case Kind::invalidSettings:
+        return ProviderErrorText::invalidSettings(payload);
     case Kind::listTooLong:
         return QCoreApplication::translate("ModelsFetchError", "The model list is too long (over %1 MiB).")
             .arg(ReplyLimits::maxModelListBytes / ReplyLimits::mebibyte);

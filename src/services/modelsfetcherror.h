@@ -14,6 +14,7 @@ struct ModelsFetchError
         invalidBaseURL,
         transport, // the network layer's own failure, described by its own text
         invalidAPIKey, // the key holds characters that must not go into a header (nothing sent)
+        invalidSettings, // an extra header or the proxy cannot be used; the payload says why (nothing sent)
         listTooLong, // the body passed ReplyLimits::maxModelListBytes
     };
 
@@ -27,6 +28,7 @@ struct ModelsFetchError
     static ModelsFetchError missingAPIKey() { return {Kind::missingAPIKey, 0, {}}; }
     static ModelsFetchError invalidBaseURL() { return {Kind::invalidBaseURL, 0, {}}; }
     static ModelsFetchError invalidAPIKey() { return {Kind::invalidAPIKey, 0, {}}; }
+    static ModelsFetchError invalidSettings(const QString &problem) { return {Kind::invalidSettings, 0, problem}; }
     static ModelsFetchError listTooLong() { return {Kind::listTooLong, 0, {}}; }
     static ModelsFetchError transport(QNetworkReply::NetworkError code, const QString &text)
     {

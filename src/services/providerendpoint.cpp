@@ -25,6 +25,25 @@ QNetworkRequest ProviderEndpoint::request(const QUrl &url)
     return request;
 }
 
+ProviderEndpoint::HeaderFault ProviderEndpoint::setHeaders(QNetworkRequest &request, const Provider &provider,
+                                                           QString *headerProblem)
+{
+    if (provider.needsKey() && !setKeyHeaders(request, provider.wire, provider.apiKey))
+        return HeaderFault::key;
+    // The version names the wire's dialect, key or not.
+    if (!provider.needsKey() && provider.wire == ProviderWire::anthropic)
+        request.setRawHeader("anthropic-version", "2023-06-01");
+    for (auto it = provider.headers.cbegin(); it != provider.headers.cend(); ++it) {
+        if (const QString problem = ExtraHeader::problem(it.key(), it.value()); !problem.isEmpty()) {
+            *headerProblem = problem;
+            return HeaderFault::header;
+        }
+    }
+    for (auto it = provider.headers.cbegin(); it != provider.headers.cend(); ++it)
+        request.setRawHeader(it.key().toLatin1(), it.value().toUtf8());
+    return HeaderFault::none;
+}
+
 bool ProviderEndpoint::setKeyHeaders(QNetworkRequest &request, ProviderWire wire, const QString &apiKey)
 {
     if (!Provider::isSendableKey(apiKey))

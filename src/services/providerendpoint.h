@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/providerwire.h"
+#include "model/provider.h"
 
 #include <QNetworkRequest>
 #include <QString>
@@ -24,4 +24,11 @@ public:
     // The key is sent exactly as given; one that Provider::isSendableKey refuses sets nothing
     // and gives false, so it never reaches a header.
     [[nodiscard]] static bool setKeyHeaders(QNetworkRequest &request, ProviderWire wire, const QString &apiKey);
+
+    // The key headers unless the provider takes no key, then its extra headers (which may replace
+    // anthropic-version or Content-Type). On a fault the request must not be sent: "key" when the
+    // key cannot go into a header, "header" when an extra header cannot (headerProblem says why).
+    enum class HeaderFault { none, key, header };
+    [[nodiscard]] static HeaderFault setHeaders(QNetworkRequest &request, const Provider &provider,
+                                                QString *headerProblem);
 };

@@ -118,4 +118,9 @@ QString invalidAPIKey()
         "The API key contains characters that cannot be sent. Open Settings and paste your key again.");
 }
 
+QString invalidSettings(const QString &problem)
+{
+    return QCoreApplication::translate("ProviderErrorText", "%1 Open Settings and correct this provider.").arg(problem);
+}
+
 } // namespace ProviderErrorText

@@ -16,5 +16,6 @@ QString decoding(const QString &what);
 QString missingAPIKey();
 QString invalidBaseURL();
 QString invalidAPIKey();
+QString invalidSettings(const QString &problem);
 
 } // namespace ProviderErrorText

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/chatviewmodel.h"
+#include "engine/connectiontest.h"
 #include "engine/contentcontroller.h"
 #include "engine/conversationdefaultscontroller.h"
 #include "engine/conversationsettingscontroller.h"
+#include "engine/editablerowsmodel.h"
 #include "engine/headercontroller.h"
 #include "engine/messagelistmodel.h"
 #include "engine/providereditorcontroller.h"
@@ -154,4 +156,20 @@ struct ConversationSettingsControllerForeign
     QML_FOREIGN(ConversationSettingsController)
     QML_NAMED_ELEMENT(ConversationSettingsController)
     QML_UNCREATABLE("part of a HeaderController")
+};
+
+struct EditableRowsModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(EditableRowsModel)
+    QML_NAMED_ELEMENT(EditableRowsModel)
+    QML_UNCREATABLE("a table of the provider editor")
+};
+
+struct ConnectionTestForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ConnectionTest)
+    QML_NAMED_ELEMENT(ConnectionTest)
+    QML_UNCREATABLE("part of a ProviderEditorController")
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "markdown/markdownblockmodel.h"
+#include "markdown/tablecellmodel.h"
 
 #include <QtQml/qqmlregistration.h>
 
@@ -10,4 +11,11 @@ struct MarkdownBlockModelForeign
     Q_GADGET
     QML_FOREIGN(MarkdownBlockModel)
     QML_NAMED_ELEMENT(MarkdownBlockModel)
+};
+
+struct TableCellModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(TableCellModel)
+    QML_NAMED_ELEMENT(TableCellModel)
 };

@@ -354,6 +354,54 @@ private slots:
         QVERIFY(!text.out.contains('\x1b'));
     }
 
+    // A local server is used without a key, stored or given; a conversation's cost is listed at
+    // the stored prices, and only where some reply's cost is known.
+    void aLocalServerWithoutAKeyAndWhatTheRepliesCost()
+    {
+        ProviderServer server;
+        server.setChatReply(ProviderWire::openAI, ServerReply::sse(WireLines::openAI({"Hi"}, {1, 1, 2})));
+        {
+            ProviderStore store;
+            Provider local = server.provider(ProviderWire::openAI, QString());
+            local.name = QStringLiteral("Local");
+            local.noKey = true;
+            local.prices = {{QStringLiteral("priced"), {1, 2}}};
+            store.add(local);
+            waitForKeychain(store);
+        }
+        const QByteArray reply = runCli({QStringLiteral("chat"), QStringLiteral("--provider"), QStringLiteral("Local"),
+                                         QStringLiteral("Hello")})
+                                     .out;
+        QCOMPARE(reply, QByteArray("Hi\n"));
+        const Run given
+            = runCli({"chat", "--wire", "openAI", "--base-url", server.baseUrl(), "--model", "m", "--no-key", "Hello"});
+        QVERIFY2(given.exitCode == 0, given.err.constData());
+        QCOMPARE(server.requests().size(), 2);
+        for (const RecordedRequest &request : server.requests())
+            QVERIFY(!request.hasHeader("Authorization"));
+        const QJsonArray providers = jsonArrayOf(runCli({"providers", "--json"}).out);
+        QCOMPARE(providers.at(0).toObject().value("key").toString(), QStringLiteral("not needed"));
+
+        ChatMessage priced
+            = ChatMessage::make(ChatRole::assistant, QStringLiteral("a"), TokenUsage {1'000'000, 500'000, {}});
+        priced.model = QStringLiteral("priced");
+        ChatMessage unpriced = priced;
+        unpriced.id = QUuid::createUuid();
+        unpriced.model = QStringLiteral("other");
+        {
+            ConversationStore store(conversationsPath());
+            const Conversation withCost = store.newChat(std::nullopt);
+            store.updateMessages(withCost.id,
+                                 {ChatMessage::make(ChatRole::user, QStringLiteral("q")), priced, unpriced});
+            const Conversation without = store.newChat(std::nullopt);
+            store.updateMessages(without.id, {unpriced});
+        }
+        const QJsonArray conversations = jsonArrayOf(runCli({"conversations", "--json"}).out);
+        QCOMPARE(conversations.size(), 2);
+        QVERIFY(!conversations.at(0).toObject().contains("cost"));
+        QCOMPARE(conversations.at(1).toObject().value("cost").toDouble(), 2.0);
+    }
+
     void chatContinuesAStoredConversation_data()
     {
         QTest::addColumn<QStringList>("options");

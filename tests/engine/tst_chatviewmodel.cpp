@@ -160,6 +160,7 @@ private slots:
     void switchingMidStreamStoresThePartialReply();
     void activationEndsEvenAnIdleTurn();
     void storeGoneWritesNothing();
+    void eachReplyKeepsItsModelAndCost();
 };
 
 void TestChatViewModel::fullTurnEndToEnd_data()
@@ -582,6 +583,36 @@ void TestChatViewModel::storeGoneWritesNothing()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
     compareMessages(e->stored(id)->messages, {{ChatRole::user, "Hi"}});
+}
+
+// A model changed between turns shows per reply, and a local server without a key answers.
+void TestChatViewModel::eachReplyKeepsItsModelAndCost()
+{
+    Engine e;
+    e.server.setChatReply(ProviderWire::openAI,
+                          ServerReply::sse(WireLines::openAI({"Hi"}, {1'000'000, 2'000'000, 3'000'000})));
+    e.chat.messageModel()->setPrices({{QStringLiteral("big"), {1, 2}}});
+    Provider provider = e.server.provider(ProviderWire::openAI, QString());
+    provider.noKey = true;
+    for (const QString &model : {QStringLiteral("big"), QStringLiteral("small")}) {
+        provider.model = model;
+        e.chat.setInput(QStringLiteral("question"));
+        e.chat.send(provider);
+        QTRY_VERIFY(!e.chat.isStreaming());
+        QCOMPARE(e.chat.errorText(), QString());
+    }
+    const MessageListModel *rows = e.chat.messageModel();
+    const auto cell = [&](int row, int role) { return rows->index(row).data(role).toString(); };
+    QCOMPARE(cell(1, MessageListModel::ModelRole), QStringLiteral("big"));
+    QCOMPARE(cell(1, MessageListModel::CostLabelRole), QStringLiteral("≈ $5.00"));
+    QCOMPARE(cell(3, MessageListModel::ModelRole), QStringLiteral("small"));
+    QCOMPARE(cell(3, MessageListModel::CostLabelRole), QString());
+    QCOMPARE(cell(0, MessageListModel::ModelRole), QString());
+    const Conversation stored = *e.stored(e.openID());
+    QCOMPARE(stored.messages.at(1).model, QStringLiteral("big"));
+    QCOMPARE(stored.messages.at(3).model, QStringLiteral("small"));
+    for (const RecordedRequest &request : e.server.requests())
+        QVERIFY(!request.hasHeader("Authorization"));
 }
 
 QTEST_GUILESS_MAIN(TestChatViewModel)

@@ -103,7 +103,8 @@ void TestMessageListModel::streamingReplyChangesItsOwnRowOnly()
         QCOMPARE(signal.at(1).toModelIndex().row(), 1);
     }
     QVERIFY(changed.at(0).at(2).value<QList<int>>().contains(MessageListModel::ContentRole));
-    QCOMPARE(changed.at(2).at(2).value<QList<int>>(), QList<int> {MessageListModel::UsageLabelRole});
+    QCOMPARE(changed.at(2).at(2).value<QList<int>>(),
+             (QList<int> {MessageListModel::UsageLabelRole, MessageListModel::CostLabelRole}));
     QCOMPARE(reset.size(), 0);
     QCOMPARE(inserted.size(), 0);
     QCOMPARE(length.size(), 2);

@@ -4,6 +4,10 @@
 #include "model/providerstore.h"
 #include "providerserver.h"
 #include "storeharness.h"
+#include "wirelines.h"
+
+#include <QAbstractItemModelTester>
+#include <QTcpServer>
 
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
@@ -70,9 +74,13 @@ private slots:
         QCOMPARE(settings.controller->editor(), nullptr);
         QVERIFY(!settings.controller->canRemove());
         settings.controller->removeSelected();
-        QCOMPARE(settings.controller->presetNames(),
-                 (QStringList {QStringLiteral("Groq"), QStringLiteral("OpenAI"), QStringLiteral("Anthropic"),
-                               QStringLiteral("Custom (OpenAI-compatible)")}));
+        QStringList names;
+        for (const Provider &preset : Provider::presets())
+            names.append(preset.name);
+        QCOMPARE(settings.controller->presetNames(), names);
+        // The menu's groups together hold every preset once, the local servers on their own.
+        QCOMPARE(SettingsController::cloudPresets(), (QList<int> {0, 1, 2, 3, 7, 8, 9, 10, 11}));
+        QCOMPARE(SettingsController::localPresets(), (QList<int> {4, 5, 6}));
     }
 
     void openingSelectsTheChatProvider()
@@ -297,6 +305,138 @@ private slots:
         QCOMPARE(settings.editor().fetchError(), QString());
         QTRY_VERIFY(!settings.editor().isFetching());
         QVERIFY(settings.editor().fetchError().startsWith(QStringLiteral("Provider returned HTTP 500")));
+    }
+
+    // A local server's preset needs no key anywhere: no mark, no warning for its http address,
+    // and the list is fetched without a key header.
+    void aLocalServerIsUsedWithoutAKey()
+    {
+        ProviderServer server;
+        server.setModelsReply(ServerReply::models({QStringLiteral("llama3")}));
+        Settings settings;
+        settings.open();
+        settings.controller->addPreset(int(SettingsController::localPresets().first()));
+        ProviderEditorController &editor = settings.editor();
+        QVERIFY(editor.noKey());
+        QCOMPARE(editor.baseURL(), QStringLiteral("http://localhost:11434/v1"));
+        QCOMPARE(editor.model(), QString());
+        QVERIFY(settings.store().model()->index(0, 0).data(ProviderListModel::HasKeyRole).toBool());
+        editor.setBaseURL(QStringLiteral("http://192.0.2.10:11434/v1"));
+        QVERIFY(!editor.keySentUnencrypted());
+        editor.setNoKey(false);
+        QVERIFY(editor.keySentUnencrypted());
+        editor.setNoKey(true);
+
+        editor.setBaseURL(server.baseUrl());
+        editor.fetchModels();
+        QTRY_VERIFY(!editor.isFetching());
+        QCOMPARE(editor.fetchError(), QString());
+        QCOMPARE(editor.fetchedModels(), QStringList {QStringLiteral("llama3")});
+        QVERIFY(!server.requests().last().hasHeader("Authorization"));
+        editor.save();
+        QVERIFY(settings.store().providers().first().noKey);
+    }
+
+    // Headers, prices and the proxy are saved only when every row can be used; blank rows are
+    // dropped, and the next load shows what was saved.
+    void headersPricesAndProxyAreSavedOnlyWhenUsable()
+    {
+        Settings settings;
+        const Provider stored = provider(QStringLiteral("a"));
+        settings.harness.seedProviders({stored});
+        settings.open();
+        ProviderEditorController &editor = settings.editor();
+        EditableRowsModel *headers = editor.headers();
+        EditableRowsModel *prices = editor.prices();
+        QAbstractItemModelTester headerTester(headers, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester priceTester(prices, QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+        const auto refused = [&](const QString &why) {
+            editor.save();
+            QVERIFY2(editor.saveError().contains(why), qPrintable(editor.saveError()));
+            QVERIFY(!editor.savedNote());
+            QCOMPARE(settings.store().providers().first(), stored);
+        };
+        headers->appendRow();
+        headers->setCell(0, QStringLiteral("name"), QStringLiteral("Authorization"));
+        headers->setCell(0, QStringLiteral("value"), QStringLiteral("Bearer other"));
+        QVERIFY(!headers->index(0).data(headers->roleNames().key("problem")).toString().isEmpty());
+        refused(QStringLiteral("Authorization"));
+        headers->setCell(0, QStringLiteral("name"), QStringLiteral(" X-Title "));
+        headers->appendRow(); // left blank
+        prices->appendRow();
+        prices->setCell(0, QStringLiteral("modelName"), QStringLiteral("m"));
+        prices->setCell(0, QStringLiteral("input"), QStringLiteral("cheap"));
+        refused(QStringLiteral("cheap"));
+        prices->setCell(0, QStringLiteral("input"), QStringLiteral("0.15"));
+        prices->setCell(0, QStringLiteral("output"), QStringLiteral("0.6"));
+        editor.setProxy(QStringLiteral("127.0.0.1:3128"));
+        QVERIFY(!editor.proxyProblem().isEmpty());
+        refused(QStringLiteral("http://host:port"));
+        editor.setProxy(QStringLiteral("http://127.0.0.1:3128"));
+
+        editor.save();
+        QCOMPARE(editor.saveError(), QString());
+        const Provider saved = settings.store().providers().first();
+        QCOMPARE(saved.headers, (ExtraHeaders {{QStringLiteral("X-Title"), QStringLiteral("Bearer other")}}));
+        QCOMPARE(saved.prices, (ModelPrices {{QStringLiteral("m"), {0.15, 0.6}}}));
+        QCOMPARE(saved.proxy, QStringLiteral("http://127.0.0.1:3128"));
+        QCOMPARE(saved.apiKey, stored.apiKey);
+
+        editor.load();
+        QCOMPARE(headers->rows(), (QList<QStringList> {{QStringLiteral("X-Title"), QStringLiteral("Bearer other")}}));
+        QCOMPARE(prices->rows(),
+                 (QList<QStringList> {{QStringLiteral("m"), QStringLiteral("0.15"), QStringLiteral("0.6")}}));
+    }
+
+    void theConnectionTest_data()
+    {
+        QTest::addColumn<QString>("models"); // "list", "401", "none" (404 there), "refused"
+        QTest::addColumn<bool>("noKey");
+        QTest::addColumn<bool>("succeeded");
+        QTest::addColumn<QString>("result"); // a pattern
+        QTest::newRow("a list") << "list" << false << true << "^Connected in \\d+ ms — 3 models$";
+        QTest::newRow("a list without a key") << "list" << true << true << "^Connected in \\d+ ms — 3 models$";
+        QTest::newRow("no list: a chat instead") << "none" << false << true << "^Connected in \\d+ ms$";
+        QTest::newRow("401") << "401" << false << false << "^Provider returned HTTP 401: \\{\"error\":\"bad key\"\\}$";
+        QTest::newRow("refused") << "refused" << false << false << ".";
+    }
+
+    // The outcome in plain words, as a send would put a failure.
+    void theConnectionTest()
+    {
+        QFETCH(QString, models);
+        QFETCH(bool, noKey);
+        QFETCH(bool, succeeded);
+        QFETCH(QString, result);
+        ProviderServer server;
+        if (models == QLatin1String("list"))
+            server.setModelsReply(ServerReply::models({"a", "b", "c"}));
+        else if (models == QLatin1String("401"))
+            server.setModelsReply(ServerReply::status(401, "{\"error\":\"bad key\"}"));
+        server.setChatReply(ProviderWire::openAI, ServerReply::sse(WireLines::openAI({"Hi"})));
+        Provider stored = server.provider(ProviderWire::openAI, noKey ? QString() : QStringLiteral("k"));
+        stored.noKey = noKey;
+        QTcpServer closed;
+        if (models == QLatin1String("refused")) {
+            closed.listen(QHostAddress::LocalHost);
+            stored.baseURL = QStringLiteral("http://127.0.0.1:%1/v1").arg(closed.serverPort());
+            closed.close();
+        }
+        Settings settings;
+        settings.harness.seedProviders({stored});
+        settings.open();
+        ConnectionTest *test = settings.editor().connectionTest();
+        settings.editor().testConnection();
+        QVERIFY(test->running());
+        QTRY_VERIFY_WITH_TIMEOUT(!test->running(), 30000);
+        QCOMPARE(test->succeeded(), succeeded);
+        QVERIFY2(QRegularExpression(result).match(test->resultText()).hasMatch(), qPrintable(test->resultText()));
+        for (const RecordedRequest &request : server.requests()) {
+            QCOMPARE(request.hasHeader("Authorization"), !noKey);
+            if (request.method == "POST")
+                QCOMPARE(request.json().value("max_tokens").toInt(), 1);
+        }
     }
 
     void aKeyWithControlCharactersIsNeitherSavedNorSent_data()

@@ -208,9 +208,16 @@ private slots:
         const Provider first = provider(QStringLiteral("First"), QStringLiteral("sk-first"));
         const Provider keyless = provider(QStringLiteral("Keyless"), QString());
         const Provider third = provider(QStringLiteral("Third"), QStringLiteral("sk-third \u00E9"));
-        fill({first, keyless, third},
-             {conversation(QStringLiteral("Old"), 1000, third.id), conversation(QStringLiteral("New"), 3000),
-              conversation(QStringLiteral("Mid"), 2000, QUuid::createUuid())});
+        // Every optional key a provider or a reply may carry goes along, proxy credentials included.
+        Provider local = provider(QStringLiteral("Local"), QString());
+        local.noKey = true;
+        local.headers = {{QStringLiteral("X-Title"), QStringLiteral("Orvane")}};
+        local.proxy = QStringLiteral("http://me:pw@127.0.0.1:3128");
+        local.prices = {{QStringLiteral("local-model"), {0.5, 1.5}}};
+        Conversation mid = conversation(QStringLiteral("Mid"), 2000, QUuid::createUuid());
+        mid.messages.last().model = QStringLiteral("local-model");
+        fill({first, keyless, third, local},
+             {conversation(QStringLiteral("Old"), 1000, third.id), conversation(QStringLiteral("New"), 3000), mid});
         m_providers->setSelectedID(third.id);
         m_conversations->setSelectedID(m_conversations->conversations().last().id);
         const Providers providers = m_providers->providers();
@@ -239,6 +246,19 @@ private slots:
         reopen();
         QCOMPARE(m_providers->providers(), providers);
         QCOMPARE(m_conversations->conversations(), conversations);
+        QVERIFY(!readAll(QSettings(QStringLiteral("Orvane"), QStringLiteral("Orvane")).fileName()).contains("me:pw"));
+    }
+
+    // A provider that takes no key is complete without one: neither export nor the bar's note
+    // asks for its key, even with the keyring locked.
+    void aProviderWithoutKeyNeedsNone()
+    {
+        Provider local = provider(QStringLiteral("Local"), QString());
+        local.noKey = true;
+        fill({local}, {});
+        QCOMPARE(ConfigArchive::unknownKeys(*m_providers, true), std::nullopt);
+        QVERIFY(!ConfigArchive::anyKeyNotSet(*m_providers));
+        QVERIFY(m_providers->model()->index(0, 0).data(ProviderListModel::HasKeyRole).toBool());
     }
 
     void importingTwiceChangesNothing()

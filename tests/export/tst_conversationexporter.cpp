@@ -97,6 +97,13 @@ private slots:
             << head
                 + QStringLiteral(" \u00B7 OpenAI \u00B7 gpt-4o-mini_\n\n"
                                  "## You\n\nHi\n\n## Assistant _(42 tokens)_\n\nHello\n\n");
+        ChatMessage modelled = message(ChatRole::assistant, "Hello", TokenUsage {{}, {}, 42});
+        modelled.model = QStringLiteral("gpt-4o\nmini");
+        QTest::newRow("a reply names its model on one line")
+            << "Chat" << ChatMessages {modelled, message(ChatRole::assistant, "b")} << none << none
+            << head
+                + QStringLiteral(
+                    "_\n\n## Assistant \u00B7 gpt-4o mini _(42 tokens)_\n\nHello\n\n## Assistant\n\nb\n\n");
         QTest::newRow("assistant without usage") << "Chat" << ChatMessages {message(ChatRole::assistant, "a")} << none
                                                  << none << head + "_\n\n## Assistant\n\na\n\n";
         QTest::newRow("a total of zero is shown")

@@ -29,6 +29,10 @@ private slots:
         QTest::newRow("line feed right at the limit") << "abcdef\ngh" << 6 << QStringList {"abcdef", "gh"};
         QTest::newRow("empty code line kept") << "\nabcdefghij" << 6 << QStringList {"", "abcdef", "ghij"};
         QTest::newRow("after the last space") << "aa bb cc dd" << 7 << QStringList {"aa bb ", "cc dd"};
+        QTest::newRow("after a sentence in the second half")
+            << "one two. three four five" << 14 << QStringList {"one two. ", "three four ", "five"};
+        QTest::newRow("not after a sentence in the first half")
+            << "a. bb cc dd ee ff" << 12 << QStringList {"a. bb cc dd ", "ee ff"};
         QTest::newRow("one long word") << "abcdefghij" << 4 << QStringList {"abcd", "efgh", "ij"};
         QTest::newRow("surrogate pair kept whole")
             << QStringLiteral("abc\U0001F600def") << 4 << QStringList {"abc", QStringLiteral("\U0001F600de"), "f"};

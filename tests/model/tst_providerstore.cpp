@@ -83,12 +83,12 @@ QVariant storedSelection()
 }
 
 // The secret stored for a provider, read straight from the Secret Service; none when not found.
-std::optional<QString> secretOf(const QUuid &id)
+std::optional<QString> secretOf(const QUuid &id, ProviderKeyring::Secret kind = ProviderKeyring::Secret::apiKey)
 {
     SecretStore secrets(ProviderKeyring::serviceName);
     std::optional<QString> result;
     bool done = false;
-    secrets.read(ProviderKeyring::entryName(id), [&](SecretStore::ReadOutcome outcome, const QString &secret) {
+    secrets.read(ProviderKeyring::entryName(id, kind), [&](SecretStore::ReadOutcome outcome, const QString &secret) {
         if (outcome == SecretStore::ReadOutcome::found)
             result = secret;
         if (outcome == SecretStore::ReadOutcome::failed)
@@ -244,6 +244,44 @@ private slots:
         QVERIFY(store->model()->index(0, 0).data(ProviderListModel::HasKeyRole).toBool());
         QVERIFY(!store->model()->index(1, 0).data(ProviderListModel::HasKeyRole).toBool());
         QCOMPARE(storedList(), (Providers {withoutKey(stored), none}));
+    }
+
+    // A proxy's credentials are kept like keys: out of the preferences, back in memory at start
+    // (also for a read-only store that asks), and gone with the proxy.
+    void proxyCredentialsLiveInTheSecretStore()
+    {
+        const auto proxyEntry = ProviderKeyring::Secret::proxyCredentials;
+        Provider older = makeProvider(QStringLiteral("older"), QStringLiteral("sk-older"));
+        older.proxy = QStringLiteral("http://old:pw@127.0.0.1:3128");
+        Provider added = makeProvider(QStringLiteral("added"), QStringLiteral("sk-added"));
+        added.proxy = QStringLiteral("socks5://me:p%40ss@127.0.0.1:1080");
+        writeList({older});
+        {
+            auto store = makeStore();
+            store->add(added);
+            waitForKeychain(*store);
+        }
+        const Providers stored = storedList();
+        QCOMPARE(stored.at(0).proxy, QStringLiteral("http://127.0.0.1:3128"));
+        QCOMPARE(stored.at(1).proxy, QStringLiteral("socks5://127.0.0.1:1080"));
+        QCOMPARE(secretOf(older.id, proxyEntry), QStringLiteral("old:pw"));
+        QCOMPARE(secretOf(added.id, proxyEntry), QStringLiteral("me:p%40ss"));
+        QCOMPARE(secretOf(added.id), added.apiKey);
+
+        auto readOnly = makeStore(StoreAccess::readOnly);
+        readOnly->readKey(added.id);
+        waitForKeychain(*readOnly);
+        QCOMPARE(readOnly->providers().at(1), added);
+
+        auto store = makeStore();
+        waitForKeychain(*store);
+        QCOMPARE(store->providers(), (Providers {older, added}));
+        Provider direct = added;
+        direct.proxy.clear();
+        store->update(direct);
+        waitForKeychain(*store);
+        QCOMPARE(secretOf(added.id, proxyEntry), std::nullopt);
+        QCOMPARE(secretOf(added.id), added.apiKey);
     }
 
     void aSaveWhileKeysAreLoadingRemovesNoEntry()

@@ -115,6 +115,37 @@ private slots:
                           "\"baseURL\":\"\",\"model\":\"\"}")
             << "provider"
             << "id";
+        const QByteArray withKey
+            = QByteArray("{\"id\":\"%ID%\",\"name\":\"n\",\"wire\":\"openAI\",\"baseURL\":\"\",\"model\":\"\",%K%}")
+                  .replace("%ID%", kId);
+        const auto key = [&](const char *entry) { return QByteArray(withKey).replace("%K%", entry); };
+        QTest::newRow("noKey true") << key("\"noKey\":true") << "provider"
+                                    << "";
+        QTest::newRow("noKey a string") << key("\"noKey\":\"yes\"") << "provider"
+                                        << "noKey";
+        QTest::newRow("headers of strings") << key("\"headers\":{\"HTTP-Referer\":\"https://me\"}") << "provider"
+                                            << "";
+        QTest::newRow("headers an array") << key("\"headers\":[\"a\"]") << "provider"
+                                          << "headers";
+        QTest::newRow("header value a number") << key("\"headers\":{\"X-Title\":3}") << "provider"
+                                               << "headers";
+        QTest::newRow("header Authorization") << key("\"headers\":{\"authorization\":\"Bearer x\"}") << "provider"
+                                              << "headers";
+        QTest::newRow("header value with a line break")
+            << key("\"headers\":{\"X-Title\":\"a\\r\\nHost: evil\"}") << "provider"
+            << "headers";
+        QTest::newRow("proxy socks5") << key("\"proxy\":\"socks5://127.0.0.1:1080\"") << "provider"
+                                      << "";
+        QTest::newRow("proxy of another scheme") << key("\"proxy\":\"ftp://127.0.0.1:21\"") << "provider"
+                                                 << "proxy";
+        QTest::newRow("proxy without a port") << key("\"proxy\":\"http://127.0.0.1\"") << "provider"
+                                              << "proxy";
+        QTest::newRow("prices") << key("\"prices\":{\"m\":{\"input\":0.15,\"output\":0.6}}") << "provider"
+                                << "";
+        QTest::newRow("price negative") << key("\"prices\":{\"m\":{\"input\":-1,\"output\":0}}") << "provider"
+                                        << "prices.m";
+        QTest::newRow("price without output") << key("\"prices\":{\"m\":{\"input\":1}}") << "provider"
+                                              << "prices.m";
 
         const QByteArray conversation
             = "{\"id\":\"%ID%\",\"title\":\"t\",\"messages\":[%M%],\"createdAt\":1.5,\"updatedAt\":2.5%X%}";
@@ -155,6 +186,10 @@ private slots:
                                                      << "messages[0].usage.promptTokens";
         QTest::newRow("message not an object") << conv("3") << "conversation"
                                                << "messages[0]";
+        QTest::newRow("message model a number") << conv(
+            QByteArray("{\"id\":\"%ID%\",\"role\":\"assistant\",\"content\":\"\",\"model\":4}").replace("%ID%", kId))
+                                                << "conversation"
+                                                << "messages[0].model";
         auto withVersions = [&](const char *keys) {
             return conv(QByteArray("{\"id\":\"%ID%\",\"role\":\"user\",\"content\":\"hi\"%K%}")
                             .replace("%ID%", kId)
@@ -231,6 +266,28 @@ private slots:
             QVERIFY(!decoded);
             QVERIFY2(error.startsWith(errorPath + ":"), qPrintable(error));
         }
+    }
+
+    // Files stay readable both ways: the new keys round-trip, and a record that does not use them
+    // is written with exactly the keys an older reader knows.
+    void newKeysAreWrittenOnlyWhenSet()
+    {
+        Provider plain = Provider::presets().at(1);
+        const QStringList oldKeys {"apiKey", "baseURL", "cachedModels", "id", "model", "name", "wire"};
+        QCOMPARE(plain.toJson().keys(), oldKeys);
+        ChatMessage message = ChatMessage::make(ChatRole::assistant, QStringLiteral("hi"));
+        QCOMPARE(message.toJson().keys(), (QStringList {"content", "id", "role"}));
+
+        Provider full = plain;
+        full.noKey = true;
+        full.headers = {{QStringLiteral("HTTP-Referer"), QStringLiteral("https://example.org")},
+                        {QStringLiteral("X-Title"), QStringLiteral("Orvane")}};
+        full.proxy = QStringLiteral("socks5://127.0.0.1:1080");
+        full.prices = {{QStringLiteral("gpt-4o-mini"), {0.15, 0.6}}};
+        QCOMPARE(throughText(full), full);
+        message.model = QStringLiteral("gpt-4o-mini");
+        QCOMPARE(throughText(message), message);
+        QCOMPARE(message.toJson().value("model").toString(), QStringLiteral("gpt-4o-mini"));
     }
 
     void usageKeepsAbsentCountsAbsent()
@@ -403,15 +460,42 @@ private slots:
         const QList<Provider> first = Provider::presets();
         const QList<Provider> again = Provider::presets();
         QCOMPARE(first, again);
-        QCOMPARE(first.size(), 4);
-        const QStringList names {"Groq", "OpenAI", "Anthropic", "Custom (OpenAI-compatible)"};
-        const QStringList paths {"/openai/v1", "/v1", "/v1", ""};
-        for (int i = 0; i < 4; ++i) {
+        // The four first ones keep their places; local servers come next, then more clouds.
+        const QStringList names {"Groq",
+                                 "OpenAI",
+                                 "Anthropic",
+                                 "Custom (OpenAI-compatible)",
+                                 "Ollama (local)",
+                                 "LM Studio (local)",
+                                 "llama.cpp server (local)",
+                                 "OpenRouter",
+                                 "Google Gemini",
+                                 "DeepSeek",
+                                 "Mistral",
+                                 "xAI"};
+        const QStringList urls {"https://api.groq.com/openai/v1",
+                                "https://api.openai.com/v1",
+                                "https://api.anthropic.com/v1",
+                                "",
+                                "http://localhost:11434/v1",
+                                "http://localhost:1234/v1",
+                                "http://localhost:8080/v1",
+                                "https://openrouter.ai/api/v1",
+                                "https://generativelanguage.googleapis.com/v1beta/openai",
+                                "https://api.deepseek.com/v1",
+                                "https://api.mistral.ai/v1",
+                                "https://api.x.ai/v1"};
+        QCOMPARE(first.size(), names.size());
+        for (int i = 0; i < first.size(); ++i) {
             QCOMPARE(first[i].name, names[i]);
-            QCOMPARE(QUrl(first[i].baseURL).path(), paths[i]);
+            QCOMPARE(first[i].baseURL, urls[i]);
             QVERIFY(first[i].apiKey.isEmpty() && first[i].cachedModels.isEmpty());
+            QCOMPARE(first[i].wire, i == 2 ? ProviderWire::anthropic : ProviderWire::openAI);
+            const bool local = first[i].name.endsWith(QLatin1String("(local)"));
+            QCOMPARE(first[i].noKey, local);
+            // Local servers' models are picked from their list; every cloud but Custom has one.
+            QCOMPARE(first[i].model.isEmpty(), local || i == 3);
         }
-        QCOMPARE(first[2].wire, ProviderWire::anthropic);
         QVERIFY(first[0].id != first[1].id);
         QCOMPARE(Wire::displayLabel(ProviderWire::openAI), QString("OpenAI-compatible"));
     }

@@ -277,12 +277,14 @@ private slots:
     {
         WindowHarness harness;
         const Conversation empty = StoreHarness::conversation(QStringLiteral("empty"), 20);
+        ChatMessage reply = ChatMessage::make(ChatRole::assistant, QStringLiteral("a"), TokenUsage {12, 30, {}});
+        reply.model = QStringLiteral("m-priced");
         const Conversation used = StoreHarness::conversation(
-            QStringLiteral("used"), 10,
-            {ChatMessage::make(ChatRole::user, QStringLiteral("q")),
-             ChatMessage::make(ChatRole::assistant, QStringLiteral("a"), TokenUsage {12, 30, {}})});
+            QStringLiteral("used"), 10, {ChatMessage::make(ChatRole::user, QStringLiteral("q")), reply});
         harness.seedConversations({empty, used});
-        harness.seedProviders({provider(QStringLiteral("p"), QStringLiteral("m"), {})});
+        Provider priced = provider(QStringLiteral("p"), QStringLiteral("m"), {});
+        priced.prices = {{QStringLiteral("m-priced"), {1, 2}}};
+        harness.seedProviders({priced});
         QVERIFY(harness.start());
 
         QQuickItem *exportButton = harness.item(QStringLiteral("exportButton"));
@@ -293,6 +295,22 @@ private slots:
         QCOMPARE(harness.conversations().selectedID(), used.id);
         QVERIFY(shown(harness.item(QStringLiteral("tokenTotal"))));
         QCOMPARE(harness.item(QStringLiteral("tokenTotal"))->property("text").toString(), QStringLiteral("42 tokens"));
+        // The reply names its model and what it cost; the header adds up the conversation.
+        QCOMPARE(harness.item(QStringLiteral("costTotal"))->property("text").toString(), QStringLiteral("≈ $0.000072"));
+        // The texts of the shown items of that name, through the visual tree the delegates live in.
+        const auto shownTexts = [&](const QString &name) {
+            QStringList texts;
+            QList<QQuickItem *> pending {harness.mainWindow()->contentItem()};
+            while (!pending.isEmpty()) {
+                QQuickItem *item = pending.takeFirst();
+                if (item->objectName() == name && shown(item))
+                    texts.append(item->property("text").toString());
+                pending.append(item->childItems());
+            }
+            return texts;
+        };
+        QTRY_COMPARE(shownTexts(QStringLiteral("costLabel")), QStringList {QStringLiteral("· ≈ $0.000072")});
+        QCOMPARE(shownTexts(QStringLiteral("replyModelLabel")), QStringList {QStringLiteral("· m-priced")});
         QVERIFY(exportButton->isEnabled());
 
         const QString path = WindowHarness::home().path() + QStringLiteral("/used.md");

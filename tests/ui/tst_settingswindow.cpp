@@ -135,6 +135,51 @@ private slots:
         QVERIFY(harness.waitForKeychain());
     }
 
+    // The preset menu in its two groups; a local server's preset takes no key: no key field, no
+    // mark, and its connection test says how it went in plain words.
+    void aLocalServerPresetTakesNoKeyAndTestsItsConnection()
+    {
+        ProviderServer server;
+        server.setModelsReply(ServerReply::models({QStringLiteral("llama3.2"), QStringLiteral("qwen2.5")}));
+        WindowHarness harness;
+        QVERIFY(openSettings(harness));
+        WindowHarness::click(item(harness, QStringLiteral("addProviderButton")));
+        QObject *menu = harness.find(QStringLiteral("presetMenu"), m_window);
+        QTRY_VERIFY(menu && menu->property("opened").toBool());
+        QStringList entries;
+        for (int i = 0; i < menu->property("count").toInt(); ++i) {
+            QQuickItem *entry = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, entry), Q_ARG(int, i));
+            entries.append(entry->objectName());
+        }
+        QStringList expected {QStringLiteral("presetGroup:cloud")};
+        for (int index : SettingsController::cloudPresets())
+            expected.append(QStringLiteral("preset:") + Provider::presets().at(index).name);
+        expected.append(QString()); // the separator
+        expected.append(QStringLiteral("presetGroup:local"));
+        for (int index : SettingsController::localPresets())
+            expected.append(QStringLiteral("preset:") + Provider::presets().at(index).name);
+        QCOMPARE(entries, expected);
+        WindowHarness::click(item(harness, QStringLiteral("preset:Ollama (local)")));
+        QTRY_COMPARE(harness.providers().providers().size(), 1);
+
+        QVERIFY(!shown(item(harness, QStringLiteral("apiKeyField"))));
+        QVERIFY(item(harness, QStringLiteral("noKeyCheck"))->property("checked").toBool());
+        QVERIFY(!shown(
+            item(harness, QStringLiteral("providerRow0"))->findChild<QQuickItem *>(QStringLiteral("noKeyMark"))));
+        QVERIFY(!shown(item(harness, QStringLiteral("unencryptedWarning"))));
+        retype(harness, QStringLiteral("baseURLField"), server.baseUrl());
+        WindowHarness::click(item(harness, QStringLiteral("testConnectionButton")));
+        QQuickItem *result = item(harness, QStringLiteral("connectionTestResult"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(result), 30000);
+        QVERIFY2(QRegularExpression(QStringLiteral("^Connected in \\d+ ms — 2 models$"))
+                     .match(result->property("text").toString())
+                     .hasMatch(),
+                 qPrintable(result->property("text").toString()));
+        QVERIFY(!server.requests().last().hasHeader("Authorization"));
+        QVERIFY(harness.waitForKeychain());
+    }
+
     // A pasted key with a control character: Save says why it wrote nothing, under the form.
     void aPastedKeyWithAControlCharacterIsNotSaved()
     {

@@ -476,6 +476,9 @@ private slots:
 
         w.pressKey(Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), selected);
+        // Read-only text shows no blinking cursor, which would redraw the idle window.
+        QVERIFY(paragraph->hasActiveFocus());
+        QVERIFY(!paragraph->property("cursorVisible").toBool());
     }
 
     // An error that appears while the user reads further up scrolls itself into view.

@@ -1,6 +1,8 @@
 // Helper of scripts/screenshots.sh. "seed" fills the current home (HOME, XDG_*) through the real
-// stores with two providers and three conversations; "grab WINDOW-ID FILE" saves a PNG of one
-// X11 window of the running program.
+// stores with two providers and three conversations; "seed-long" with one provider and a
+// conversation whose reply is long (a paragraph and a code block longer than a transcript piece);
+// "seed-local BASE-URL" a local server's provider and replies with their models and costs;
+// "grab WINDOW-ID FILE" saves a PNG of one X11 window of the running program.
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
 
@@ -23,6 +25,45 @@ Conversation conversation(const QString &title, double hoursAgo, const ChatMessa
     c.title = title;
     c.messages = messages;
     return c;
+}
+
+// Exits once the keys are stored.
+int waitForKeys(ProviderStore &providers)
+{
+    QTimer::singleShot(0, [&providers] {
+        if (providers.pendingKeychainJobs() == 0)
+            QCoreApplication::quit();
+    });
+    QObject::connect(&providers, &ProviderStore::keychainIdle, qApp, &QCoreApplication::quit);
+    QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(1); });
+    return QCoreApplication::exec();
+}
+
+int seedLong()
+{
+    ProviderStore providers;
+    Provider provider = Provider::presets().at(0);
+    provider.id = QUuid::createUuid();
+    provider.apiKey = QStringLiteral("gsk-screenshot-key-0123456789");
+    providers.add(provider);
+
+    QString reply = QStringLiteral("# A long answer\n\n");
+    for (int i = 1; i <= 12; ++i)
+        reply += QStringLiteral("## Step %1\n\nStep %1 reads the **input** again and keeps `state` between runs.\n\n")
+                     .arg(i);
+    for (int i = 0; i < 60; ++i)
+        reply += QStringLiteral("Sentence %1 of a long paragraph, which the transcript lays out in pieces. ").arg(i);
+    reply += QStringLiteral("\n\n```python\n");
+    for (int i = 0; i < 100; ++i)
+        reply += QStringLiteral("value_%1 = compute(%1, factor=%2)  # keep the running total\n").arg(i).arg(i % 7);
+    reply += QStringLiteral("```\n\n- The end of the *answer*.");
+
+    ConversationStore conversations;
+    conversations.merge(
+        {conversation(QStringLiteral("A long answer"), 0.1,
+                      {said(ChatRole::user, QStringLiteral("Walk me through all of it, with the code.")),
+                       said(ChatRole::assistant, reply, TokenUsage {31, 9120, 9151})})});
+    return waitForKeys(providers);
 }
 
 int seed()
@@ -72,6 +113,43 @@ int seed()
                            TokenUsage {15, 20, {}})}),
         conversation(QStringLiteral("New Chat"), 50, {}),
     });
+    return waitForKeys(providers);
+}
+
+// A server on this computer without a key (at baseURL), with a header and prices, selected;
+// one conversation whose replies came from two models, one of them priced.
+int seedLocal(const QString &baseURL)
+{
+    ProviderStore providers;
+    Provider local = Provider::presets().at(4);
+    local.id = QUuid::createUuid();
+    local.baseURL = baseURL;
+    local.model = QStringLiteral("llama3.2");
+    local.cachedModels = {QStringLiteral("llama3.2"), QStringLiteral("qwen2.5-coder")};
+    local.headers = {{QStringLiteral("X-Title"), QStringLiteral("Orvane")}};
+    local.prices = {{QStringLiteral("llama3.2"), {0.15, 0.6}}, {QStringLiteral("qwen2.5-coder"), {0.3, 1.2}}};
+    Provider openai = Provider::presets().at(1);
+    openai.id = QUuid::createUuid();
+    openai.apiKey = QStringLiteral("sk-screenshot-key-0123456789");
+    providers.add(local);
+    providers.add(openai);
+
+    const auto reply = [](const QString &model, const QString &text, TokenUsage usage) {
+        ChatMessage message = ChatMessage::make(ChatRole::assistant, text, usage);
+        message.model = model;
+        return message;
+    };
+    ConversationStore conversations;
+    conversations.merge({conversation(
+        QStringLiteral("Reverse a string"), 0.2,
+        {said(ChatRole::user, QStringLiteral("How do I reverse a string in Python?")),
+         reply(QStringLiteral("llama3.2"), QStringLiteral("Slice it with a step of -1: `text[::-1]`."),
+               TokenUsage {1250, 3100, 4350}),
+         said(ChatRole::user, QStringLiteral("And keep combining accents with their letters?")),
+         reply(QStringLiteral("qwen2.5-coder"),
+               QStringLiteral("Split it into grapheme clusters first, for example with the `regex` package's "
+                              "`\\X`, then reverse the list and join it."),
+               TokenUsage {4480, 5210, 9690})})});
 
     QTimer::singleShot(0, [&providers] {
         if (providers.pendingKeychainJobs() == 0)
@@ -102,8 +180,12 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     if (args.size() == 2 && args.at(1) == QLatin1String("seed"))
         return seed();
+    if (args.size() == 2 && args.at(1) == QLatin1String("seed-long"))
+        return seedLong();
+    if (args.size() == 3 && args.at(1) == QLatin1String("seed-local"))
+        return seedLocal(args.at(2));
     if (args.size() == 4 && args.at(1) == QLatin1String("grab"))
         return grab(args.at(2), args.at(3));
-    std::fputs("usage: orvane-ui-fixture seed | grab WINDOW-ID FILE.png\n", stderr);
+    std::fputs("usage: orvane-ui-fixture seed | seed-long | seed-local BASE-URL | grab WINDOW-ID FILE.png\n", stderr);
     return 2;
 }

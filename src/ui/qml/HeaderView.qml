@@ -148,6 +148,14 @@ Pane {
             color: pane.palette.placeholderText
         }
 
+        PlainLabel {
+            objectName: "costTotal"
+            visible: pane.header.costTotalText.length > 0
+            text: pane.header.costTotalText
+            font.pixelSize: Math.round(pane.font.pixelSize * 0.85)
+            color: pane.palette.placeholderText
+        }
+
         Item {
             Layout.fillWidth: true
         }

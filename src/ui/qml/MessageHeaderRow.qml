@@ -2,15 +2,17 @@ import QtQuick
 import QtQuick.Controls
 import Orvane.Ui
 
-// A message's first row: the role label, "‹ 2/3 ›" when it has versions, the usage of a reply and
-// a copy button (once there is text), 12 points below the message above it and 4 above the
-// message's box. While the message is edited, the editor sits here in the box's place.
+// A message's first row: the role label, "‹ 2/3 ›" when it has versions, a reply's model, usage
+// and cost, and a copy button (once there is text), 12 points below the message above it and 4
+// above the message's box. While the message is edited, the editor sits here in the box's place.
 BubbleRow {
     id: header
 
     required property string roleLabel
     required property string content
     required property string usageLabel
+    required property string replyModel
+    required property string costLabel
     required property bool firstMessage
     required property int versionNumber
     required property int versionCount
@@ -44,10 +46,28 @@ BubbleRow {
             onPaged: step => header.chat.pageVersion(header.messageId, step)
         }
         Label {
+            objectName: "replyModelLabel"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: header.replyModel.length > 0
+            text: qsTr("· %1").arg(header.replyModel)
+            textFormat: Text.PlainText
+            font: TranscriptFonts.caption
+            color: header.secondary
+        }
+        Label {
             objectName: "usageLabel"
             anchors.verticalCenter: parent.verticalCenter
             visible: header.usageLabel.length > 0
             text: qsTr("· %1").arg(header.usageLabel)
+            textFormat: Text.PlainText
+            font: TranscriptFonts.caption
+            color: header.secondary
+        }
+        Label {
+            objectName: "costLabel"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: header.costLabel.length > 0
+            text: qsTr("· %1").arg(header.costLabel)
             textFormat: Text.PlainText
             font: TranscriptFonts.caption
             color: header.secondary

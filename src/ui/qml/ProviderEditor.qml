@@ -6,17 +6,29 @@ import Orvane.Ui
 
 // The form for one provider. It edits a copy: nothing reaches the store before Save, except a
 // fetched model list.
-ScrollView {
+// Save stays in view below the scrolling fields.
+Pane {
     id: view
     objectName: "providerEditor"
 
     required property ProviderEditorController editor
 
-    contentWidth: availableWidth
-    clip: true
+    padding: 0
+    background: null
 
     ColumnLayout {
-        width: view.availableWidth
+        anchors.fill: parent
+        spacing: 0
+
+    ScrollView {
+        id: scroller
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        contentWidth: availableWidth
+        clip: true
+
+    ColumnLayout {
+        width: scroller.availableWidth
         spacing: 14
 
         GroupBox {
@@ -169,16 +181,34 @@ ScrollView {
             }
         }
 
+        ConnectionTestRow {
+            Layout.fillWidth: true
+            Layout.leftMargin: 12
+            Layout.rightMargin: 12
+            editor: view.editor
+        }
+
         GroupBox {
             Layout.fillWidth: true
             Layout.leftMargin: 12
             Layout.rightMargin: 12
             title: qsTr("API key")
 
-            TextField {
-                objectName: "apiKeyField"
+            ColumnLayout {
                 anchors.left: parent.left
                 anchors.right: parent.right
+                spacing: 6
+
+            CheckBox {
+                objectName: "noKeyCheck"
+                text: qsTr("No key needed (a server on this computer)")
+                checked: view.editor !== null && view.editor.noKey
+                onToggled: view.editor.noKey = checked
+            }
+            TextField {
+                objectName: "apiKeyField"
+                Layout.fillWidth: true
+                visible: !(view.editor !== null && view.editor.noKey)
                 echoMode: TextInput.Password
                 passwordCharacter: "•"
                 placeholderText: qsTr("Paste API key")
@@ -187,12 +217,74 @@ ScrollView {
                 onTextEdited: view.editor.apiKey = text
                 Accessible.name: qsTr("Paste API key")
             }
+            }
         }
+
+        GroupBox {
+            Layout.fillWidth: true
+            Layout.leftMargin: 12
+            Layout.rightMargin: 12
+            title: qsTr("Network")
+
+            ColumnLayout {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                spacing: 6
+
+                TextField {
+                    objectName: "proxyField"
+                    Layout.fillWidth: true
+                    placeholderText: qsTr("System proxy, or http://host:port")
+                    text: view.editor ? view.editor.proxy : ""
+                    inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+                    onTextEdited: view.editor.proxy = text
+                    Accessible.name: qsTr("Proxy")
+                }
+                PlainLabel {
+                    id: proxyProblem
+                    objectName: "proxyProblem"
+                    Layout.fillWidth: true
+                    visible: view.editor !== null && view.editor.proxyProblem.length > 0
+                    text: view.editor ? view.editor.proxyProblem : ""
+                    font.pixelSize: Math.round(view.font.pixelSize * 0.85)
+                    color: TranscriptColors.error(view.palette.window)
+                    wrapMode: Text.Wrap
+                }
+                Label {
+                    text: qsTr("Extra headers")
+                }
+                HeaderRowsEditor {
+                    Layout.fillWidth: true
+                    rows: view.editor ? view.editor.headers : null
+                }
+            }
+        }
+
+        GroupBox {
+            Layout.fillWidth: true
+            Layout.leftMargin: 12
+            Layout.rightMargin: 12
+            title: qsTr("Prices per million tokens")
+
+            PriceRowsEditor {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                rows: view.editor ? view.editor.prices : null
+            }
+        }
+
+
+        Item {
+            implicitHeight: 2
+        }
+    }
+    }
 
         RowLayout {
             Layout.fillWidth: true
             Layout.leftMargin: 12
             Layout.rightMargin: 12
+            Layout.topMargin: 8
             Layout.bottomMargin: 12
             spacing: 10
 

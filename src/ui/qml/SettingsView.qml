@@ -132,18 +132,44 @@ Pane {
                             id: presetMenu
                             objectName: "presetMenu"
 
+                            // Two groups, each headed by a disabled entry: the clouds, then the
+                            // servers on this computer, appended after them.
+                            PlainMenuItem {
+                                objectName: "presetGroup:cloud"
+                                text: qsTr("Cloud")
+                                enabled: false
+                                font.bold: true
+                            }
+                            MenuSeparator {}
+                            PlainMenuItem {
+                                objectName: "presetGroup:local"
+                                text: qsTr("On this computer")
+                                enabled: false
+                                font.bold: true
+                            }
                             Instantiator {
-                                model: settings.presetNames
+                                model: settings.cloudPresets
                                 // Qt 6.4's qmllint does not follow ids into a delegate; they resolve at run time.
                                 delegate: PlainMenuItem {
-                                    id: presetItem
-                                    required property int index
-                                    required property string modelData
-                                    objectName: "preset:" + presetItem.modelData
-                                    text: presetItem.modelData
-                                    onTriggered: settings.addPreset(presetItem.index) // qmllint disable unqualified
+                                    id: cloudItem
+                                    required property int modelData
+                                    objectName: "preset:" + settings.presetNames[cloudItem.modelData] // qmllint disable unqualified
+                                    text: settings.presetNames[cloudItem.modelData] // qmllint disable unqualified
+                                    onTriggered: settings.addPreset(cloudItem.modelData) // qmllint disable unqualified
                                 }
-                                onObjectAdded: (index, object) => presetMenu.insertItem(index, object)
+                                onObjectAdded: (index, object) => presetMenu.insertItem(index + 1, object)
+                                onObjectRemoved: (index, object) => presetMenu.removeItem(object)
+                            }
+                            Instantiator {
+                                model: settings.localPresets
+                                delegate: PlainMenuItem {
+                                    id: localItem
+                                    required property int modelData
+                                    objectName: "preset:" + settings.presetNames[localItem.modelData] // qmllint disable unqualified
+                                    text: settings.presetNames[localItem.modelData] // qmllint disable unqualified
+                                    onTriggered: settings.addPreset(localItem.modelData) // qmllint disable unqualified
+                                }
+                                onObjectAdded: (index, object) => presetMenu.addItem(object)
                                 onObjectRemoved: (index, object) => presetMenu.removeItem(object)
                             }
                         }

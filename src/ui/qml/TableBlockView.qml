@@ -5,7 +5,8 @@ import Orvane.Ui
 
 // A pipe table as a grid: bold headers, a divider, then the rows, each with exactly as many
 // cells as there are headers (short rows end with empty cells, extra cells are not shown).
-// Cells wrap when the table is wider than the bubble; there is no sideways scrolling.
+// Cells wrap when the table is wider than the bubble; there is no sideways scrolling. Cells are
+// kept by position while the table grows, so only new or changed cells are laid out.
 Rectangle {
     id: block
 
@@ -35,15 +36,14 @@ Rectangle {
         rowSpacing: 6
 
         Repeater {
-            model: block.headers
+            model: TableCellModel {
+                cells: block.headers
+            }
 
             InlineText {
-                id: header
-                required property string modelData
                 objectName: "tableHeaderCell"
                 Layout.alignment: Qt.AlignLeft | Qt.AlignTop
                 Layout.maximumWidth: block.cellLimit // qmllint disable unqualified
-                richText: header.modelData
                 font.bold: true
             }
         }
@@ -56,15 +56,14 @@ Rectangle {
         }
 
         Repeater {
-            model: block.cells
+            model: TableCellModel {
+                cells: block.cells
+            }
 
             InlineText {
-                id: cell
-                required property string modelData
                 objectName: "tableCell"
                 Layout.alignment: Qt.AlignLeft | Qt.AlignTop
                 Layout.maximumWidth: block.cellLimit // qmllint disable unqualified
-                richText: cell.modelData
             }
         }
     }

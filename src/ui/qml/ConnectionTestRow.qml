@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvane.Ui
+
+// "Test connection" and how the last test went, in plain words.
+RowLayout {
+    id: row
+    objectName: "connectionTestRow"
+
+    required property ProviderEditorController editor
+    readonly property ConnectionTest test: editor ? editor.connectionTest : null
+
+    spacing: 8
+
+    Button {
+        objectName: "testConnectionButton"
+        text: qsTr("Test connection")
+        enabled: row.test !== null && !row.test.running
+        onClicked: row.editor.testConnection()
+    }
+    BusyIndicator {
+        visible: row.test !== null && row.test.running
+        running: visible
+        implicitWidth: 16
+        implicitHeight: 16
+        padding: 0
+    }
+    PlainLabel {
+        id: result
+        objectName: "connectionTestResult"
+        Layout.fillWidth: true
+        visible: row.test !== null && !row.test.running && row.test.resultText.length > 0
+        text: row.test ? row.test.resultText : ""
+        color: row.test && row.test.succeeded ? "#2f9e44" : TranscriptColors.error(result.palette.window)
+        wrapMode: Text.Wrap
+    }
+}
