@@ -58,6 +58,15 @@ QString quotedBlock(const QString &text)
     return block + u'\n';
 }
 
+// The reasoning folded away before the answer. A closing tag inside it would end the block
+// early and spill the rest into the answer, so it is written as a character reference.
+QString thinkingBlock(const QString &reasoning)
+{
+    QString body = reasoning;
+    body.replace(QStringLiteral("</details>"), QStringLiteral("&lt;/details>"), Qt::CaseInsensitive);
+    return QStringLiteral("<details><summary>Thinking</summary>\n\n") + body + QStringLiteral("\n\n</details>\n\n");
+}
+
 } // namespace
 
 namespace ConversationExporter {
@@ -74,8 +83,12 @@ QString markdown(const Conversation &conversation, const std::optional<QString> 
     QString text = QStringLiteral("# ") + conversation.title + QStringLiteral("\n\n_") + metadata.join(separator)
         + QStringLiteral("_\n\n");
     text += quotedBlock(conversation.systemPrompt);
-    for (const ChatMessage &message : conversation.messages)
-        text += heading(message) + QStringLiteral("\n\n") + message.content + QStringLiteral("\n\n");
+    for (const ChatMessage &message : conversation.messages) {
+        text += heading(message) + QStringLiteral("\n\n");
+        if (!message.reasoning.isEmpty())
+            text += thinkingBlock(message.reasoning);
+        text += message.content + QStringLiteral("\n\n");
+    }
     return text;
 }
 

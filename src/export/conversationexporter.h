@@ -13,8 +13,9 @@ namespace ConversationExporter {
 
 // "# title", a metadata line "_date · provider · model_", the system prompt as a quoted block when
 // there is one, then each message of the shown path under a heading naming its author (earlier
-// versions are not part of it). Titles and contents go in unchanged. The date is updatedAt in
-// local time.
+// versions are not part of it); a reply's reasoning comes first in a collapsed
+// "<details><summary>Thinking</summary>" block. Titles and contents go in unchanged. The date is
+// updatedAt in local time.
 QString markdown(const Conversation &conversation, const std::optional<QString> &providerName,
                  const std::optional<QString> &model);
 

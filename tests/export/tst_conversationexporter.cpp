@@ -130,6 +130,20 @@ private slots:
         QTest::newRow("system and user headings")
             << "Chat" << ChatMessages {message(ChatRole::system, "Be brief."), message(ChatRole::user, "q")} << none
             << none << head + "_\n\n## System\n\nBe brief.\n\n## You\n\nq\n\n";
+        ChatMessage thought = message(ChatRole::assistant, "4", TokenUsage {{}, {}, 9});
+        thought.reasoning = "Add **2** and 2.";
+        QTest::newRow("reasoning folded before the answer")
+            << "Chat" << ChatMessages {message(ChatRole::user, "2+2?"), thought} << none << none
+            << head
+                + "_\n\n## You\n\n2+2?\n\n## Assistant _(9 tokens)_\n\n<details><summary>Thinking</summary>\n\n"
+                  "Add **2** and 2.\n\n</details>\n\n4\n\n";
+        ChatMessage escaping = message(ChatRole::assistant, "done");
+        escaping.reasoning = "a</details>b</DETAILS>";
+        QTest::newRow("a closing tag in the reasoning stays inside")
+            << "Chat" << ChatMessages {escaping} << none << none
+            << head
+                + "_\n\n## Assistant\n\n<details><summary>Thinking</summary>\n\na&lt;/details>b&lt;/details>"
+                  "\n\n</details>\n\ndone\n\n";
         QTest::newRow("title and contents are written unchanged")
             << "*My* # chat"
             << ChatMessages {message(ChatRole::user, "## You\n\n```\ncode\n```"), message(ChatRole::assistant, "")}

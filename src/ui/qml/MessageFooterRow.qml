@@ -3,15 +3,16 @@ import QtQuick.Controls
 import Orvane.Ui
 
 // A message's last row, 4 points below its box: a copy button and its "Copy" / "Copied" word,
-// which copies too, then the message's actions: Regenerate a reply, Edit a user message,
-// Continue a reply cut at its token limit, and "New conversation from here". They wait while a
-// reply streams.
+// which copies too, the mark of a reply that did not end normally ("Stopped"), then the message's
+// actions: Continue a reply cut at its token limit, Regenerate a reply, Edit a user message, and
+// "New conversation from here". They wait while a reply streams.
 BubbleRow {
     id: footer
 
     required property string content
     required property bool cutForLength
     required property CopyFeedback copier
+    required property string endingText
     required property ChatViewModel chat
     required property ProviderStore providers
 
@@ -48,6 +49,15 @@ BubbleRow {
             HoverHandler {
                 cursorShape: Qt.PointingHandCursor
             }
+        }
+        Label {
+            objectName: "endingLabel"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: footer.endingText.length > 0
+            text: qsTr("· %1").arg(footer.endingText)
+            textFormat: Text.PlainText
+            font: TranscriptFonts.caption
+            color: footer.secondary
         }
         IconButton {
             objectName: "regenerateButton"
