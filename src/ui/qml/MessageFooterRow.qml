@@ -59,6 +59,20 @@ BubbleRow {
             font: TranscriptFonts.caption
             color: footer.secondary
         }
+        Button {
+            objectName: "continueButton"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: footer.cutForLength
+            enabled: footer.idle
+            flat: true
+            padding: 4
+            text: qsTr("Continue")
+            font: TranscriptFonts.caption
+            ToolTip.text: qsTr("The reply stopped at its length limit; ask for the rest")
+            ToolTip.visible: hovered || visualFocus
+            ToolTip.delay: 600
+            onClicked: footer.chat.continueWithSelectedProvider(footer.messageId, footer.providers)
+        }
         IconButton {
             objectName: "regenerateButton"
             anchors.verticalCenter: parent.verticalCenter
@@ -96,20 +110,6 @@ BubbleRow {
             icon.color: footer.secondary
             toolTipText: qsTr("New conversation from here")
             onClicked: footer.chat.forkFromMessage(footer.messageId)
-        }
-        Button {
-            objectName: "continueButton"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: footer.cutForLength
-            enabled: footer.idle
-            flat: true
-            padding: 4
-            text: qsTr("Continue")
-            font: TranscriptFonts.caption
-            ToolTip.text: qsTr("The reply stopped at its length limit; ask for the rest")
-            ToolTip.visible: hovered || visualFocus
-            ToolTip.delay: 600
-            onClicked: footer.chat.continueWithSelectedProvider(footer.messageId, footer.providers)
         }
     }
 }
