@@ -513,6 +513,16 @@ void ChatViewModel::endTurn(const std::shared_ptr<ChatTurn> &turn, const std::op
     setStreaming(false);
     persist();
     emit streamEnd();
+    emit turnEnded();
+}
+
+QString ChatViewModel::lastReplyText() const
+{
+    for (auto it = messages().crbegin(); it != messages().crend(); ++it) {
+        if (it->role == ChatRole::assistant && !it->content.isEmpty())
+            return it->content;
+    }
+    return {};
 }
 
 void ChatViewModel::releaseStream(ChatTurn &turn)

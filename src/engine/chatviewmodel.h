@@ -103,6 +103,8 @@ public:
     // send() with the provider store's selected provider (none without a store).
     Q_INVOKABLE void sendWithSelectedProvider(ProviderStore *providers);
     Q_INVOKABLE void stop();
+    // The content of the last assistant message shown; empty when there is none.
+    Q_INVOKABLE QString lastReplyText() const;
     // Sends the failed attempt's message again with the provider, in place of the attempt.
     void retry(const std::optional<Provider> &provider);
 
@@ -139,6 +141,8 @@ signals:
     void editingMessageIdChanged();
     // A turn ended or was stopped (also on every activation).
     void streamEnd();
+    // A turn's reply has ended, however it ended: once per turn, never for an activation.
+    void turnEnded();
 
 private:
     void setStreaming(bool streaming);

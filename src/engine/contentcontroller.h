@@ -53,6 +53,8 @@ class ContentController : public QObject
 
 public:
     static constexpr std::chrono::milliseconds focusDelay {100};
+    // How much of an ended reply is read out; the rest is in the transcript.
+    static constexpr qsizetype announcedReplyLength = 500;
 
     explicit ContentController(QObject *parent = nullptr);
     ContentController(QNetworkAccessManager *network, MainLoopTiming timing, QObject *parent = nullptr);
@@ -88,6 +90,8 @@ public:
     Q_INVOKABLE void send();
     // The error row's Retry: the failed message again, with the selected provider.
     Q_INVOKABLE void retry();
+    // Ctrl+L: the composer takes the keyboard focus.
+    Q_INVOKABLE void focusComposer();
     // The user closed the save banner.
     Q_INVOKABLE void dismissSaveProblem();
     Q_INVOKABLE void dismissHistoryNotice();
@@ -102,10 +106,15 @@ signals:
     void saveProblemChanged();
     void historyNoticeChanged();
     void windowTitleChanged();
+    // The composer is to take the keyboard focus now.
+    void composerFocusRequested();
+    // Something a screen reader should say now: a reply that ended, an error that appeared.
+    void announcement(const QString &text);
 
 private:
     void startChat();
     void selectionChanged();
+    void announceError(const QString &text);
     void storeSaveProblemChanged();
     void setSaveProblem(const QString &text);
 

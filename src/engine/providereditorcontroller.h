@@ -21,7 +21,12 @@ class QNetworkAccessManager;
 // until the user edits the key field, the editor shows the key as it arrives and save() keeps the
 // stored key, so that a save never removes a key that had not been read yet. A typed key that
 // Provider::isSendableKey refuses is never saved: save() then writes nothing and says why in
-// saveError; so are an extra header, a price or a proxy that cannot be used. Main thread only.
+// saveError; so are an extra header, a price or a proxy that cannot be used.
+//
+// save() writes the name, type, base URL, model and key only when the user edited them since the
+// last load(), so a change made elsewhere meanwhile (the header's model or model list) is never
+// written back over; fields not edited follow the stored provider as it changes. The window calls
+// load() each time it opens, so it always opens on the stored state. Main thread only.
 class ProviderEditorController : public QObject
 {
     Q_OBJECT
@@ -127,6 +132,10 @@ signals:
     void proxyChanged();
 
 private:
+    enum Field { nameField = 1, wireField = 2, baseURLField = 4, modelField = 8 };
+
+    void showStored(const Provider &provider);
+    void followStore();
     void setKeyField(const QString &apiKey);
     void setSavedNote(bool saved);
     void setSaveError(const QString &error);
@@ -150,6 +159,8 @@ private:
     QString m_model;
     QString m_apiKey;
     bool m_apiKeyEdited = false;
+    int m_edited = 0; // Field flags
+    bool m_loading = false;
     bool m_savedNote = false;
     QString m_saveError;
     QStringList m_fetchedModels;
