@@ -140,6 +140,9 @@ void SettingsController::onShown()
 {
     if (!m_selection)
         setSelection(storeSelectionOrFirst());
+    // Each opening shows what is stored: edits left unsaved when the window closed are gone.
+    else if (m_editor)
+        m_editor->load();
 }
 
 void SettingsController::select(int row)

@@ -137,6 +137,7 @@ private:
     void scheduleSave();
     void submitSave();
     void takeOutcomes();
+    void applyFirstScreen(HistoryEntries entries);
     void applyLoad(HistoryEntries entries);
     void applySaved(quint64 generation, bool written, const HistoryEntries &entries, bool merged);
     void showEntries(HistoryEntries entries);

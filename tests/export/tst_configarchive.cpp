@@ -125,11 +125,14 @@ private:
         for (const Provider &p : providers)
             m_providers->add(p);
         m_conversations->merge(conversations);
+        m_conversations->flush();
         waitForKeychain(*m_providers);
     }
 
+    // What the stores hold and the files hold once the store's saves are written.
     Snapshot snapshot() const
     {
+        m_conversations->flush();
         return {m_providers->providers(),
                 m_conversations->conversations(),
                 m_providers->selectedID(),

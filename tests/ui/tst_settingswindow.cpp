@@ -106,6 +106,75 @@ private slots:
         QVERIFY(harness.waitForKeychain());
     }
 
+    // Reopened, the window shows what is stored now, not what it showed or was typed before; Save
+    // writes only what was edited in it.
+    void reopeningShowsTheStoredStateAndSaveWritesOnlyEdits()
+    {
+        WindowHarness harness;
+        const Provider stored {QUuid::createUuid(),       QStringLiteral("Groq"),
+                               ProviderWire::openAI,      QStringLiteral("http://127.0.0.1:9/v1"),
+                               QStringLiteral("alpha"),   {QStringLiteral("alpha"), QStringLiteral("beta")},
+                               QStringLiteral("gsk-kept")};
+        harness.seedProviders({stored});
+        QVERIFY(openSettings(harness));
+        QVERIFY(harness.waitForKeychain());
+        QTRY_COMPARE(item(harness, QStringLiteral("modelField"))->property("text").toString(), QStringLiteral("alpha"));
+        retype(harness, QStringLiteral("nameField"), QStringLiteral("never saved"));
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!m_window->isVisible());
+
+        // Meanwhile the header picks another model and refreshes the list.
+        Provider changed = harness.providers().providers().first();
+        changed.model = QStringLiteral("gamma");
+        changed.cachedModels = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
+                                QStringLiteral("gamma")};
+        harness.providers().update(changed);
+
+        harness.mainWindow()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(harness.mainWindow()));
+        QTest::keyClick(harness.mainWindow(), Qt::Key_Comma, Qt::ControlModifier);
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QCOMPARE(item(harness, QStringLiteral("nameField"))->property("text").toString(), QStringLiteral("Groq"));
+        QCOMPARE(item(harness, QStringLiteral("modelField"))->property("text").toString(), QStringLiteral("gamma"));
+        QCOMPARE(item(harness, QStringLiteral("chooseModelButton"))->property("text").toString(),
+                 QStringLiteral("Choose (5)"));
+
+        // An edit of the name alone: the model and the list stay as the header left them.
+        changed.model = QStringLiteral("d");
+        harness.providers().update(changed);
+        QTRY_COMPARE(item(harness, QStringLiteral("modelField"))->property("text").toString(), QStringLiteral("d"));
+        retype(harness, QStringLiteral("nameField"), QStringLiteral("Fast"));
+        changed.model = QStringLiteral("c");
+        harness.providers().update(changed);
+        WindowHarness::click(item(harness, QStringLiteral("saveButton")));
+        const Provider saved = harness.providers().providers().first();
+        QCOMPARE(saved.name, QStringLiteral("Fast"));
+        QCOMPARE(saved.model, QStringLiteral("c"));
+        QCOMPARE(saved.cachedModels, changed.cachedModels);
+        QCOMPARE(saved.apiKey, QStringLiteral("gsk-kept"));
+        QVERIFY(harness.waitForKeychain());
+    }
+
+    // A key typed into a new provider and closed without Save is not shown again: nothing was stored.
+    void aKeyTypedButNotSavedIsGoneOnReopening()
+    {
+        WindowHarness harness;
+        QVERIFY(openSettings(harness));
+        QVERIFY(clickMenuItem(harness, QStringLiteral("addProviderButton"), QStringLiteral("presetMenu"),
+                              QStringLiteral("preset:Groq")));
+        retype(harness, QStringLiteral("apiKeyField"), QStringLiteral("gsk-typed"));
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!m_window->isVisible());
+
+        harness.mainWindow()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(harness.mainWindow()));
+        QTest::keyClick(harness.mainWindow(), Qt::Key_Comma, Qt::ControlModifier);
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QCOMPARE(item(harness, QStringLiteral("apiKeyField"))->property("text").toString(), QString());
+        QCOMPARE(harness.providers().providers().first().apiKey, QString());
+        QVERIFY(harness.waitForKeychain());
+    }
+
     // The preset menu in its two groups; a local server's preset takes no key: no key field, no
     // mark, and its connection test says how it went in plain words.
     void aLocalServerPresetTakesNoKeyAndTestsItsConnection()
@@ -148,6 +217,35 @@ private slots:
                      .hasMatch(),
                  qPrintable(result->property("text").toString()));
         QVERIFY(!server.requests().last().hasHeader("Authorization"));
+        QVERIFY(harness.waitForKeychain());
+    }
+
+    // The selected provider's defaults for new conversations, from their button; a refused value
+    // keeps Save disabled and says why.
+    void editingAProvidersDefaultsForNewConversations()
+    {
+        WindowHarness harness;
+        QVERIFY(openSettings(harness));
+        QVERIFY(clickMenuItem(harness, QStringLiteral("addProviderButton"), QStringLiteral("presetMenu"),
+                              QStringLiteral("preset:Anthropic")));
+        WindowHarness::click(item(harness, QStringLiteral("conversationDefaultsButton")));
+        QVERIFY(QTest::qWaitFor([&] {
+            QObject *popup = harness.find(QStringLiteral("conversationDefaultsPopup"), m_window);
+            return popup && popup->property("opened").toBool();
+        }));
+        WindowHarness::click(item(harness, QStringLiteral("defaultSystemPromptField")));
+        WindowHarness::type(item(harness, QStringLiteral("defaultSystemPromptField")), QStringLiteral("Be brief."));
+        retype(harness, QStringLiteral("defaultTemperatureField"), QStringLiteral("1.5"));
+        QTRY_VERIFY(shown(item(harness, QStringLiteral("conversationDefaultsProblem"))));
+        QVERIFY(!item(harness, QStringLiteral("saveConversationDefaults"))->isEnabled());
+        retype(harness, QStringLiteral("defaultTemperatureField"), QStringLiteral("0.5"));
+        QTRY_VERIFY(item(harness, QStringLiteral("saveConversationDefaults"))->isEnabled());
+        WindowHarness::click(item(harness, QStringLiteral("saveConversationDefaults")));
+
+        const ConversationSettings stored = harness.providers().providers().first().conversationDefaults;
+        QCOMPARE(stored.systemPrompt, QStringLiteral("Be brief."));
+        QCOMPARE(stored.parameters.temperature, std::optional(0.5));
+        QTRY_VERIFY(!harness.find(QStringLiteral("conversationDefaultsPopup"), m_window)->property("opened").toBool());
         QVERIFY(harness.waitForKeychain());
     }
 

@@ -2,7 +2,8 @@
 // stores with two providers and three conversations; "seed-long" with one provider and a
 // conversation whose reply is long (a paragraph and a code block longer than a transcript piece);
 // "seed-local BASE-URL" a local server's provider and replies with their models and costs;
-// "grab WINDOW-ID FILE" saves a PNG of one X11 window of the running program.
+// "seed-thinking" a conversation whose reply thought first; "grab WINDOW-ID FILE" saves a PNG of
+// one X11 window of the running program.
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
 
@@ -160,6 +161,20 @@ int seedLocal(const QString &baseURL)
     return QCoreApplication::exec();
 }
 
+// One conversation whose first reply thought before it answered, newest of all.
+int seedThinking()
+{
+    ChatMessage reply
+        = said(ChatRole::assistant, QStringLiteral("**2 + 2 = 4.** Adding two pairs gives four items in all."),
+               TokenUsage {21, 148, 169, 112});
+    reply.reasoning = QStringLiteral("Simple arithmetic: two plus two. Count it out to be sure: 1, 2, then 3, 4.");
+    reply.thinkingSeconds = 12;
+    ConversationStore conversations;
+    conversations.merge({conversation(QStringLiteral("A reasoning model at work"), 0.01,
+                                      {said(ChatRole::user, QStringLiteral("What is 2 + 2?")), reply})});
+    return 0;
+}
+
 int grab(const QString &window, const QString &file)
 {
     bool ok = false;
@@ -184,8 +199,12 @@ int main(int argc, char *argv[])
         return seedLong();
     if (args.size() == 3 && args.at(1) == QLatin1String("seed-local"))
         return seedLocal(args.at(2));
+    if (args.size() == 2 && args.at(1) == QLatin1String("seed-thinking"))
+        return seedThinking();
     if (args.size() == 4 && args.at(1) == QLatin1String("grab"))
         return grab(args.at(2), args.at(3));
-    std::fputs("usage: orvane-ui-fixture seed | seed-long | seed-local BASE-URL | grab WINDOW-ID FILE.png\n", stderr);
+    std::fputs(
+        "usage: orvane-ui-fixture seed | seed-long | seed-thinking | seed-local BASE-URL | grab WINDOW-ID FILE.png\n",
+        stderr);
     return 2;
 }
