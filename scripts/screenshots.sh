@@ -6,8 +6,10 @@
 # paragraph and code drawn in pieces), demo-light.png (the --demo run with a streamed reply), and
 # providers-{reply,editor,tables}-light.png (a local server without a key: models and costs on
 # the replies, the connection test, the headers and prices tables), thinking-<scheme>.png (a
-# finished Thinking section above a live one, still reasoning) and conversation-settings-<scheme>.png
-# (the header's popover over that conversation), and of the settings window's history section:
+# finished Thinking section above a live one, still reasoning), conversation-settings-<scheme>.png
+# (the header's popover over that conversation), control-versions-<scheme>.png /
+# control-edit-<scheme>.png (versions, Continue, edit in place) and control-defaults-<scheme>.png
+# (a provider's defaults for new conversations), and of the settings window's history section:
 # history-import-progress-light.png, history-snapshots-light.png and backup-passphrase-light.png.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -208,6 +210,26 @@ shoot_thinking() {
   )
 }
 
+# The message actions: the real main window of the QML module over seeded stores, driven into
+# its states by orvane-control-shots.
+shoot_control() {
+  local scheme=$1 home="$work/control-$1"
+  mkdir -p "$home/data" "$home/config" "$home/cache" "$home/runtime"
+  chmod 700 "$home/runtime"
+  (
+    export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
+           XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime"
+    if [ "$scheme" = dark ]; then
+      cp "$work/kdeglobals" "$home/config/kdeglobals"
+      export QT_QPA_PLATFORMTHEME=kde KDE_SESSION_VERSION=5
+    fi
+    dbus-run-session -- bash -c '
+      printf %s orvane-shots | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+      "$1" "$2" "$3"
+    ' shoot "$build/tests/ui/orvane-control-shots" "$out" "$scheme"
+  )
+}
+
 # The settings window's history section: an import of a large export under way, the snapshot
 # list, and the passphrase prompt of a protected backup. The settings window sits at 1000,0 and is
 # fixed at 580 by 520, so its buttons are clicked where they are; each file dialog opens on
@@ -286,4 +308,5 @@ for scheme in light dark; do
   shoot "$scheme" seeded
   shoot "$scheme" long
   shoot "$scheme" empty
+  shoot_control "$scheme"
 done

@@ -5,11 +5,11 @@
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
 #include "quickfilechooser.h"
+#include "services/systemproxyfactory.h"
 #include "singleinstance.h"
 #include "translation.h"
 
 #include <QGuiApplication>
-#include <QNetworkProxyFactory>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -43,7 +43,7 @@ int run(int argc, char *argv[], const WindowLoaded &mainWindowLoaded)
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvane"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.orvane.Orvane"));
     // Providers without a proxy of their own go the way the desktop and the environment say.
-    QNetworkProxyFactory::setUseSystemConfiguration(true);
+    QNetworkProxyFactory::setApplicationProxyFactory(new SystemProxyFactory);
 
     // Two processes would each hold the stores and overwrite each other's saves.
     SingleInstance instance;

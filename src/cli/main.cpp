@@ -6,13 +6,13 @@
 #include "importcommand.h"
 #include "modelscommand.h"
 #include "providerscommand.h"
+#include "services/systemproxyfactory.h"
 #include "snapshotscommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QLocale>
 #include <QLoggingCategory>
-#include <QNetworkProxyFactory>
 #include <QTranslator>
 
 namespace {
@@ -55,7 +55,7 @@ int main(int argc, char *argv[])
     // unless QT_LOGGING_RULES (which wins over this) asks for them.
     QLoggingCategory::setFilterRules(QStringLiteral("orvane.*=false"));
     // Providers without a proxy of their own go the way the desktop and the environment say.
-    QNetworkProxyFactory::setUseSystemConfiguration(true);
+    QNetworkProxyFactory::setApplicationProxyFactory(new SystemProxyFactory);
     QCoreApplication::setApplicationName(QStringLiteral("orvane-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
     const QString program = QStringLiteral("orvane-cli");

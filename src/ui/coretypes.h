@@ -3,6 +3,7 @@
 #include "engine/chatviewmodel.h"
 #include "engine/connectiontest.h"
 #include "engine/contentcontroller.h"
+#include "engine/conversationdefaultscontroller.h"
 #include "engine/conversationsettingscontroller.h"
 #include "engine/editablerowsmodel.h"
 #include "engine/headercontroller.h"
@@ -157,6 +158,13 @@ struct ProviderEditorControllerForeign
     QML_FOREIGN(ProviderEditorController)
     QML_NAMED_ELEMENT(ProviderEditorController)
     QML_UNCREATABLE("made by the settings window for its selected provider")
+};
+
+struct ConversationDefaultsControllerForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ConversationDefaultsController)
+    QML_NAMED_ELEMENT(ConversationDefaultsController)
 };
 
 struct ConversationSettingsControllerForeign

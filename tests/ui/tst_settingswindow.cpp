@@ -265,6 +265,35 @@ private slots:
         QVERIFY(harness.waitForKeychain());
     }
 
+    // The selected provider's defaults for new conversations, from their button; a refused value
+    // keeps Save disabled and says why.
+    void editingAProvidersDefaultsForNewConversations()
+    {
+        WindowHarness harness;
+        QVERIFY(openSettings(harness));
+        QVERIFY(clickMenuItem(harness, QStringLiteral("addProviderButton"), QStringLiteral("presetMenu"),
+                              QStringLiteral("preset:Anthropic")));
+        WindowHarness::click(item(harness, QStringLiteral("conversationDefaultsButton")));
+        QVERIFY(QTest::qWaitFor([&] {
+            QObject *popup = harness.find(QStringLiteral("conversationDefaultsPopup"), m_window);
+            return popup && popup->property("opened").toBool();
+        }));
+        WindowHarness::click(item(harness, QStringLiteral("defaultSystemPromptField")));
+        WindowHarness::type(item(harness, QStringLiteral("defaultSystemPromptField")), QStringLiteral("Be brief."));
+        retype(harness, QStringLiteral("defaultTemperatureField"), QStringLiteral("1.5"));
+        QTRY_VERIFY(shown(item(harness, QStringLiteral("conversationDefaultsProblem"))));
+        QVERIFY(!item(harness, QStringLiteral("saveConversationDefaults"))->isEnabled());
+        retype(harness, QStringLiteral("defaultTemperatureField"), QStringLiteral("0.5"));
+        QTRY_VERIFY(item(harness, QStringLiteral("saveConversationDefaults"))->isEnabled());
+        WindowHarness::click(item(harness, QStringLiteral("saveConversationDefaults")));
+
+        const ConversationSettings stored = harness.providers().providers().first().conversationDefaults;
+        QCOMPARE(stored.systemPrompt, QStringLiteral("Be brief."));
+        QCOMPARE(stored.parameters.temperature, std::optional(0.5));
+        QTRY_VERIFY(!harness.find(QStringLiteral("conversationDefaultsPopup"), m_window)->property("opened").toBool());
+        QVERIFY(harness.waitForKeychain());
+    }
+
     // A pasted key with a control character: Save says why it wrote nothing, under the form.
     void aPastedKeyWithAControlCharacterIsNotSaved()
     {
