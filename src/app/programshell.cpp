@@ -1,14 +1,15 @@
 #include "programshell.h"
 
 #include "commandline.h"
+#include "importing/snapshotschedule.h"
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
 #include "quickfilechooser.h"
+#include "services/systemproxyfactory.h"
 #include "singleinstance.h"
 #include "translation.h"
 
 #include <QGuiApplication>
-#include <QNetworkProxyFactory>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -42,7 +43,7 @@ int run(int argc, char *argv[], const WindowLoaded &mainWindowLoaded)
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvane"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.orvane.Orvane"));
     // Providers without a proxy of their own go the way the desktop and the environment say.
-    QNetworkProxyFactory::setUseSystemConfiguration(true);
+    QNetworkProxyFactory::setApplicationProxyFactory(new SystemProxyFactory);
 
     // Two processes would each hold the stores and overwrite each other's saves.
     SingleInstance instance;
@@ -66,6 +67,9 @@ int run(int argc, char *argv[], const WindowLoaded &mainWindowLoaded)
     // The history is read on the store's writer thread, so the window does not wait for it.
     ConversationStore conversations(ConversationStore::defaultFilePath(), StoreAccess::readWrite,
                                     ConversationStore::Loading::inBackground);
+    // A copy of the history once a day, while the program runs.
+    SnapshotSchedule snapshots(conversations.filePath());
+    snapshots.start();
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

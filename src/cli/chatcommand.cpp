@@ -68,7 +68,10 @@ CliCommand::Result ChatCommand::start(const QStringList &arguments)
         QStringLiteral("ID"));
     const QCommandLineOption json(QStringLiteral("json"),
                                   QCoreApplication::translate("ChatCommand", "Print one JSON object per line."));
-    parser.addOptions({system, conversationOption, json});
+    const QCommandLineOption showReasoning(
+        QStringLiteral("show-reasoning"),
+        QCoreApplication::translate("ChatCommand", "Print the model's reasoning before the answer (plain output)."));
+    parser.addOptions({system, conversationOption, json, showReasoning});
     parser.addPositionalArgument(QStringLiteral("MESSAGE"),
                                  QCoreApplication::translate("ChatCommand", "The user message."));
 
@@ -82,6 +85,7 @@ CliCommand::Result ChatCommand::start(const QStringList &arguments)
     const QStringList positional = parser.positionalArguments();
     const std::optional<QString> systemText = parser.isSet(system) ? std::optional(parser.value(system)) : std::nullopt;
     const bool asJson = parser.isSet(json);
+    const bool withReasoning = parser.isSet(showReasoning);
     const bool keyFromEnvironment = providerOptions.keyFromEnvironment(parser);
     std::shared_ptr<StoredTurn> storedTurn;
     if (parser.isSet(conversationOption)) {
@@ -95,7 +99,7 @@ CliCommand::Result ChatCommand::start(const QStringList &arguments)
     }
     return providerOptions.withProvider(
         parser, program,
-        [program, positional, systemText, asJson, keyFromEnvironment,
+        [program, positional, systemText, asJson, withReasoning, keyFromEnvironment,
          storedTurn](const Provider &provider) -> CliCommand::Result {
             if (positional.size() != 1)
                 return Console::usageError(program,
@@ -112,7 +116,7 @@ CliCommand::Result ChatCommand::start(const QStringList &arguments)
             }
 
             auto *network = new QNetworkAccessManager(QCoreApplication::instance());
-            const auto printer = std::make_shared<ReplyPrinter>(asJson);
+            const auto printer = std::make_shared<ReplyPrinter>(asJson, withReasoning);
             // What did not reach the conversation is said after the reply, as a failure.
             const auto stored = [storedTurn](bool failed) -> QString {
                 if (!storedTurn)
@@ -128,15 +132,21 @@ CliCommand::Result ChatCommand::start(const QStringList &arguments)
                 if (storedTurn)
                     storedTurn->event(event);
             });
-            QObject::connect(stream, &ChatStream::finished, stream, [printer, stored] {
+            QObject::connect(stream, &ChatStream::finished, stream, [printer, stored, stream, storedTurn] {
+                if (storedTurn && stream->isCut())
+                    storedTurn->setEnding(ReplyEnding::interrupted);
                 const QString problem = stored(false);
-                QCoreApplication::exit(problem.isEmpty() ? printer->finished() : printer->failed(problem));
+                QCoreApplication::exit(problem.isEmpty() ? printer->finished(stream->isCut())
+                                                         : printer->failed(problem));
             });
             QObject::connect(
                 stream, &ChatStream::failed, stream,
-                [printer, keyFromEnvironment, stored](const ChatServiceError &error) {
+                [printer, keyFromEnvironment, stored, storedTurn](const ChatServiceError &error) {
                     const bool environmentKeyMissing
                         = keyFromEnvironment && error.kind == ChatServiceError::Kind::missingAPIKey;
+                    if (storedTurn)
+                        storedTurn->setEnding(error.kind == ChatServiceError::Kind::transport ? ReplyEnding::interrupted
+                                                                                              : ReplyEnding::failed);
                     const QString problem = stored(true);
                     if (!problem.isEmpty())
                         Console::err(problem + u'\n');

@@ -2,9 +2,13 @@
 
 #include "clicommand.h"
 #include "console.h"
+#include "model/replyending.h"
 
-ReplyPrinter::ReplyPrinter(bool json)
+#include <QCoreApplication>
+
+ReplyPrinter::ReplyPrinter(bool json, bool showReasoning)
     : m_json(json)
+    , m_showReasoning(showReasoning)
 { }
 
 void ReplyPrinter::event(const ChatEvent &event)
@@ -14,26 +18,56 @@ void ReplyPrinter::event(const ChatEvent &event)
         return;
     }
     if (m_json) {
-        if (event.kind == ChatEvent::Kind::delta)
+        switch (event.kind) {
+        case ChatEvent::Kind::delta:
             Console::jsonLine(QJsonObject {{QStringLiteral("delta"), event.text}});
-        else
+            break;
+        case ChatEvent::Kind::reasoning:
+            Console::jsonLine(QJsonObject {{QStringLiteral("reasoning"), event.text}});
+            break;
+        case ChatEvent::Kind::usage:
             Console::jsonLine(QJsonObject {{QStringLiteral("usage"), event.usage.toJson()}});
+            break;
+        case ChatEvent::Kind::signature:
+        case ChatEvent::Kind::redactedThinking:
+        case ChatEvent::Kind::cutForLength:
+            break;
+        }
+        return;
+    }
+    if (event.kind == ChatEvent::Kind::reasoning && m_showReasoning && !event.text.isEmpty()) {
+        if (!m_inReasoning)
+            Console::out(QCoreApplication::translate("ReplyPrinter", "Thinking:") + u'\n');
+        m_inReasoning = true;
+        Console::out(event.text);
+        m_lineOpen = !event.text.endsWith(u'\n');
         return;
     }
     if (event.kind == ChatEvent::Kind::delta && !event.text.isEmpty()) {
+        if (m_inReasoning) {
+            endPlainText();
+            Console::out(QStringLiteral("\n"));
+            m_inReasoning = false;
+        }
         Console::out(event.text);
         m_lineOpen = !event.text.endsWith(u'\n');
     }
 }
 
-int ReplyPrinter::finished()
+int ReplyPrinter::finished(bool cut)
 {
-    if (m_json)
-        Console::jsonLine(QJsonObject {
-            {QStringLiteral("end"), m_cutForLength ? QStringLiteral("length") : QStringLiteral("normal")}});
-    else
+    if (m_json) {
+        const QString end = cut ? QStringLiteral("interrupted")
+            : m_cutForLength    ? QStringLiteral("length")
+                                : QStringLiteral("normal");
+        Console::jsonLine(QJsonObject {{QStringLiteral("end"), end}});
+    } else {
         endPlainText();
-    return ExitStatus::ok;
+    }
+    if (!cut)
+        return ExitStatus::ok;
+    Console::err(Ending::displayText(ReplyEnding::interrupted) + u'\n');
+    return ExitStatus::failed;
 }
 
 int ReplyPrinter::failed(const QString &description)

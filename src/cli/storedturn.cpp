@@ -38,6 +38,16 @@ void StoredTurn::event(const ChatEvent &event)
     case ChatEvent::Kind::cutForLength:
         m_reply.ending = ReplyEnding::length;
         break;
+    // The reasoning is kept with the reply, as the window keeps it.
+    case ChatEvent::Kind::reasoning:
+        m_reply.reasoning += event.text;
+        break;
+    case ChatEvent::Kind::signature:
+        m_reply.thinkingSignature += event.text;
+        break;
+    case ChatEvent::Kind::redactedThinking:
+        m_reply.redactedThinking.append(event.text);
+        break;
     }
 }
 

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QString>
 #include <QUuid>
+#include <chrono>
+#include <optional>
 
 // One chat turn of ChatViewModel: what it sends, the reply it fills, and the text received but
 // not yet added to the reply. It ends once: normally, stopped, or failed.
@@ -19,6 +21,11 @@ struct ChatTurn
     QUuid questionId; // the user message a send or retry asked; null for other turns
     QUuid replyId;
     QString pendingText;
+    QString pendingReasoning;
+    // When the first reasoning came; none before (and for a reply without reasoning).
+    std::optional<std::chrono::steady_clock::time_point> thinkingSince;
+    // Reasoning came and no answer text yet.
+    bool thinking = false;
     // What the reply had counted before this turn (a continued reply), and this turn's own counts.
     std::optional<TokenUsage> earlierUsage;
     TokenUsage usage;

@@ -342,11 +342,15 @@ std::optional<QUuid> ChatViewModel::forkFrom(const QUuid &messageId)
     std::optional<QUuid> providerID;
     if (const auto conversation = m_store->conversation(*m_conversationID))
         providerID = conversation->providerID;
+    Conversation fork = Conversation::make(providerID, Timestamp::now());
+    fork.messages = MessageVersions::plainCopy(messages(), row);
+    fork.title = Conversation::derivedTitle(fork.messages).value_or(Conversation::newChatTitle);
     const ConversationSettings settings = openSettings();
-    const ChatMessages path = MessageVersions::plainCopy(messages(), row);
-    const Conversation fork = m_store->newChat(providerID);
-    m_store->setSettings(fork.id, settings);
-    m_store->updateMessages(fork.id, path);
+    fork.systemPrompt = settings.systemPrompt;
+    fork.parameters = settings.parameters;
+    // Whole before it is selected, so the window opens it with its messages.
+    m_store->merge({fork});
+    m_store->setSelectedID(fork.id);
     return fork.id;
 }
 
@@ -370,7 +374,7 @@ void ChatViewModel::stop()
     emit streamEnd();
     // The stopped turn's own end: what arrived so far is added and stored.
     if (turn)
-        endTurn(turn, std::nullopt);
+        endTurn(turn, std::nullopt, ReplyEnding::stopped);
 }
 
 void ChatViewModel::startTurn(const std::shared_ptr<ChatTurn> &turn)
@@ -381,7 +385,9 @@ void ChatViewModel::startTurn(const std::shared_ptr<ChatTurn> &turn)
     turn->stream = stream;
     connect(stream, &ChatStream::eventReceived, this,
             [this, turn](const ChatEvent &event) { handleEvent(*turn, event); });
-    connect(stream, &ChatStream::finished, this, [this, turn] { endTurn(turn, std::nullopt); });
+    connect(stream, &ChatStream::finished, this, [this, turn, stream] {
+        endTurn(turn, std::nullopt, stream->isCut() ? std::optional(ReplyEnding::interrupted) : std::nullopt);
+    });
     connect(stream, &ChatStream::failed, this, [this, turn](const ChatServiceError &error) { endTurn(turn, error); });
 }
 
@@ -391,8 +397,24 @@ void ChatViewModel::handleEvent(ChatTurn &turn, const ChatEvent &event)
         return;
     switch (event.kind) {
     case ChatEvent::Kind::delta:
+        if (turn.thinking && !event.text.isEmpty())
+            endThinking(turn);
         turn.pendingText += event.text;
         flush(turn, false);
+        break;
+    case ChatEvent::Kind::reasoning:
+        if (!turn.thinkingSince && turn.pendingText.isEmpty() && !hasAnswer(turn))
+            startThinking(turn);
+        turn.pendingReasoning += event.text;
+        flush(turn, false);
+        break;
+    case ChatEvent::Kind::signature:
+        m_messages.appendSignature(turn.replyId, event.text);
+        break;
+    case ChatEvent::Kind::redactedThinking:
+        if (!turn.thinkingSince && !hasAnswer(turn))
+            startThinking(turn);
+        m_messages.appendRedactedThinking(turn.replyId, event.text);
         break;
     case ChatEvent::Kind::usage:
         mergeUsage(turn, event.usage);
@@ -403,9 +425,57 @@ void ChatViewModel::handleEvent(ChatTurn &turn, const ChatEvent &event)
     }
 }
 
+bool ChatViewModel::hasAnswer(const ChatTurn &turn) const
+{
+    const int row = m_messages.rowOf(turn.replyId);
+    return row >= 0 && !m_messages.messages().at(row).content.isEmpty();
+}
+
+qint64 ChatViewModel::thinkingSeconds(const ChatTurn &turn) const
+{
+    using namespace std::chrono;
+    const auto elapsed = turn.thinkingSince ? m_timing.now() - *turn.thinkingSince : MainLoopTiming::Clock::duration();
+    return duration_cast<seconds>(elapsed + 500ms).count();
+}
+
+void ChatViewModel::startThinking(ChatTurn &turn)
+{
+    turn.thinkingSince = m_timing.now();
+    turn.thinking = true;
+    m_messages.setThinking(turn.replyId, 0, true);
+    scheduleThinkingTick(turn.replyId);
+}
+
+void ChatViewModel::scheduleThinkingTick(const QUuid &replyId)
+{
+    // Only the seconds shown move on; the turn it was scheduled for may be gone by then.
+    m_timing.runLater(1s, [self = QPointer(this), replyId] {
+        if (!self || !self->m_streamTask || self->m_streamTask->replyId != replyId || !self->m_streamTask->thinking)
+            return;
+        // Reasoning that waited for a later piece shows now, though none may come for a while.
+        self->flush(*self->m_streamTask, false);
+        self->m_messages.setThinking(replyId, self->thinkingSeconds(*self->m_streamTask), true);
+        self->scheduleThinkingTick(replyId);
+    });
+}
+
+void ChatViewModel::endThinking(ChatTurn &turn)
+{
+    if (!turn.thinking)
+        return;
+    turn.thinking = false;
+    // Reasoning still pending belongs before the answer and goes out now.
+    if (!turn.pendingReasoning.isEmpty()) {
+        m_messages.appendReasoning(turn.replyId, turn.pendingReasoning);
+        turn.pendingReasoning.clear();
+    }
+    m_messages.setThinking(turn.replyId, std::max<qint64>(1, thinkingSeconds(turn)), false);
+}
+
 // A turn never outlives its conversation (activate() stops it first), so the end always
 // belongs to the conversation that is open.
-void ChatViewModel::endTurn(const std::shared_ptr<ChatTurn> &turn, const std::optional<ChatServiceError> &error)
+void ChatViewModel::endTurn(const std::shared_ptr<ChatTurn> &turn, const std::optional<ChatServiceError> &error,
+                            std::optional<ReplyEnding> ending)
 {
     if (turn->ended)
         return;
@@ -414,7 +484,10 @@ void ChatViewModel::endTurn(const std::shared_ptr<ChatTurn> &turn, const std::op
     if (m_streamTask == turn)
         m_streamTask.reset();
 
+    endThinking(*turn);
     flush(*turn, true);
+    if (ending)
+        m_messages.setEnding(turn->replyId, ending);
     if (error) {
         const QString description = error->description();
         const bool bodyShortened = error->kind == ChatServiceError::Kind::http && !description.endsWith(error->payload);
@@ -430,11 +503,26 @@ void ChatViewModel::endTurn(const std::shared_ptr<ChatTurn> &turn, const std::op
                 m_failedAttempts.insert(turn->questionId);
                 setRetryTarget(turn->questionId);
             }
+        } else if (row >= 0) {
+            // Part of the reply came: it stays, marked as cut short.
+            m_messages.setEnding(turn->replyId,
+                                 error->kind == ChatServiceError::Kind::transport ? ReplyEnding::interrupted
+                                                                                  : ReplyEnding::failed);
         }
     }
     setStreaming(false);
     persist();
     emit streamEnd();
+    emit turnEnded();
+}
+
+QString ChatViewModel::lastReplyText() const
+{
+    for (auto it = messages().crbegin(); it != messages().crend(); ++it) {
+        if (it->role == ChatRole::assistant && !it->content.isEmpty())
+            return it->content;
+    }
+    return {};
 }
 
 void ChatViewModel::releaseStream(ChatTurn &turn)
@@ -449,13 +537,21 @@ void ChatViewModel::releaseStream(ChatTurn &turn)
 
 void ChatViewModel::flush(ChatTurn &turn, bool force)
 {
-    if (turn.pendingText.isEmpty())
+    if (turn.pendingText.isEmpty() && turn.pendingReasoning.isEmpty())
         return;
     const auto now = m_timing.now();
     if (!force && now - m_lastFlush < flushInterval)
         return;
-    m_messages.appendContent(turn.replyId, turn.pendingText);
-    turn.pendingText.clear();
+    if (!turn.pendingReasoning.isEmpty()) {
+        m_messages.appendReasoning(turn.replyId, turn.pendingReasoning);
+        turn.pendingReasoning.clear();
+        if (turn.thinking)
+            m_messages.setThinking(turn.replyId, thinkingSeconds(turn), true);
+    }
+    if (!turn.pendingText.isEmpty()) {
+        m_messages.appendContent(turn.replyId, turn.pendingText);
+        turn.pendingText.clear();
+    }
     m_lastFlush = now;
 }
 

@@ -21,13 +21,15 @@
 // The conversation open in a main window, and its chat turns, one at a time.
 //
 // send() appends the user's message and an empty assistant reply, stores the conversation, and
-// streams the reply from the provider; streamed text reaches `messages` at most once per
-// flushInterval while deltas keep coming (no timer: the rest waits for a later delta or the end),
-// usage reports are merged into the reply count by count. At the end (normal, stopped or failed)
-// pending text is added, the messages are written to the store again and streamEnd() is emitted
-// (the window's onStreamEnd handler). A failure shows its description in errorText and drops the
-// reply if it is still empty. stop() emits streamEnd() itself and then once more when the stopped
-// turn has stored what arrived.
+// streams the reply from the provider; streamed text and reasoning reach `messages` at most once
+// per flushInterval while deltas keep coming (no timer: the rest waits for a later delta or the
+// end), usage reports are merged into the reply count by count. While reasoning streams before any
+// answer the reply is "thinking", its seconds counted once a second; the first answer text (or
+// the end) makes them final. A reply that did not end normally keeps why: stopped (stop() or
+// activate()), interrupted (a dropped connection, a body without its end marker) or failed. At the end (normal, stopped
+// or failed) pending text is added, the messages are written to the store again and streamEnd() is emitted (the
+// window's onStreamEnd handler). A failure shows its description in errorText and drops the reply if it is still empty.
+// stop() emits streamEnd() itself and then once more when the stopped turn has stored what arrived.
 //
 // activate() ends a running turn first, so its text is stored in the conversation it belongs to
 // before another one is shown. Assistant messages left empty by a stop are kept in the
@@ -101,6 +103,8 @@ public:
     // send() with the provider store's selected provider (none without a store).
     Q_INVOKABLE void sendWithSelectedProvider(ProviderStore *providers);
     Q_INVOKABLE void stop();
+    // The content of the last assistant message shown; empty when there is none.
+    Q_INVOKABLE QString lastReplyText() const;
     // Sends the failed attempt's message again with the provider, in place of the attempt.
     void retry(const std::optional<Provider> &provider);
 
@@ -137,6 +141,8 @@ signals:
     void editingMessageIdChanged();
     // A turn ended or was stopped (also on every activation).
     void streamEnd();
+    // A turn's reply has ended, however it ended: once per turn, never for an activation.
+    void turnEnded();
 
 private:
     void setStreaming(bool streaming);
@@ -152,7 +158,15 @@ private:
     void replaceFrom(int row, const ChatMessages &path);
     void startTurn(const std::shared_ptr<ChatTurn> &turn);
     void handleEvent(ChatTurn &turn, const ChatEvent &event);
-    void endTurn(const std::shared_ptr<ChatTurn> &turn, const std::optional<ChatServiceError> &error);
+    void endTurn(const std::shared_ptr<ChatTurn> &turn, const std::optional<ChatServiceError> &error,
+                 std::optional<ReplyEnding> ending = std::nullopt);
+    bool hasAnswer(const ChatTurn &turn) const;
+    // The reasoning's time so far, in whole seconds (rounded).
+    qint64 thinkingSeconds(const ChatTurn &turn) const;
+    void startThinking(ChatTurn &turn);
+    void scheduleThinkingTick(const QUuid &replyId);
+    // The answer began or the turn ended: the reasoning's time is final.
+    void endThinking(ChatTurn &turn);
     void releaseStream(ChatTurn &turn);
     void flush(ChatTurn &turn, bool force);
     void mergeUsage(ChatTurn &turn, const TokenUsage &reported);

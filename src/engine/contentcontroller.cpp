@@ -25,8 +25,33 @@ ContentController::ContentController(QNetworkAccessManager *network, MainLoopTim
     m_chat = new ChatViewModel(manager, timing, this);
     m_scroll = new ScrollController(timing, this);
     m_header = new HeaderController(m_chat, manager, this);
-    m_sidebar = new SidebarController(this);
+    m_sidebar = new SidebarController(timing, this);
     connect(m_chat, &ChatViewModel::inputChanged, this, &ContentController::canSendChanged);
+    // Said once when a reply ends, never per piece of text that arrives.
+    connect(m_chat, &ChatViewModel::turnEnded, this, [this] {
+        if (!m_chat->errorText().isEmpty())
+            return;
+        const QString reply = m_chat->lastReplyText();
+        emit announcement(reply.isEmpty() ? tr("Reply ended.")
+                                          : tr("Reply ended: %1").arg(reply.left(announcedReplyLength)));
+    });
+    connect(m_chat, &ChatViewModel::errorTextChanged, this, [this] { announceError(m_chat->errorText()); });
+    connect(m_header, &HeaderController::noticeChanged, this, [this] {
+        if (m_header->noticeIsError())
+            announceError(m_header->notice());
+    });
+}
+
+void ContentController::announceError(const QString &text)
+{
+    if (!text.isEmpty())
+        emit announcement(text);
+}
+
+void ContentController::focusComposer()
+{
+    setIsInputFocused(true);
+    emit composerFocusRequested();
 }
 
 // The view model and the follower are children; they go before the network manager they use.
@@ -177,7 +202,15 @@ void ContentController::selectionChanged()
 void ContentController::newChat()
 {
     if (m_chats)
-        m_chats->newChat(m_store ? m_store->selectedID() : std::nullopt);
+        startChat();
+}
+
+void ContentController::startChat()
+{
+    const std::optional<Provider> provider = m_store ? m_store->selected() : std::nullopt;
+    const Conversation chat = m_chats->newChat(m_store ? m_store->selectedID() : std::nullopt);
+    if (provider && !provider->conversationDefaults.isEmpty())
+        m_chats->setSettings(chat.id, provider->conversationDefaults);
 }
 
 void ContentController::send()
@@ -185,7 +218,7 @@ void ContentController::send()
     if (!m_chats)
         return;
     if (!m_chats->selected()) {
-        m_chats->newChat(m_store ? m_store->selectedID() : std::nullopt);
+        startChat();
         m_chat->activate(m_chats->selected());
     }
     const qint64 token = m_scroll->beginContentChange();

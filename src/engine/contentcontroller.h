@@ -53,6 +53,8 @@ class ContentController : public QObject
 
 public:
     static constexpr std::chrono::milliseconds focusDelay {100};
+    // How much of an ended reply is read out; the rest is in the transcript.
+    static constexpr qsizetype announcedReplyLength = 500;
 
     explicit ContentController(QObject *parent = nullptr);
     ContentController(QNetworkAccessManager *network, MainLoopTiming timing, QObject *parent = nullptr);
@@ -80,13 +82,16 @@ public:
 
     // The window was shown: open the selected conversation and start following the stores.
     Q_INVOKABLE void onShown();
-    // A new conversation bound to the selected provider (or none), at the top and selected.
+    // A new conversation bound to the selected provider (or none), at the top and selected, with
+    // that provider's defaults for new conversations.
     Q_INVOKABLE void newChat();
     // The composer's send: opens a new conversation when none is selected, brings the end into
     // view and sends the input with the selected provider.
     Q_INVOKABLE void send();
     // The error row's Retry: the failed message again, with the selected provider.
     Q_INVOKABLE void retry();
+    // Ctrl+L: the composer takes the keyboard focus.
+    Q_INVOKABLE void focusComposer();
     // The user closed the save banner.
     Q_INVOKABLE void dismissSaveProblem();
     Q_INVOKABLE void dismissHistoryNotice();
@@ -101,9 +106,15 @@ signals:
     void saveProblemChanged();
     void historyNoticeChanged();
     void windowTitleChanged();
+    // The composer is to take the keyboard focus now.
+    void composerFocusRequested();
+    // Something a screen reader should say now: a reply that ended, an error that appeared.
+    void announcement(const QString &text);
 
 private:
+    void startChat();
     void selectionChanged();
+    void announceError(const QString &text);
     void storeSaveProblemChanged();
     void setSaveProblem(const QString &text);
 

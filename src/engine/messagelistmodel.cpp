@@ -1,5 +1,6 @@
 #include "messagelistmodel.h"
 
+#include "markdown/markdownrichtext.h"
 #include "model/replycost.h"
 #include "text/displaytext.h"
 #include "usagelabel.h"
@@ -19,6 +20,20 @@ QString roleLabel(ChatRole role)
         return QCoreApplication::translate("MessageListModel", "System");
     }
     return {};
+}
+
+QString thinkingLabel(const ChatMessage &message, bool ongoing)
+{
+    if (ongoing) {
+        return message.thinkingSeconds && *message.thinkingSeconds > 0
+            ? QCoreApplication::translate("MessageListModel", "Thinking… %1 s").arg(*message.thinkingSeconds)
+            : QCoreApplication::translate("MessageListModel", "Thinking…");
+    }
+    if (message.reasoning.isEmpty() && message.redactedThinking.isEmpty())
+        return {};
+    if (message.thinkingSeconds)
+        return QCoreApplication::translate("MessageListModel", "Thought for %1 s").arg(*message.thinkingSeconds);
+    return QCoreApplication::translate("MessageListModel", "Thinking");
 }
 
 } // namespace
@@ -45,6 +60,16 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const
         return message.content;
     case UsageLabelRole:
         return UsageLabel::text(message.usage);
+    case ReasoningRole:
+        return message.reasoning;
+    case ReasoningRichTextRole:
+        return MarkdownRichText::document(message.reasoning);
+    case ThinkingRole:
+        return !m_thinkingId.isNull() && message.id == m_thinkingId;
+    case ThinkingLabelRole:
+        return thinkingLabel(message, !m_thinkingId.isNull() && message.id == m_thinkingId);
+    case EndingTextRole:
+        return message.ending ? Ending::displayText(*message.ending) : QString();
     case ModelRole:
         return DisplayText::printable(message.model);
     case CostLabelRole:
@@ -67,6 +92,11 @@ QHash<int, QByteArray> MessageListModel::roleNames() const
         {RoleLabelRole, "roleLabel"},
         {ContentRole, "content"},
         {UsageLabelRole, "usageLabel"},
+        {ReasoningRole, "reasoning"},
+        {ReasoningRichTextRole, "reasoningRichText"},
+        {ThinkingRole, "thinking"},
+        {ThinkingLabelRole, "thinkingLabel"},
+        {EndingTextRole, "endingText"},
         {VersionCountRole, "versionCount"},
         {VersionNumberRole, "versionNumber"},
         {CutForLengthRole, "cutForLength"},
@@ -86,6 +116,7 @@ void MessageListModel::setMessages(const ChatMessages &messages)
     const int lastLengthBefore = lastContentLength();
     beginResetModel();
     m_messages = messages;
+    m_thinkingId = QUuid();
     endResetModel();
     notifyFrom(countBefore, lastLengthBefore);
 }
@@ -133,6 +164,42 @@ bool MessageListModel::setUsage(const QUuid &id, const TokenUsage &usage)
     return true;
 }
 
+bool MessageListModel::change(const QUuid &id, const std::function<void(ChatMessage &)> &edit, const QList<int> &roles)
+{
+    const int row = rowOf(id);
+    if (row < 0)
+        return false;
+    edit(m_messages[row]);
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed, roles);
+    return true;
+}
+
+bool MessageListModel::appendReasoning(const QUuid &id, const QString &text)
+{
+    return change(id, [&](ChatMessage &m) { m.reasoning += text; },
+                  {ReasoningRole, ReasoningRichTextRole, ThinkingLabelRole});
+}
+
+bool MessageListModel::appendSignature(const QUuid &id, const QString &text)
+{
+    return change(id, [&](ChatMessage &m) { m.thinkingSignature += text; }, {});
+}
+
+bool MessageListModel::appendRedactedThinking(const QUuid &id, const QString &data)
+{
+    return change(id, [&](ChatMessage &m) { m.redactedThinking.append(data); }, {ThinkingLabelRole});
+}
+
+bool MessageListModel::setThinking(const QUuid &id, qint64 seconds, bool ongoing)
+{
+    if (ongoing)
+        m_thinkingId = id;
+    else if (m_thinkingId == id)
+        m_thinkingId = QUuid();
+    return change(id, [&](ChatMessage &m) { m.thinkingSeconds = seconds; }, {ThinkingRole, ThinkingLabelRole});
+}
+
 bool MessageListModel::setEnding(const QUuid &id, std::optional<ReplyEnding> ending)
 {
     const int row = rowOf(id);
@@ -140,7 +207,7 @@ bool MessageListModel::setEnding(const QUuid &id, std::optional<ReplyEnding> end
         return row >= 0;
     m_messages[row].ending = ending;
     const QModelIndex changed = index(row);
-    emit dataChanged(changed, changed, {CutForLengthRole});
+    emit dataChanged(changed, changed, {CutForLengthRole, EndingTextRole});
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "model/modelprice.h"
 
 #include <QAbstractListModel>
+#include <functional>
 
 // The open conversation's messages as the transcript shows them, one row per message, oldest
 // first. Replacing the whole list resets the model; a streaming reply changes by dataChanged on
@@ -23,6 +24,11 @@ public:
         RoleLabelRole, // "roleLabel": "You", "Assistant" or "System"
         ContentRole, // "content": the raw Markdown text; empty while a reply waits
         UsageLabelRole, // "usageLabel": e.g. "12↑ 34↓ · 46 tokens"; empty when none is due
+        ReasoningRole, // "reasoning": the model's reasoning as Markdown; empty when none
+        ReasoningRichTextRole, // "reasoningRichText": the reasoning rendered (MarkdownRichText)
+        ThinkingRole, // "thinking": true while the reply streams its reasoning and no answer yet
+        ThinkingLabelRole, // "thinkingLabel": "Thinking… 3 s", "Thought for 3 s"; empty without reasoning
+        EndingTextRole, // "endingText": "Stopped" and the like under a reply that did not end normally
         ModelRole, // "replyModel": the model the reply's request named, as shown; empty when unknown
         CostLabelRole, // "costLabel": "≈ $0.0021" at the user's prices; empty when not known
         VersionCountRole, // "versionCount": how many versions the message has, 1 without others
@@ -46,6 +52,11 @@ public:
     // The first message with that id gets `text` added to its content; false when none has it.
     bool appendContent(const QUuid &id, const QString &text);
     bool setUsage(const QUuid &id, const TokenUsage &usage);
+    bool appendReasoning(const QUuid &id, const QString &text);
+    bool appendSignature(const QUuid &id, const QString &text);
+    bool appendRedactedThinking(const QUuid &id, const QString &data);
+    // The live state of a reply's reasoning: seconds so far, and whether it still goes on.
+    bool setThinking(const QUuid &id, qint64 seconds, bool ongoing);
     // The prices the cost labels are reckoned at (ReplyCost::pricesOf).
     void setPrices(const ModelPrices &prices);
     const ModelPrices &prices() const { return m_prices; }
@@ -61,9 +72,13 @@ signals:
     void lastContentLengthChanged();
 
 private:
+    // Changes the first message with that id and reports the roles that changed.
+    bool change(const QUuid &id, const std::function<void(ChatMessage &)> &edit, const QList<int> &roles);
     // Emits the property signals for whatever the last change did to them.
     void notifyFrom(int countBefore, int lastLengthBefore);
 
     ChatMessages m_messages;
+    // The reply whose reasoning is streaming, if any.
+    QUuid m_thinkingId;
     ModelPrices m_prices;
 };

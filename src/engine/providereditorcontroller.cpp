@@ -70,8 +70,12 @@ ProviderEditorController::ProviderEditorController(ProviderStore *store, const Q
           [](const EditableRowsModel::Row &row) { return priceProblem(row); }, this))
     , m_connectionTest(new ConnectionTest(network, this))
 {
-    if (store)
+    if (store) {
         connect(store, &ProviderStore::apiKeyArrived, this, &ProviderEditorController::takeArrivedKey);
+        connect(store, &ProviderStore::providersChanged, this, &ProviderEditorController::followStore);
+        // A proxy's credentials arrive from the keyring like keys do.
+        connect(store, &ProviderStore::providersChanged, this, &ProviderEditorController::proxyChanged);
+    }
 }
 
 QString ProviderEditorController::providerIDText() const
@@ -81,6 +85,8 @@ QString ProviderEditorController::providerIDText() const
 
 void ProviderEditorController::setName(const QString &name)
 {
+    if (!m_loading)
+        m_edited |= nameField;
     if (name == m_name)
         return;
     m_name = name;
@@ -95,7 +101,10 @@ int ProviderEditorController::wireIndex() const
 void ProviderEditorController::setWireIndex(int index)
 {
     const auto cases = Wire::allCases();
-    if (index < 0 || index >= cases.size() || cases.at(index) == m_wire)
+    if (index < 0 || index >= cases.size())
+        return;
+    m_edited |= wireField;
+    if (cases.at(index) == m_wire)
         return;
     m_wire = cases.at(index);
     emit wireChanged();
@@ -111,6 +120,8 @@ QStringList ProviderEditorController::wireLabels() const
 
 void ProviderEditorController::setBaseURL(const QString &baseURL)
 {
+    if (!m_loading)
+        m_edited |= baseURLField;
     if (baseURL == m_baseURL)
         return;
     m_baseURL = baseURL;
@@ -155,6 +166,13 @@ QString ProviderEditorController::proxyProblem() const
     return ProxyAddress::problem(m_proxy);
 }
 
+bool ProviderEditorController::proxyCredentialsKept() const
+{
+    const auto stored = storedProvider(m_store, m_providerID);
+    return stored && !ProxyAddress::credentials(stored->proxy).isEmpty() && ProxyAddress::credentials(m_proxy).isEmpty()
+        && ProxyAddress::sameProxy(m_proxy, stored->proxy);
+}
+
 Provider ProviderEditorController::draft() const
 {
     Provider provider;
@@ -167,10 +185,12 @@ Provider ProviderEditorController::draft() const
     provider.apiKey = m_apiKey;
     provider.noKey = m_noKey;
     provider.proxy = m_proxy.trimmed();
-    if (!m_proxyEdited) {
-        if (const auto stored = storedProvider(m_store, m_providerID))
-            provider.proxy = stored->proxy;
-    }
+    const auto stored = storedProvider(m_store, m_providerID);
+    const QString storedProxy = stored ? stored->proxy : QString();
+    const bool credentialsKept
+        = ProxyAddress::credentials(provider.proxy).isEmpty() && ProxyAddress::sameProxy(provider.proxy, storedProxy);
+    if (!m_proxyEdited || credentialsKept)
+        provider.proxy = storedProxy;
     for (const EditableRowsModel::Row &row : m_headers->filledRows())
         provider.headers.insert(row.at(0).trimmed(), row.at(1));
     for (const EditableRowsModel::Row &row : m_prices->filledRows()) {
@@ -193,6 +213,8 @@ QString ProviderEditorController::fieldsProblem() const
 
 void ProviderEditorController::setModel(const QString &model)
 {
+    if (!m_loading)
+        m_edited |= modelField;
     if (model == m_model)
         return;
     m_model = model;
@@ -279,19 +301,12 @@ void ProviderEditorController::load()
     const auto provider = storedProvider(m_store, m_providerID);
     if (!provider)
         return;
-    setName(provider->name);
-    if (m_wire != provider->wire) {
-        m_wire = provider->wire;
-        emit wireChanged();
-    }
-    setBaseURL(provider->baseURL);
-    setModel(provider->model);
+    m_edited = 0;
     m_apiKeyEdited = false;
-    setKeyField(provider->apiKey);
-    setFetchedModels(provider->cachedModels);
+    showStored(*provider);
     setNoKey(provider->noKey);
     m_proxyEdited = false;
-    setProxyField(provider->proxy);
+    setProxyField(ProxyAddress::withoutCredentials(provider->proxy));
     QList<EditableRowsModel::Row> headers;
     for (auto it = provider->headers.cbegin(); it != provider->headers.cend(); ++it)
         headers.append({it.key(), it.value()});
@@ -302,6 +317,32 @@ void ProviderEditorController::load()
     m_prices->setRows(prices);
     setSavedNote(false);
     setSaveError({});
+}
+
+// The stored values in every field the user has not edited.
+void ProviderEditorController::showStored(const Provider &provider)
+{
+    m_loading = true;
+    if (!(m_edited & nameField))
+        setName(provider.name);
+    if (!(m_edited & wireField) && m_wire != provider.wire) {
+        m_wire = provider.wire;
+        emit wireChanged();
+    }
+    if (!(m_edited & baseURLField))
+        setBaseURL(provider.baseURL);
+    if (!(m_edited & modelField))
+        setModel(provider.model);
+    if (!m_apiKeyEdited)
+        setKeyField(provider.apiKey);
+    setFetchedModels(provider.cachedModels);
+    m_loading = false;
+}
+
+void ProviderEditorController::followStore()
+{
+    if (const auto provider = storedProvider(m_store, m_providerID))
+        showStored(*provider);
 }
 
 void ProviderEditorController::save()
@@ -321,10 +362,21 @@ void ProviderEditorController::save()
         setSaveError(problem + u' ' + tr("Nothing was saved."));
         return;
     }
-    const QString storedKey = provider->apiKey;
+    // Only what was edited here: the header may have changed the model or its list since the
+    // editor opened. A fetched list is stored when it arrives.
+    const Provider stored = *provider;
     *provider = draft();
     if (!m_apiKeyEdited)
-        provider->apiKey = storedKey;
+        provider->apiKey = stored.apiKey;
+    if (!(m_edited & nameField))
+        provider->name = stored.name;
+    if (!(m_edited & wireField))
+        provider->wire = stored.wire;
+    if (!(m_edited & baseURLField))
+        provider->baseURL = stored.baseURL;
+    if (!(m_edited & modelField))
+        provider->model = stored.model;
+    provider->cachedModels = stored.cachedModels;
     m_store->update(*provider);
     setSaveError({});
     setSavedNote(true);

@@ -21,7 +21,12 @@ class QNetworkAccessManager;
 // until the user edits the key field, the editor shows the key as it arrives and save() keeps the
 // stored key, so that a save never removes a key that had not been read yet. A typed key that
 // Provider::isSendableKey refuses is never saved: save() then writes nothing and says why in
-// saveError; so are an extra header, a price or a proxy that cannot be used. Main thread only.
+// saveError; so are an extra header, a price or a proxy that cannot be used.
+//
+// save() writes the name, type, base URL, model and key only when the user edited them since the
+// last load(), so a change made elsewhere meanwhile (the header's model or model list) is never
+// written back over; fields not edited follow the stored provider as it changes. The window calls
+// load() each time it opens, so it always opens on the stored state. Main thread only.
 class ProviderEditorController : public QObject
 {
     Q_OBJECT
@@ -36,8 +41,12 @@ class ProviderEditorController : public QObject
     Q_PROPERTY(bool keySentUnencrypted READ keySentUnencrypted NOTIFY keyWarningChanged)
     // A local server that takes no key: the key field is hidden and nothing asks for a key.
     Q_PROPERTY(bool noKey READ noKey WRITE setNoKey NOTIFY noKeyChanged)
-    // The provider's own proxy as typed; empty for the system's settings.
+    // The provider's own proxy as typed; empty for the system's settings. A stored proxy shows
+    // without its credentials, which stay as they are while the field names the same proxy
+    // without others; typing "user:password@" replaces them.
     Q_PROPERTY(QString proxy READ proxy WRITE setProxy NOTIFY proxyChanged)
+    // The stored proxy has credentials that the field does not show.
+    Q_PROPERTY(bool proxyCredentialsKept READ proxyCredentialsKept NOTIFY proxyChanged)
     Q_PROPERTY(QString proxyProblem READ proxyProblem NOTIFY proxyChanged)
     // Extra headers, columns "name" and "value"; blank rows are not saved.
     Q_PROPERTY(EditableRowsModel *headers READ headers CONSTANT)
@@ -80,6 +89,7 @@ public:
     // The user's edit of the proxy field.
     void setProxy(const QString &proxy);
     QString proxyProblem() const;
+    bool proxyCredentialsKept() const;
     EditableRowsModel *headers() const { return m_headers; }
     EditableRowsModel *prices() const { return m_prices; }
     ConnectionTest *connectionTest() const { return m_connectionTest; }
@@ -127,6 +137,10 @@ signals:
     void proxyChanged();
 
 private:
+    enum Field { nameField = 1, wireField = 2, baseURLField = 4, modelField = 8 };
+
+    void showStored(const Provider &provider);
+    void followStore();
     void setKeyField(const QString &apiKey);
     void setSavedNote(bool saved);
     void setSaveError(const QString &error);
@@ -150,6 +164,8 @@ private:
     QString m_model;
     QString m_apiKey;
     bool m_apiKeyEdited = false;
+    int m_edited = 0; // Field flags
+    bool m_loading = false;
     bool m_savedNote = false;
     QString m_saveError;
     QStringList m_fetchedModels;

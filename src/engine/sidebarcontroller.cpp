@@ -1,9 +1,15 @@
 #include "sidebarcontroller.h"
 
 #include "model/conversationstore.h"
+#include "text/displaytext.h"
 
 SidebarController::SidebarController(QObject *parent)
+    : SidebarController(MainLoopTiming::system(), parent)
+{ }
+
+SidebarController::SidebarController(MainLoopTiming timing, QObject *parent)
     : QObject(parent)
+    , m_timing(std::move(timing))
 { }
 
 void SidebarController::setChats(ConversationStore *chats)
@@ -51,8 +57,55 @@ void SidebarController::selectAdjacent(int step)
 
 void SidebarController::remove(int row)
 {
-    if (const auto id = idAt(row))
-        m_chats->remove(*id);
+    const auto id = idAt(row);
+    if (!id)
+        return;
+    const std::optional<Conversation> deleted = m_chats->conversation(*id);
+    m_chats->remove(*id);
+    setUndo(deleted);
+}
+
+void SidebarController::removeSelected()
+{
+    remove(selectedRow());
+}
+
+void SidebarController::undoRemove()
+{
+    const std::optional<Conversation> deleted = m_deleted;
+    setUndo(std::nullopt);
+    if (!deleted || !m_chats)
+        return;
+    m_chats->merge({*deleted});
+    m_chats->setSelectedID(deleted->id);
+}
+
+void SidebarController::dismissUndo()
+{
+    setUndo(std::nullopt);
+}
+
+void SidebarController::setUndo(std::optional<Conversation> deleted)
+{
+    m_deleted = std::move(deleted);
+    const quint64 generation = ++m_undoGeneration;
+    const QString note = m_deleted ? tr("Deleted “%1”").arg(DisplayText::printable(m_deleted->title)) : QString();
+    if (note != m_undoNote) {
+        m_undoNote = note;
+        emit undoNoteChanged();
+    }
+    if (!m_deleted)
+        return;
+    // Each deletion gets its own period; a later one ends the earlier one's chance.
+    m_timing.runLater(undoPeriod, [self = QPointer(this), generation] {
+        if (self && self->m_undoGeneration == generation)
+            self->setUndo(std::nullopt);
+    });
+}
+
+void SidebarController::beginRenameSelected()
+{
+    beginRename(selectedRow());
 }
 
 void SidebarController::beginRename(int row)

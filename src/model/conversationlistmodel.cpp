@@ -76,6 +76,15 @@ void ConversationListModel::prepend(const HistoryEntry &entry)
     endInsertRows();
 }
 
+void ConversationListModel::append(const HistoryEntries &entries)
+{
+    if (entries.isEmpty())
+        return;
+    beginInsertRows({}, int(m_entries.size()), int(m_entries.size() + entries.size() - 1));
+    m_entries.append(entries);
+    endInsertRows();
+}
+
 void ConversationListModel::replace(int row, const HistoryEntry &entry)
 {
     m_entries[row] = entry;

@@ -35,6 +35,7 @@ public:
 
     void resetTo(HistoryEntries entries);
     void prepend(const HistoryEntry &entry);
+    void append(const HistoryEntries &entries);
     void replace(int row, const HistoryEntry &entry);
     // For what no role shows (where the bytes are): no signal.
     HistoryEntry &entry(int row) { return m_entries[row]; }

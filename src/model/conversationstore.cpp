@@ -14,6 +14,9 @@
 #include <QFileSystemWatcher>
 #include <QJsonDocument>
 #include <QStandardPaths>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -27,6 +30,8 @@ std::optional<Conversation> decoded(const HistoryEntry &entry)
         return std::nullopt;
     return Conversation::fromJson(document.object(), QString(), nullptr);
 }
+
+constexpr int saveDelayMs = 250;
 
 // The open conversation and a few before it; each shares its data with whoever holds it.
 constexpr qsizetype decodedKept = 4;
@@ -62,7 +67,7 @@ ConversationStore::ConversationStore(const QString &filePath, StoreAccess access
     }
     m_writer = std::make_unique<HistoryWriter>(
         m_path, [this] { QMetaObject::invokeMethod(this, &ConversationStore::takeOutcomes, Qt::QueuedConnection); });
-    m_writer->submit({HistoryWriter::Kind::load, 0, {}, {}});
+    m_writer->submit({HistoryWriter::Kind::load, 0, {}, {}, loading == Loading::inBackground});
     if (loading == Loading::whole) {
         m_writer->waitUntilIdle();
         takeOutcomes();
@@ -346,6 +351,29 @@ void ConversationStore::merge(const Conversations &incoming)
     changed();
 }
 
+void ConversationStore::replaceAll(Conversations conversations)
+{
+    QSet<QUuid> kept;
+    HistoryEntries entries;
+    entries.reserve(conversations.size());
+    for (const Conversation &conversation : std::as_const(conversations)) {
+        kept.insert(conversation.id);
+        entries.append(entryFor(conversation));
+    }
+    // Gone from the history, also from what another program's file still holds.
+    for (const HistoryEntry &entry : m_model->entries()) {
+        if (!kept.contains(entry.summary.id))
+            m_deleted.insert(entry.summary.id, m_nextGeneration);
+    }
+    m_decoded.removeIf([&](const Conversation &c) { return !kept.contains(c.id); });
+    HistoryScan::sortNewestFirst(entries);
+    m_model->resetTo(std::move(entries));
+    if (!m_selectedID || m_model->indexOf(*m_selectedID) < 0)
+        setSelectedID(m_model->entries().isEmpty() ? std::nullopt
+                                                   : std::optional(m_model->entries().first().summary.id));
+    changed();
+}
+
 void ConversationStore::flush()
 {
     if (m_saveScheduled)
@@ -368,8 +396,9 @@ void ConversationStore::scheduleSave()
     if (!m_writer || !m_loaded || m_saveScheduled)
         return;
     m_saveScheduled = true;
-    // Changes made in one go (one event) become one save.
-    QMetaObject::invokeMethod(this, &ConversationStore::submitSave, Qt::QueuedConnection);
+    // Changes made within a moment of each other become one save, and a turn's request goes out
+    // before the writer copies a large file; flush() and destruction submit at once.
+    QTimer::singleShot(saveDelayMs, this, &ConversationStore::submitSave);
 }
 
 void ConversationStore::submitSave()
@@ -391,6 +420,10 @@ void ConversationStore::takeOutcomes()
     for (HistoryWriter::Outcome &outcome : m_writer->takeOutcomes()) {
         switch (outcome.kind) {
         case HistoryWriter::Kind::load:
+            if (outcome.partial) {
+                applyFirstScreen(std::move(*outcome.saved.entries));
+                break;
+            }
             m_loadProblem = outcome.loadProblem;
             m_movedAsidePath = outcome.movedAsidePath;
             if (!m_loadProblem.isEmpty())
@@ -413,10 +446,23 @@ void ConversationStore::takeOutcomes()
     }
 }
 
+void ConversationStore::applyFirstScreen(HistoryEntries entries)
+{
+    // Only into a list nobody has touched yet; the whole list replaces it anyway.
+    if (m_loaded || m_model->rowCount() > 0 || !m_deleted.isEmpty())
+        return;
+    m_model->append(entries);
+    if (!m_selectedID)
+        setSelectedID(m_model->entries().first().summary.id);
+    emit conversationsChanged();
+}
+
 void ConversationStore::applyLoad(HistoryEntries entries)
 {
-    const bool pending = !m_model->entries().isEmpty() || !m_deleted.isEmpty();
-    if (pending) {
+    const bool pending = !m_deleted.isEmpty()
+        || std::any_of(m_model->entries().begin(), m_model->entries().end(),
+                       [](const HistoryEntry &entry) { return entry.isChanged(); });
+    if (pending || m_model->rowCount() > 0) {
         QSet<QUuid> deleted;
         for (auto it = m_deleted.cbegin(); it != m_deleted.cend(); ++it)
             deleted.insert(it.key());
@@ -473,14 +519,18 @@ void ConversationStore::showEntries(HistoryEntries entries)
     // What another program changed must be decoded again when asked for.
     m_decoded.clear();
     const HistoryEntries &shown = m_model->entries();
-    bool sameRows = shown.size() == entries.size();
-    for (qsizetype i = 0; sameRows && i < entries.size(); ++i)
+    // The rows shown may be the first of the new list (the first screen of a load): then the
+    // rest is inserted after them instead of resetting the view.
+    bool sameRows = shown.size() <= entries.size();
+    for (qsizetype i = 0; sameRows && i < shown.size(); ++i)
         sameRows = shown.at(i).summary.id == entries.at(i).summary.id;
     if (!sameRows) {
         m_model->resetTo(std::move(entries));
         return;
     }
-    for (int row = 0; row < entries.size(); ++row) {
+    const qsizetype kept = shown.size();
+    m_model->append(entries.mid(kept));
+    for (int row = 0; row < kept; ++row) {
         if (shown.at(row).summary != entries.at(row).summary)
             m_model->replace(row, entries.at(row));
         else

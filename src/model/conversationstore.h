@@ -116,6 +116,9 @@ public:
     Q_INVOKABLE void remove(const QUuid &id);
     // Imports by id (the incoming record wins), re-sorts, selects the first when none is. Always saves.
     void merge(const Conversations &incoming);
+    // Replaces the whole history (a restore), sorted newest first; the selection stays when it
+    // still names a conversation, else the first is selected. Always saves.
+    void replaceAll(Conversations conversations);
 
     // Waits until every change made so far is on disk (or its save failed) and what the writer
     // found (another program's changes, a save problem) is in the store.
@@ -151,6 +154,7 @@ private:
     void scheduleSave();
     void submitSave();
     void takeOutcomes();
+    void applyFirstScreen(HistoryEntries entries);
     void applyLoad(HistoryEntries entries);
     void applySaved(quint64 generation, bool written, const HistoryEntries &entries, bool merged);
     void showEntries(HistoryEntries entries);

@@ -11,6 +11,8 @@ QString rawValue(ReplyEnding ending)
         return QStringLiteral("stopped");
     case ReplyEnding::interrupted:
         return QStringLiteral("interrupted");
+    case ReplyEnding::failed:
+        return QStringLiteral("failed");
     case ReplyEnding::length:
         return QStringLiteral("length");
     }
@@ -19,7 +21,8 @@ QString rawValue(ReplyEnding ending)
 
 std::optional<ReplyEnding> fromRawValue(const QString &raw)
 {
-    for (const ReplyEnding ending : {ReplyEnding::stopped, ReplyEnding::interrupted, ReplyEnding::length}) {
+    for (const ReplyEnding ending :
+         {ReplyEnding::stopped, ReplyEnding::interrupted, ReplyEnding::failed, ReplyEnding::length}) {
         if (rawValue(ending) == raw)
             return ending;
     }
@@ -33,6 +36,8 @@ QString displayText(ReplyEnding ending)
         return QCoreApplication::translate("ReplyEnding", "Stopped");
     case ReplyEnding::interrupted:
         return QCoreApplication::translate("ReplyEnding", "Connection lost — the reply may be incomplete");
+    case ReplyEnding::failed:
+        return QCoreApplication::translate("ReplyEnding", "Ended by an error — the reply may be incomplete");
     case ReplyEnding::length:
         return QCoreApplication::translate("ReplyEnding", "Stopped at the length limit");
     }

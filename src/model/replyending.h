@@ -9,6 +9,8 @@ enum class ReplyEnding {
     stopped,
     // The connection dropped, or the stream ended without its end marker.
     interrupted,
+    // The provider ended it with an error after part of the reply had come.
+    failed,
     // The provider stopped it at its token limit; Continue carries it on.
     length,
 };

@@ -18,6 +18,9 @@ public:
 
     virtual void cancel() = 0;
     bool hasEnded() const { return m_ended; }
+    // After finished(): the body ended without the wire's end marker ([DONE] or a finish_reason,
+    // message_stop), so the reply may be incomplete. False after cancel().
+    bool isCut() const { return m_cut; }
 
 signals:
     void eventReceived(const ChatEvent &event);
@@ -28,7 +31,9 @@ protected:
     // For the implementation: emit the end once and ignore later attempts.
     void endNormally();
     void endWithError(const ChatServiceError &error);
+    void setCut() { m_cut = true; }
 
 private:
     bool m_ended = false;
+    bool m_cut = false;
 };

@@ -119,11 +119,44 @@ void NetworkChatStream::onFinished()
         failWith(ChatServiceError::transport(*m_reply));
         return;
     }
+    // An unterminated last line still adds its text, but it is no end marker.
     const QByteArray rest = m_lines.takeRest();
+    m_readingUnterminated = true;
     if (!rest.isEmpty() && !handleLine(rest))
         return;
+    endBody(m_wire == ProviderWire::openAI && m_sawStopReason);
+}
+
+void NetworkChatStream::endBody(bool marked)
+{
     stopReading();
+    const QPointer<NetworkChatStream> self(this);
+    const ThinkTagSplitter::Pieces held = m_thinkTags.finish();
+    if (!emitPieces(held.reasoning, held.text) || !self)
+        return;
+    if (!marked)
+        setCut();
     endNormally();
+}
+
+bool NetworkChatStream::emitPieces(const QString &reasoning, const QString &text)
+{
+    if (!reasoning.isEmpty() && !emitPiece(ChatEvent::makeReasoning(reasoning)))
+        return false;
+    return text.isEmpty() || emitPiece(ChatEvent::makeDelta(text));
+}
+
+bool NetworkChatStream::emitPiece(ChatEvent event)
+{
+    // The piece that would pass the limit is not delivered: the reply keeps what fitted.
+    m_replyTextBytes += utf8Size(event.text);
+    if (m_replyTextBytes > ReplyLimits::maxReplyTextBytes) {
+        failWith(ChatServiceError::replyTooLong());
+        return false;
+    }
+    const QPointer<NetworkChatStream> self(this);
+    emit eventReceived(event);
+    return self && !hasEnded();
 }
 
 void NetworkChatStream::failWith(const ChatServiceError &error)
@@ -158,24 +191,32 @@ bool NetworkChatStream::handleLine(const QByteArray &line)
 {
     const SseWire::Parsed parsed = SseWire::parseSSELine(QString::fromUtf8(line), m_wire);
     const QPointer<NetworkChatStream> self(this);
+    if (!parsed.stopReason.isEmpty() && !m_readingUnterminated)
+        m_sawStopReason = true;
     switch (parsed.kind) {
     case SseWire::Parsed::Kind::nothing:
         break;
-    case SseWire::Parsed::Kind::delta:
-        // The delta that would pass the limit is not delivered: the reply keeps what fitted.
-        m_replyTextBytes += utf8Size(parsed.text);
-        if (m_replyTextBytes > ReplyLimits::maxReplyTextBytes) {
-            failWith(ChatServiceError::replyTooLong());
+    case SseWire::Parsed::Kind::delta: {
+        const ThinkTagSplitter::Pieces pieces = m_wire == ProviderWire::openAI
+            ? m_thinkTags.push(parsed.text)
+            : ThinkTagSplitter::Pieces {{}, parsed.text};
+        if (!emitPieces(parsed.reasoning + pieces.reasoning, pieces.text))
             return false;
-        }
-        emit eventReceived(ChatEvent::makeDelta(parsed.text));
+        break;
+    }
+    case SseWire::Parsed::Kind::signature:
+        if (!emitPiece(ChatEvent::makeSignature(parsed.text)))
+            return false;
+        break;
+    case SseWire::Parsed::Kind::redactedThinking:
+        if (!emitPiece(ChatEvent::makeRedactedThinking(parsed.text)))
+            return false;
         break;
     case SseWire::Parsed::Kind::usage:
         emit eventReceived(ChatEvent::makeUsage(parsed.usage));
         break;
     case SseWire::Parsed::Kind::end:
-        stopReading();
-        endNormally();
+        endBody(!m_readingUnterminated);
         return false;
     case SseWire::Parsed::Kind::error:
         stopReading();

@@ -4,6 +4,7 @@
 #include "chatstream.h"
 #include "linesplitter.h"
 #include "model/providerwire.h"
+#include "thinktagsplitter.h"
 
 #include <QPointer>
 #include <optional>
@@ -15,7 +16,9 @@ class QNetworkReply;
 // line by line as the bytes arrive. A 2xx body is parsed line by line by SseWire and each event
 // is emitted at once, up to ReplyLimits' bounds on the reply text and on one line; any other
 // status collects the body (at most 64 KiB) for the http error. cancel() and every end abort
-// the reply before anything else, so nothing is read or emitted afterwards.
+// the reply before anything else, so nothing is read or emitted afterwards. On the
+// OpenAI-compatible wire, content that opens with "<think>" is told apart by ThinkTagSplitter;
+// reasoning and signature pieces count toward the reply's bound like its text.
 class NetworkChatStream : public ChatStream
 {
     Q_OBJECT
@@ -43,8 +46,16 @@ private:
     void failWithErrorBody(int code);
     void failWith(const ChatServiceError &error);
     void stopReading();
+    // False once the stream ended (the bound was passed, or the owner deleted it).
+    bool emitPieces(const QString &reasoning, const QString &text);
+    bool emitPiece(ChatEvent event);
+    // A normal end of the body: the held-back content goes out, then finished().
+    void endBody(bool marked);
 
     ProviderWire m_wire;
+    ThinkTagSplitter m_thinkTags;
+    bool m_sawStopReason = false;
+    bool m_readingUnterminated = false;
     QPointer<QNetworkReply> m_reply;
     LineSplitter m_lines;
     qsizetype m_replyTextBytes = 0;

@@ -39,13 +39,36 @@ std::optional<TokenUsage> openAIUsage(const QJsonValue &value)
     if (!value.isObject())
         return std::nullopt;
     const QJsonObject usage = value.toObject();
+    const QJsonValue details = usage.value(QLatin1String("completion_tokens_details"));
     return TokenUsage {wholeNumber(usage.value(QLatin1String("prompt_tokens"))),
                        wholeNumber(usage.value(QLatin1String("completion_tokens"))),
-                       wholeNumber(usage.value(QLatin1String("total_tokens")))};
+                       wholeNumber(usage.value(QLatin1String("total_tokens"))),
+                       wholeNumber(details.toObject().value(QLatin1String("reasoning_tokens")))};
 }
 
-// The text of choices[0].delta: its content, or a refusal when the content carries none.
-QString openAIDeltaText(const QJsonValue &choicesValue)
+// The text of an array of content parts: "text" parts are answer, "thinking" parts reasoning
+// (their own "thinking" a string or again an array of text parts).
+void collectParts(const QJsonArray &parts, QString *text, QString *reasoning)
+{
+    for (const QJsonValue &part : parts) {
+        const QJsonObject object = part.toObject();
+        const QString type = nonEmptyString(object.value(QLatin1String("type")));
+        if (type == QLatin1String("text")) {
+            *text += nonEmptyString(object.value(QLatin1String("text")));
+        } else if (type == QLatin1String("thinking")) {
+            const QJsonValue thinking = object.value(QLatin1String("thinking"));
+            if (thinking.isString()) {
+                *reasoning += thinking.toString();
+            } else {
+                QString ignored;
+                collectParts(thinking.toArray(), reasoning, &ignored);
+            }
+        }
+    }
+}
+
+// The first choice's delta, when every choice is an object; an empty object otherwise.
+QJsonObject firstChoice(const QJsonValue &choicesValue)
 {
     const QJsonArray choices = choicesValue.toArray();
     if (choices.isEmpty())
@@ -54,16 +77,7 @@ QString openAIDeltaText(const QJsonValue &choicesValue)
         if (!choice.isObject())
             return {};
     }
-    const QJsonObject delta = choices.first().toObject().value(QLatin1String("delta")).toObject();
-    const QString content = nonEmptyString(delta.value(QLatin1String("content")));
-    return content.isEmpty() ? nonEmptyString(delta.value(QLatin1String("refusal"))) : content;
-}
-
-bool openAICutForLength(const QJsonValue &choicesValue)
-{
-    const QJsonArray choices = choicesValue.toArray();
-    return !choices.isEmpty()
-        && choices.first().toObject().value(QLatin1String("finish_reason")) == QLatin1String("length");
+    return choices.first().toObject();
 }
 
 Parsed parseOpenAI(const QJsonObject &chunk, const QString &data)
@@ -72,15 +86,28 @@ Parsed parseOpenAI(const QJsonObject &chunk, const QString &data)
     const QJsonValue error = chunk.value(QLatin1String("error"));
     if (error.isObject())
         return providerError(error, data, usage);
-    const QJsonValue choices = chunk.value(QLatin1String("choices"));
-    const QString text = openAIDeltaText(choices);
-    Parsed parsed;
-    if (!text.isEmpty())
-        parsed = Parsed::makeDelta(text);
-    else if (usage)
-        parsed = Parsed::makeUsage(*usage);
-    parsed.cutForLength = openAICutForLength(choices);
-    return parsed;
+    const QJsonObject choice = firstChoice(chunk.value(QLatin1String("choices")));
+    const QString stopReason = nonEmptyString(choice.value(QLatin1String("finish_reason")));
+    const QJsonObject delta = choice.value(QLatin1String("delta")).toObject();
+
+    QString text;
+    QString reasoning;
+    const QJsonValue content = delta.value(QLatin1String("content"));
+    if (content.isArray())
+        collectParts(content.toArray(), &text, &reasoning);
+    else
+        text = nonEmptyString(content);
+    // A refusal is the reply's text when the content carries none.
+    if (text.isEmpty())
+        text = nonEmptyString(delta.value(QLatin1String("refusal")));
+    for (const char *key : {"reasoning_content", "reasoning"})
+        reasoning += nonEmptyString(delta.value(QLatin1String(key)));
+
+    if (!text.isEmpty() || !reasoning.isEmpty())
+        return Parsed::makeDelta(text, reasoning).withStopReason(stopReason);
+    if (usage)
+        return Parsed::makeUsage(*usage).withStopReason(stopReason);
+    return Parsed().withStopReason(stopReason);
 }
 
 Parsed parseAnthropic(const QJsonObject &event, const QString &data)
@@ -90,8 +117,20 @@ Parsed parseAnthropic(const QJsonObject &event, const QString &data)
         return {};
     const QString name = type.toString();
     if (name == QLatin1String("content_block_delta")) {
-        const QJsonValue text = event.value(QLatin1String("delta")).toObject().value(QLatin1String("text"));
+        const QJsonObject delta = event.value(QLatin1String("delta")).toObject();
+        const QString type = nonEmptyString(delta.value(QLatin1String("type")));
+        if (type == QLatin1String("thinking_delta"))
+            return Parsed::makeReasoning(nonEmptyString(delta.value(QLatin1String("thinking"))));
+        if (type == QLatin1String("signature_delta"))
+            return Parsed::makeSignature(nonEmptyString(delta.value(QLatin1String("signature"))));
+        const QJsonValue text = delta.value(QLatin1String("text"));
         return text.isString() ? Parsed::makeDelta(text.toString()) : Parsed();
+    }
+    if (name == QLatin1String("content_block_start")) {
+        const QJsonObject block = event.value(QLatin1String("content_block")).toObject();
+        if (nonEmptyString(block.value(QLatin1String("type"))) == QLatin1String("redacted_thinking"))
+            return Parsed::makeRedactedThinking(nonEmptyString(block.value(QLatin1String("data"))));
+        return {};
     }
     if (name == QLatin1String("message_start")) {
         const QJsonValue usage = event.value(QLatin1String("message")).toObject().value(QLatin1String("usage"));
@@ -100,13 +139,13 @@ Parsed parseAnthropic(const QJsonObject &event, const QString &data)
         return Parsed::makeUsage({wholeNumber(usage.toObject().value(QLatin1String("input_tokens"))), {}, {}});
     }
     if (name == QLatin1String("message_delta")) {
+        const QString stopReason
+            = nonEmptyString(event.value(QLatin1String("delta")).toObject().value(QLatin1String("stop_reason")));
         const QJsonValue usage = event.value(QLatin1String("usage"));
-        Parsed parsed;
-        if (usage.isObject())
-            parsed = Parsed::makeUsage({{}, wholeNumber(usage.toObject().value(QLatin1String("output_tokens"))), {}});
-        parsed.cutForLength = event.value(QLatin1String("delta")).toObject().value(QLatin1String("stop_reason"))
-            == QLatin1String("max_tokens");
-        return parsed;
+        if (!usage.isObject())
+            return Parsed().withStopReason(stopReason, QStringLiteral("max_tokens"));
+        return Parsed::makeUsage({{}, wholeNumber(usage.toObject().value(QLatin1String("output_tokens"))), {}})
+            .withStopReason(stopReason, QStringLiteral("max_tokens"));
     }
     if (name == QLatin1String("message_stop"))
         return Parsed::makeEnd();

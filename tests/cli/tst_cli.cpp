@@ -51,6 +51,8 @@ private slots:
     void chatJson_data();
     void chatJson();
     void chatPlainText();
+    void chatReasoning_data();
+    void chatReasoning();
     void chatErrors_data();
     void chatErrors();
     void chatOutputNeutralisesEscapes_data();
@@ -119,6 +121,57 @@ void TestCli::chatPlainText()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, "Hello, world\n");
     QCOMPARE(run.err, QByteArray());
+}
+
+void TestCli::chatReasoning_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+
+    const QByteArray json = R"({"reasoning":"Hmm, "})"
+                            "\n"
+                            R"({"reasoning":"two."})"
+                            "\n"
+                            R"({"delta":"Hi"})"
+                            "\n";
+    QTest::newRow("json pieces apart") << QStringList {"--json"} << false << 0 << json + "{\"end\":\"normal\"}\n"
+                                       << QByteArray();
+    QTest::newRow("plain leaves reasoning out") << QStringList {} << false << 0 << QByteArray("Hi\n") << QByteArray();
+    QTest::newRow("plain shows it when asked")
+        << QStringList {"--show-reasoning"} << false << 0 << QByteArray("Thinking:\nHmm, two.\n\nHi\n") << QByteArray();
+    QTest::newRow("json of a cut body") << QStringList {"--json"} << true << 1 << json + "{\"end\":\"interrupted\"}\n"
+                                        << QByteArray("Connection lost — the reply may be incomplete\n");
+    QTest::newRow("plain cut body") << QStringList {} << true << 1 << QByteArray("Hi\n")
+                                    << QByteArray("Connection lost — the reply may be incomplete\n");
+}
+
+void TestCli::chatReasoning()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, cut);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+
+    QList<QByteArray> lines {
+        R"(data: {"choices":[{"index":0,"delta":{"role":"assistant","content":null,"reasoning_content":"Hmm, "}}]})",
+        "",
+        R"(data: {"choices":[{"index":0,"delta":{"content":null,"reasoning_content":"two."}}]})",
+        "",
+        WireLines::openAIDelta("Hi"),
+        ""};
+    if (!cut)
+        lines << "data: [DONE]"
+              << "";
+    ProviderServer server;
+    server.setChatReply(ProviderWire::openAI, ServerReply::sse(lines));
+    const Run run = runCli(chatArguments(server, ProviderWire::openAI) << options << "Hi");
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.exitCode, exitCode);
 }
 
 void TestCli::chatErrors_data()

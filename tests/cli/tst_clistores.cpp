@@ -534,6 +534,39 @@ private slots:
         QCOMPARE(first.value("systemPrompt").toString(), storedSystem);
         QCOMPARE(first.value("parameters").toObject(), (QJsonObject {{"temperature", 0.5}}));
         QVERIFY(!jsonArrayOf(listed.out).last().toObject().contains("systemPrompt"));
+
+        // The window's next save keeps the terminal's turn, and the window comes to show it.
+        window.rename(newer.id, QStringLiteral("Renamed"));
+        window.flush();
+        const ConversationStore after(conversationsPath(), StoreAccess::readOnly);
+        QCOMPARE(after.conversation(chat.id)->messages.size(), 5);
+        QCOMPARE(after.conversation(newer.id)->title, QStringLiteral("Renamed"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.conversation(chat.id)->messages.size(), 5, waitMs);
+    }
+
+    // The terminal stores what the window would: the reasoning beside the answer, and the mark of
+    // a body that ended without its end marker.
+    void chatInAStoredConversationKeepsReasoningAndEnding()
+    {
+        ProviderServer server;
+        const Providers providers = storeTwoProviders(server);
+        server.setChatReply(
+            ProviderWire::openAI,
+            ServerReply::sse({R"(data: {"choices":[{"index":0,"delta":{"content":"<think>Hm.</think>Fine."}}]})", ""}));
+        ConversationStore window(conversationsPath());
+        const Conversation chat = window.newChat(providers.at(0).id);
+        window.flush();
+
+        const Run run = runCli({"chat", "--conversation", JsonRead::uuidString(chat.id), "--provider",
+                                JsonRead::uuidString(providers.at(0).id), "How are you?"});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QByteArray("Fine.\n"));
+        QCOMPARE(run.err, QByteArray("Connection lost — the reply may be incomplete\n"));
+        const ConversationStore reread(conversationsPath(), StoreAccess::readOnly);
+        const ChatMessage reply = reread.conversations().first().messages.last();
+        QCOMPARE(reply.content, QStringLiteral("Fine."));
+        QCOMPARE(reply.reasoning, QStringLiteral("Hm."));
+        QCOMPARE(reply.ending, std::optional(ReplyEnding::interrupted));
     }
 
     void chatInAStoredConversationFailsSafely_data()

@@ -9,6 +9,7 @@
 #include <QAbstractItemModelTester>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTest>
@@ -17,6 +18,8 @@ using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(ProviderWire)
 Q_DECLARE_METATYPE(TokenUsage)
+Q_DECLARE_METATYPE(std::optional<qint64>)
+Q_DECLARE_METATYPE(std::optional<ReplyEnding>)
 
 namespace {
 
@@ -148,6 +151,11 @@ private slots:
     void refusedSends();
     void sendsTheConversationsSettings_data();
     void sendsTheConversationsSettings();
+    void reasoningIsKeptApart_data();
+    void reasoningIsKeptApart();
+    void thinkingShowsItsSecondsUntilTheAnswer();
+    void repliesKeepHowTheyEnded_data();
+    void repliesKeepHowTheyEnded();
     void deltasAreBatched();
     void singleDeltaWaitsForTheInterval_data();
     void singleDeltaWaitsForTheInterval();
@@ -242,6 +250,147 @@ void TestChatViewModel::sendsTheConversationsSettings()
     // Beside thinking the Anthropic wire is sent no temperature, which it would refuse.
     QCOMPARE(body.contains("temperature"), wire == ProviderWire::openAI);
     QCOMPARE(e.chat.messages().last().content, QStringLiteral("ok"));
+}
+
+void TestChatViewModel::reasoningIsKeptApart_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<ProviderWire>("wire");
+    QTest::addColumn<std::optional<qint64>>("reasoningTokens");
+    QTest::newRow("reasoning_content") << "deepseek-reasoner" << ProviderWire::openAI << std::optional<qint64>(198);
+    QTest::newRow("thinking parts") << "mistral-magistral" << ProviderWire::openAI << std::optional<qint64>();
+    QTest::newRow("thinking block with signature")
+        << "anthropic-thinking" << ProviderWire::anthropic << std::optional<qint64>();
+}
+
+// A recorded reasoning reply through the whole turn: the reasoning, its signature and the answer
+// each in their place, in the window's messages and in the file.
+void TestChatViewModel::reasoningIsKeptApart()
+{
+    QFETCH(QString, fixture);
+    QFETCH(ProviderWire, wire);
+    QFETCH(std::optional<qint64>, reasoningTokens);
+
+    Engine e;
+    e.server.setChatReply(wire,
+                          ServerReply::fixture(QStringLiteral(ORVANE_FIXTURES_DIR "/") + fixture + ".sse").perLine());
+    // The reply thinks until its answer starts, never while the answer shows.
+    bool thought = false;
+    bool thinkingBesideAnswer = false;
+    connect(e.chat.messageModel(), &QAbstractItemModel::dataChanged, &e.chat, [&](const QModelIndex &from) {
+        const bool thinking = from.data(MessageListModel::ThinkingRole).toBool();
+        const bool answered = !from.data(MessageListModel::ContentRole).toString().isEmpty();
+        thought = thought || (thinking && !answered);
+        thinkingBesideAnswer = thinkingBesideAnswer || (thinking && answered);
+    });
+    e.send(QStringLiteral("Hi"), wire);
+    QTRY_VERIFY_WITH_TIMEOUT(e.streamEnds.size() == 1, 20000);
+    QVERIFY(thought);
+    QVERIFY(!thinkingBesideAnswer);
+
+    QFile file(QStringLiteral(ORVANE_FIXTURES_DIR "/expected.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject expected = QJsonDocument::fromJson(file.readAll()).object().value(fixture).toObject();
+    const ChatMessage reply = e.chat.messages().last();
+    QCOMPARE(reply.content, expected.value("text").toString());
+    QCOMPARE(reply.reasoning, expected.value(wire == ProviderWire::openAI ? "reasoning" : "thinking").toString());
+    QCOMPARE(reply.thinkingSignature.isEmpty(), wire == ProviderWire::openAI);
+    QCOMPARE(reply.usage->reasoningTokens, reasoningTokens);
+    // The stepped clock stood still: the shortest time shown.
+    QCOMPARE(reply.thinkingSeconds, std::optional<qint64>(1));
+    QCOMPARE(reply.ending, std::nullopt);
+    const QModelIndex row = e.chat.messageModel()->index(1);
+    QCOMPARE(row.data(MessageListModel::ThinkingRole).toBool(), false);
+    QCOMPARE(row.data(MessageListModel::ThinkingLabelRole).toString(), QStringLiteral("Thought for 1 s"));
+    QCOMPARE(row.data(MessageListModel::ContentRole).toString(), reply.content);
+    QCOMPARE(e.stored(e.openID())->messages.last(), reply);
+}
+
+void TestChatViewModel::thinkingShowsItsSecondsUntilTheAnswer()
+{
+    Engine e;
+    const QByteArray reasoning
+        = R"(data: {"choices":[{"index":0,"delta":{"content":null,"reasoning_content":"Weighing it."}}]})";
+    e.server.setChatReply(ProviderWire::openAI, ServerReply::sse({reasoning, ""}).thenHang());
+    e.send(QStringLiteral("Hi"));
+    // Nothing arrives before the event loop runs: the first reasoning then shows at once.
+    e.clock.advance(ChatViewModel::flushInterval);
+    const QModelIndex row = e.chat.messageModel()->index(1);
+    QTRY_COMPARE_WITH_TIMEOUT(row.data(MessageListModel::ReasoningRole).toString(), QStringLiteral("Weighing it."),
+                              20000);
+    QVERIFY(row.data(MessageListModel::ThinkingRole).toBool());
+    QCOMPARE(row.data(MessageListModel::ThinkingLabelRole).toString(), QStringLiteral("Thinking…"));
+    QCOMPARE(row.data(MessageListModel::ContentRole).toString(), QString());
+
+    // The seconds move on once a second, as the clock does.
+    e.clock.advance(3s);
+    QTRY_COMPARE_WITH_TIMEOUT(row.data(MessageListModel::ThinkingLabelRole).toString(), QStringLiteral("Thinking… 3 s"),
+                              20000);
+
+    e.clock.advance(1s);
+    e.chat.stop();
+    QCOMPARE(row.data(MessageListModel::ThinkingRole).toBool(), false);
+    QCOMPARE(row.data(MessageListModel::ThinkingLabelRole).toString(), QStringLiteral("Thought for 4 s"));
+    QCOMPARE(row.data(MessageListModel::EndingTextRole).toString(), QStringLiteral("Stopped"));
+    const ChatMessage stored = e.stored(e.openID())->messages.last();
+    QCOMPARE(stored.reasoning, QStringLiteral("Weighing it."));
+    QCOMPARE(stored.thinkingSeconds, std::optional<qint64>(4));
+    QCOMPARE(stored.ending, std::optional(ReplyEnding::stopped));
+}
+
+void TestChatViewModel::repliesKeepHowTheyEnded_data()
+{
+    QTest::addColumn<ServerReply>("reply");
+    QTest::addColumn<bool>("stop");
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<std::optional<ReplyEnding>>("ending");
+    QTest::addColumn<QString>("endingText");
+
+    QList<QByteArray> unterminated = withoutBlankLines(WireLines::openAI({"Hel", "lo"}));
+    unterminated.resize(3); // no finish chunk, no [DONE]
+    QList<QByteArray> finishedWithoutDone = withoutBlankLines(WireLines::openAI({"Hel", "lo"}));
+    finishedWithoutDone.removeLast(); // the finish_reason is the end marker too
+
+    QTest::newRow("normal") << ServerReply::sse(WireLines::openAI({"Hello"})) << false << "Hello"
+                            << std::optional<ReplyEnding>() << "";
+    QTest::newRow("finish reason without [DONE]")
+        << ServerReply::sse(finishedWithoutDone) << false << "Hello" << std::optional<ReplyEnding>() << "";
+    QTest::newRow("body ends without its marker")
+        << ServerReply::sse(unterminated) << false << "Hello" << std::optional(ReplyEnding::interrupted)
+        << "Connection lost — the reply may be incomplete";
+    QTest::newRow("connection dropped") << serverReply(Answer::droppedAfterText) << false << "Hello"
+                                        << std::optional(ReplyEnding::interrupted)
+                                        << "Connection lost — the reply may be incomplete";
+    QTest::newRow("error event after text")
+        << ServerReply::sse({WireLines::openAIDelta("Hello"), "", R"(data: {"error":{"message":"Overloaded"}})", ""})
+        << false << "Hello" << std::optional(ReplyEnding::failed) << "Ended by an error — the reply may be incomplete";
+    QTest::newRow("stopped") << ServerReply::sse({WireLines::openAIDelta("Hello"), ""}).thenHang() << true << "Hello"
+                             << std::optional(ReplyEnding::stopped) << "Stopped";
+}
+
+// The mark is shown under the reply and kept with it; the text that came is kept either way.
+void TestChatViewModel::repliesKeepHowTheyEnded()
+{
+    QFETCH(ServerReply, reply);
+    QFETCH(bool, stop);
+    QFETCH(QString, content);
+    QFETCH(std::optional<ReplyEnding>, ending);
+    QFETCH(QString, endingText);
+
+    Engine e;
+    e.server.setChatReply(ProviderWire::openAI, reply);
+    e.send(QStringLiteral("Hi"));
+    if (stop) {
+        QTRY_VERIFY_WITH_TIMEOUT(e.runningStream(), 20000);
+        StreamRecorder recorder(e.runningStream());
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.text(), content, 20000);
+        e.chat.stop();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!e.chat.isStreaming() && !e.streamEnds.isEmpty(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(e.chat.messages().last().ending, ending, 20000);
+    QCOMPARE(e.chat.messages().last().content, content);
+    QCOMPARE(e.chat.messageModel()->index(1).data(MessageListModel::EndingTextRole).toString(), endingText);
+    QCOMPARE(e.stored(e.openID())->messages.last().ending, ending);
 }
 
 void TestChatViewModel::refusedSends_data()
@@ -540,6 +689,8 @@ void TestChatViewModel::switchingMidStreamStoresThePartialReply()
     const Conversation stopped = *e.stored(streamingID);
     compareMessages(stopped.messages, {{ChatRole::user, "Hi"}, {ChatRole::assistant, "Hello"}});
     QCOMPARE(stopped.messages.last().usage, (TokenUsage {12, std::nullopt, std::nullopt}));
+    // Leaving the conversation stopped the reply, and it says so.
+    QCOMPARE(stopped.messages.last().ending, std::optional(ReplyEnding::stopped));
     QCOMPARE(*e.stored(otherID), otherBefore);
     QTRY_COMPARE(e.server.openConnections(), 0);
     QTest::qWait(20);

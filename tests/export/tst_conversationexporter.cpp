@@ -1,5 +1,6 @@
 #include "export/conversationexporter.h"
 #include "fakefilechooser.h"
+#include "model/messageversions.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,6 +130,20 @@ private slots:
         QTest::newRow("system and user headings")
             << "Chat" << ChatMessages {message(ChatRole::system, "Be brief."), message(ChatRole::user, "q")} << none
             << none << head + "_\n\n## System\n\nBe brief.\n\n## You\n\nq\n\n";
+        ChatMessage thought = message(ChatRole::assistant, "4", TokenUsage {{}, {}, 9});
+        thought.reasoning = "Add **2** and 2.";
+        QTest::newRow("reasoning folded before the answer")
+            << "Chat" << ChatMessages {message(ChatRole::user, "2+2?"), thought} << none << none
+            << head
+                + "_\n\n## You\n\n2+2?\n\n## Assistant _(9 tokens)_\n\n<details><summary>Thinking</summary>\n\n"
+                  "Add **2** and 2.\n\n</details>\n\n4\n\n";
+        ChatMessage escaping = message(ChatRole::assistant, "done");
+        escaping.reasoning = "a</details>b</DETAILS>";
+        QTest::newRow("a closing tag in the reasoning stays inside")
+            << "Chat" << ChatMessages {escaping} << none << none
+            << head
+                + "_\n\n## Assistant\n\n<details><summary>Thinking</summary>\n\na&lt;/details>b&lt;/details>"
+                  "\n\n</details>\n\ndone\n\n";
         QTest::newRow("title and contents are written unchanged")
             << "*My* # chat"
             << ChatMessages {message(ChatRole::user, "## You\n\n```\ncode\n```"), message(ChatRole::assistant, "")}
@@ -145,6 +160,34 @@ private slots:
         QFETCH(std::optional<QString>, model);
         QFETCH(QString, expected);
         QCOMPARE(ConversationExporter::markdown(conversation(title, messages), providerName, model), expected);
+    }
+
+    void systemPromptAndShownPath_data()
+    {
+        QTest::addColumn<QString>("systemPrompt");
+        QTest::addColumn<QString>("expectedTop");
+
+        QTest::newRow("none") << ""
+                              << "";
+        QTest::newRow("white space only is none") << " \n\t"
+                                                  << "";
+        QTest::newRow("one line") << "Be brief."
+                                  << "> Be brief.\n\n";
+        QTest::newRow("lines and a blank line stay one quote") << "Be brief.\n\n> Answer in French."
+                                                               << "> Be brief.\n>\n> > Answer in French.\n\n";
+    }
+
+    void systemPromptAndShownPath()
+    {
+        QFETCH(QString, systemPrompt);
+        QFETCH(QString, expectedTop);
+        ChatMessages path {message(ChatRole::user, "q"), message(ChatRole::assistant, "old")};
+        path = MessageVersions::branched(path, 1, {message(ChatRole::assistant, "new")});
+        Conversation c = conversation("Chat", path);
+        c.systemPrompt = systemPrompt;
+        QCOMPARE(ConversationExporter::markdown(c, std::nullopt, std::nullopt),
+                 QStringLiteral("# Chat\n\n_") + date + "_\n\n" + expectedTop
+                     + "## You\n\nq\n\n## Assistant\n\nnew\n\n");
     }
 
     void sanitizedFileName_data()

@@ -12,11 +12,12 @@ template <> char *toString(const SseWire::Parsed &parsed)
 {
     const auto count = [](std::optional<qint64> n) { return n ? QByteArray::number(*n) : QByteArray("-"); };
     const auto usage = [&](const TokenUsage &u) {
-        return count(u.promptTokens) + '/' + count(u.completionTokens) + '/' + count(u.totalTokens);
+        return count(u.promptTokens) + '/' + count(u.completionTokens) + '/' + count(u.totalTokens) + '/'
+            + count(u.reasoningTokens);
     };
-    static const char *kinds[] = {"nothing", "delta", "usage", "end", "error"};
-    QByteArray text
-        = QByteArray(kinds[int(parsed.kind)]) + " text=" + parsed.text.toUtf8() + " usage=" + usage(parsed.usage);
+    static const char *kinds[] = {"nothing", "delta", "usage", "end", "error", "signature", "redactedThinking"};
+    QByteArray text = QByteArray(kinds[int(parsed.kind)]) + " text=" + parsed.text.toUtf8() + " reasoning="
+        + parsed.reasoning.toUtf8() + " stop=" + parsed.stopReason.toUtf8() + " usage=" + usage(parsed.usage);
     if (parsed.usageBeforeError)
         text += " usageBeforeError=" + usage(*parsed.usageBeforeError);
     if (parsed.cutForLength)
@@ -74,10 +75,31 @@ void TestSseParser::parse_data()
     QTest::newRow("openAI empty content, usage null")
         << R"(data: {"choices":[{"delta":{"role":"assistant","content":""}}],"usage":null})" << openAI << Parsed();
     QTest::newRow("openAI null content") << R"(data: {"choices":[{"delta":{"content":null}}]})" << openAI << Parsed();
-    QTest::newRow("openAI content array")
-        << R"(data: {"choices":[{"delta":{"content":[{"type":"text","text":"x"}]}}]})" << openAI << Parsed();
-    QTest::newRow("openAI reasoning only")
-        << R"(data: {"choices":[{"delta":{"reasoning_content":"hmm"}}]})" << openAI << Parsed();
+    QTest::newRow("openAI content array of text parts")
+        << R"(data: {"choices":[{"delta":{"content":[{"type":"text","text":"x"},{"type":"text","text":"y"}]}}]})"
+        << openAI << Parsed::makeDelta("xy");
+    QTest::newRow("openAI reasoning_content only")
+        << R"(data: {"choices":[{"delta":{"reasoning_content":"hmm"}}]})" << openAI << Parsed::makeReasoning("hmm");
+    QTest::newRow("openAI reasoning beside null content")
+        << R"(data: {"choices":[{"delta":{"role":"assistant","content":null,"reasoning":"so"}}]})" << openAI
+        << Parsed::makeReasoning("so");
+    QTest::newRow("openAI reasoning and text in one chunk")
+        << R"(data: {"choices":[{"delta":{"content":"4","reasoning_content":"2+2"}}]})" << openAI
+        << Parsed::makeDelta("4", "2+2");
+    QTest::newRow("openAI thinking part of text parts")
+        << R"(data: {"choices":[{"delta":{"content":[{"type":"thinking","thinking":[{"type":"text","text":"Ok"}]}]}}]})"
+        << openAI << Parsed::makeReasoning("Ok");
+    QTest::newRow("openAI thinking part as a string, then text")
+        << R"(data: {"choices":[{"delta":{"content":[{"type":"thinking","thinking":"a"},{"type":"text","text":"b"}]}}]})"
+        << openAI << Parsed::makeDelta("b", "a");
+    QTest::newRow("openAI unknown parts are nothing")
+        << R"(data: {"choices":[{"delta":{"content":[{"type":"image_url","text":"x"},3]}}]})" << openAI << Parsed();
+    QTest::newRow("openAI finish reason alone") << R"(data: {"choices":[{"delta":{},"finish_reason":"length"}]})"
+                                                << openAI << Parsed().withStopReason("length");
+    QTest::newRow("openAI reasoning tokens")
+        << R"(data: {"choices":[],"usage":{"prompt_tokens":6,"completion_tokens":212,"total_tokens":218,)"
+           R"("completion_tokens_details":{"reasoning_tokens":198}}})"
+        << openAI << Parsed::makeUsage({6, 212, 218, 198});
     QTest::newRow("openAI only the first choice")
         << R"(data: {"choices":[{"delta":{}},{"delta":{"content":"second"}}]})" << openAI << Parsed();
     QTest::newRow("openAI choices not all objects")
@@ -106,8 +128,9 @@ void TestSseParser::parse_data()
         << Parsed::makeDelta("x");
     QTest::newRow("openAI usage beside an empty delta")
         << R"(data: {"choices":[{"delta":{"content":""},"finish_reason":"stop"}],"usage":{"total_tokens":9}})" << openAI
-        << Parsed::makeUsage({{}, {}, 9});
-    const auto cut = [](Parsed parsed) {
+        << Parsed::makeUsage({{}, {}, 9}).withStopReason("stop");
+    const auto cut = [](Parsed parsed, const char *reason = "length") {
+        parsed.stopReason = QString::fromLatin1(reason);
         parsed.cutForLength = true;
         return parsed;
     };
@@ -123,11 +146,13 @@ void TestSseParser::parse_data()
         << R"(data: {"choices":[{"delta":{}},{"delta":{},"finish_reason":"length"}]})" << openAI << Parsed();
     QTest::newRow("anthropic cut at max tokens")
         << R"(data: {"type":"message_delta","delta":{"stop_reason":"max_tokens"},"usage":{"output_tokens":15}})"
-        << anthropic << cut(Parsed::makeUsage({{}, 15, {}}));
+        << anthropic << cut(Parsed::makeUsage({{}, 15, {}}), "max_tokens");
     QTest::newRow("anthropic cut at max tokens without usage")
-        << R"(data: {"type":"message_delta","delta":{"stop_reason":"max_tokens"}})" << anthropic << cut(Parsed());
+        << R"(data: {"type":"message_delta","delta":{"stop_reason":"max_tokens"}})" << anthropic
+        << cut(Parsed(), "max_tokens");
     QTest::newRow("anthropic length word on the other wire's key")
-        << R"(data: {"type":"message_delta","delta":{"stop_reason":"length"}})" << anthropic << Parsed();
+        << R"(data: {"type":"message_delta","delta":{"stop_reason":"length"}})" << anthropic
+        << Parsed().withStopReason("length", "max_tokens");
     QTest::newRow("openAI anthropic-shaped line")
         << R"(data: {"type":"content_block_delta","delta":{"text":"x"}})" << openAI << Parsed();
 
@@ -152,7 +177,16 @@ void TestSseParser::parse_data()
         << R"(data: {"type":"content_block_delta","delta":{"text":""}})" << anthropic << Parsed::makeDelta("");
     QTest::newRow("anthropic thinking delta")
         << R"(data: {"type":"content_block_delta","delta":{"type":"thinking_delta","thinking":"hmm"}})" << anthropic
-        << Parsed();
+        << Parsed::makeReasoning("hmm");
+    QTest::newRow("anthropic signature delta")
+        << R"(data: {"type":"content_block_delta","index":0,"delta":{"type":"signature_delta","signature":"EvMC"}})"
+        << anthropic << Parsed::makeSignature("EvMC");
+    QTest::newRow("anthropic redacted thinking block")
+        << R"(data: {"type":"content_block_start","index":0,"content_block":{"type":"redacted_thinking","data":"EmwK"}})"
+        << anthropic << Parsed::makeRedactedThinking("EmwK");
+    QTest::newRow("anthropic thinking block start")
+        << R"(data: {"type":"content_block_start","index":0,"content_block":{"type":"thinking","thinking":""}})"
+        << anthropic << Parsed();
     QTest::newRow("anthropic delta text not a string")
         << R"(data: {"type":"content_block_delta","delta":{"text":5}})" << anthropic << Parsed();
     QTest::newRow("anthropic message start")
@@ -162,7 +196,7 @@ void TestSseParser::parse_data()
         << R"(data: {"type":"message_start","message":{"id":"msg_1"}})" << anthropic << Parsed();
     QTest::newRow("anthropic message delta")
         << R"(data: {"type":"message_delta","delta":{"stop_reason":"end_turn"},"usage":{"output_tokens":15}})"
-        << anthropic << Parsed::makeUsage({{}, 15, {}});
+        << anthropic << Parsed::makeUsage({{}, 15, {}}).withStopReason("end_turn");
     QTest::newRow("anthropic message delta without output tokens")
         << R"(data: {"type":"message_delta","usage":{"input_tokens":3}})" << anthropic << Parsed::makeUsage({});
     QTest::newRow("anthropic message delta without usage")

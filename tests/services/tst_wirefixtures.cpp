@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QRegularExpression>
 #include <QTest>
 
 Q_DECLARE_METATYPE(ProviderWire)
@@ -98,20 +99,20 @@ void TestWireFixtures::replaysStream_data()
         const char *error = "";
     };
     const QList<Case> openAI {
-        {"openai-basic", {14, 30, 44}},
-        {"openai-usage-null", {78, 9, 87}},
+        {"openai-basic", {14, 30, 44, 0}},
+        {"openai-usage-null", {78, 9, 87, 0}},
         {"openai-refusal", {17, 13, 30}},
-        {"openai-crlf", {14, 30, 44}},
-        {"openai-nospace", {14, 30, 44}},
-        {"groq-basic", {339, 58, 397}},
+        {"openai-crlf", {14, 30, 44, 0}},
+        {"openai-nospace", {14, 30, 44, 0}},
+        {"groq-basic", {339, 58, 397, 38}},
         {"groq-error-event",
          {},
          "Tool call validation failed: tool call validation failed: parameters for tool get_something_by_name did "
          "not match schema: errors: [missing properties: 'name', additionalProperties 'invalid_param' not "
          "allowed]"},
-        {"openrouter-reasoning", {43, 36, 79}},
-        {"openrouter-error", {43, 10, 53}, "Token limit reached"},
-        {"deepseek-reasoner", {6, 212, 218}},
+        {"openrouter-reasoning", {43, 36, 79, 13}},
+        {"openrouter-error", {43, 10, 53, 11}, "Token limit reached"},
+        {"deepseek-reasoner", {6, 212, 218, 198}},
         {"mistral-magistral", {10, 232, 242}},
         {"together-r1", {10, 955, 965}},
         {"vllm-crusoe", {46, 14, 60}},
@@ -150,14 +151,33 @@ void TestWireFixtures::replaysStream()
     StreamRecorder recorder(ChatService(&m_network).stream(server.provider(wire), {}, this));
     QTRY_VERIFY_WITH_TIMEOUT(recorder.hasEnded(), waitMs);
 
-    // A refusal is the reply's text.
+    // A refusal is the reply's text; reasoning comes apart from it.
     const QJsonObject expected = expectedReadings().value(name).toObject();
-    const QString text = expected.value("text").toString() + expected.value("refusal").toString();
+    QString text = expected.value("text").toString() + expected.value("refusal").toString();
+    QString reasoning = expected.value(wire == ProviderWire::openAI ? "reasoning" : "thinking").toString();
+    if (name == "together-r1") {
+        // The reading of the fixture leaves the reasoning inline; this client splits it off.
+        const qsizetype close = text.indexOf("</think>");
+        QVERIFY(text.startsWith("<think>") && close > 0);
+        reasoning = text.mid(7, close - 7);
+        text = text.mid(close + 8).remove(QRegularExpression("^\\s+"));
+        QVERIFY(text.startsWith("Crossing the street"));
+    }
     QCOMPARE(recorder.text(), text);
+    QCOMPARE(recorder.reasoning(), reasoning);
     QCOMPARE(merged(recorder.usages()), usage);
     QCOMPARE(recorder.endCount(), 1);
+    // The thinking block's signature is kept whole beside it.
+    QFile bytes(fixture(name + ".sse"));
+    QVERIFY(bytes.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch signature = QRegularExpression("\"signature_delta\",\"signature\":\"([^\"]+)\"")
+                                                  .match(QString::fromUtf8(bytes.readAll()));
+    QCOMPARE(recorder.signature(), signature.captured(1));
     if (error.isEmpty()) {
         QCOMPARE(recorder.end(), StreamRecorder::End::finished);
+        // Without its end marker the body is cut, though its text is kept.
+        const bool marked = expected.value(wire == ProviderWire::openAI ? "done" : "message_stop").toBool();
+        QCOMPARE(recorder.isCut(), !marked);
     } else {
         QCOMPARE(recorder.end(), StreamRecorder::End::failed);
         QCOMPARE(*recorder.error(), ChatServiceError::provider(error));

@@ -7,8 +7,9 @@ StreamRecorder::StreamRecorder(ChatStream *stream)
             ++m_eventsAfterEnd;
         m_events.append(event);
     });
-    connect(stream, &ChatStream::finished, this, [this] {
+    connect(stream, &ChatStream::finished, this, [this, stream] {
         ++m_endCount;
+        m_cut = stream->isCut();
         m_end = End::finished;
     });
     connect(stream, &ChatStream::failed, this, [this](const ChatServiceError &error) {
@@ -18,14 +19,29 @@ StreamRecorder::StreamRecorder(ChatStream *stream)
     });
 }
 
-QString StreamRecorder::text() const
+QString StreamRecorder::joined(ChatEvent::Kind kind) const
 {
     QString text;
     for (const ChatEvent &event : m_events) {
-        if (event.kind == ChatEvent::Kind::delta)
+        if (event.kind == kind)
             text += event.text;
     }
     return text;
+}
+
+QString StreamRecorder::text() const
+{
+    return joined(ChatEvent::Kind::delta);
+}
+
+QString StreamRecorder::reasoning() const
+{
+    return joined(ChatEvent::Kind::reasoning);
+}
+
+QString StreamRecorder::signature() const
+{
+    return joined(ChatEvent::Kind::signature);
 }
 
 QList<TokenUsage> StreamRecorder::usages() const

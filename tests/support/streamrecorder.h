@@ -22,6 +22,11 @@ public:
 
     const QList<ChatEvent> &events() const { return m_events; }
     QString text() const;
+    // The reasoning pieces joined, and the signature pieces joined.
+    QString reasoning() const;
+    QString signature() const;
+    // Whether the stream reported a cut body when it finished.
+    bool isCut() const { return m_cut; }
     QList<TokenUsage> usages() const;
     End end() const { return m_end; }
     bool hasEnded() const { return m_end != End::none; }
@@ -31,9 +36,12 @@ public:
     const std::optional<ChatServiceError> &error() const { return m_error; }
 
 private:
+    QString joined(ChatEvent::Kind kind) const;
+
     QList<ChatEvent> m_events;
     End m_end = End::none;
     int m_endCount = 0;
     int m_eventsAfterEnd = 0;
+    bool m_cut = false;
     std::optional<ChatServiceError> m_error;
 };

@@ -334,6 +334,69 @@ private slots:
         QVERIFY(!footer->property("copied").toBool());
     }
 
+    // A finished reply's reasoning sits closed above the answer and opens on a click; the
+    // answer's copy leaves it out, its own copy takes only it; the ending shows under the reply.
+    void finishedThinkingOpensOnClickAndCopiesApart()
+    {
+        ChatMessage reply = ChatMessage::make(ChatRole::assistant, QStringLiteral("It is **4**."));
+        reply.reasoning = QStringLiteral("Two and two:\n\n- add them\n- get *four*");
+        reply.thinkingSeconds = 4;
+        reply.ending = ReplyEnding::stopped;
+        TranscriptWindow w(ChatMessages {ChatMessage::make(ChatRole::user, QStringLiteral("2+2?")), reply});
+        QVERIFY(w.isReady());
+        QQuickItem *bubble = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((bubble = w.bubble(1)), waitLimit);
+        QVERIFY(!TranscriptWindow::findIn(w.bubble(0), QStringLiteral("thinkingSection")));
+        QCOMPARE(TranscriptWindow::findIn(bubble, QStringLiteral("thinkingLabel"))->property("text").toString(),
+                 QStringLiteral("Thought for 4 s"));
+        QVERIFY(!TranscriptWindow::findIn(bubble, QStringLiteral("reasoningText")));
+        QCOMPARE(w.findInBubble(1, QStringLiteral("endingLabel"))->property("text").toString(),
+                 QStringLiteral("· Stopped"));
+
+        w.click(TranscriptWindow::findIn(bubble, QStringLiteral("thinkingToggle")));
+        QQuickItem *text = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((text = TranscriptWindow::findIn(bubble, QStringLiteral("reasoningText"))), waitLimit);
+        QCOMPARE(plainText(text).simplified(), QStringLiteral("Two and two: • add them • get four"));
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        w.click(w.findInBubble(1, QStringLiteral("footerCopyButton")));
+        QCOMPARE(QGuiApplication::clipboard()->text(), reply.content);
+        w.click(TranscriptWindow::findIn(bubble, QStringLiteral("thinkingCopyButton")));
+        QCOMPARE(QGuiApplication::clipboard()->text(), reply.reasoning);
+
+        w.click(TranscriptWindow::findIn(bubble, QStringLiteral("thinkingToggle")));
+        QTRY_VERIFY_WITH_TIMEOUT(!TranscriptWindow::findIn(bubble, QStringLiteral("reasoningText")), waitLimit);
+    }
+
+    // While the model reasons the section is open and counts; the end closes it.
+    void liveThinkingIsOpenUntilTheEnd()
+    {
+        TranscriptWindow w(ChatMessages {});
+        QVERIFY(w.isReady());
+        const QByteArray reasoning
+            = R"(data: {"choices":[{"index":0,"delta":{"content":null,"reasoning_content":"Let me **think**."}}]})";
+        w.server().setChatReply(ProviderWire::openAI, ServerReply::sse({reasoning, ""}).thenHang());
+        send(w, QStringLiteral("Hi"));
+        QQuickItem *text = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            w.bubble(1) && (text = TranscriptWindow::findIn(w.bubble(1), QStringLiteral("reasoningText"))), waitLimit);
+        QTRY_COMPARE_WITH_TIMEOUT(plainText(text).trimmed(), QStringLiteral("Let me think."), waitLimit);
+        QVERIFY(TranscriptWindow::findIn(w.bubble(1), QStringLiteral("thinkingLabel"))
+                    ->property("text")
+                    .toString()
+                    .startsWith(QStringLiteral("Thinking…")));
+
+        w.click(w.find(QStringLiteral("stopButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(!TranscriptWindow::findIn(w.bubble(1), QStringLiteral("reasoningText")), waitLimit);
+        QVERIFY(TranscriptWindow::findIn(w.bubble(1), QStringLiteral("thinkingLabel"))
+                    ->property("text")
+                    .toString()
+                    .startsWith(QStringLiteral("Thought for")));
+        QCOMPARE(
+            TranscriptWindow::findIn(w.bubble(1), QStringLiteral("headerEndingLabel"))->property("text").toString(),
+            QStringLiteral("· Stopped"));
+    }
+
     void emptyReplyShowsOnlyItsPlaceholder()
     {
         TranscriptWindow w(ChatMessages {ChatMessage::make(ChatRole::user, QStringLiteral("Hi")),
@@ -451,6 +514,30 @@ private slots:
         }
         const QMap<QString, int> expected {{"one", 22}, {"two", 19}, {"three", 17}, {"four", 15}, {"six", 15}};
         QCOMPARE(sizes, expected);
+    }
+
+    // A long reply is many rows, and only those near the viewport are made: the end is shown,
+    // the start is not built.
+    void longReplyBuildsOnlyTheRowsInView()
+    {
+        QString reply;
+        for (int i = 0; i < 2000; ++i)
+            reply += QStringLiteral("Paragraph %1 of the reply.\n\n").arg(i);
+        TranscriptWindow w(ChatMessages {ChatMessage::make(ChatRole::user, QStringLiteral("Count")),
+                                         ChatMessage::make(ChatRole::assistant, reply)});
+        QVERIFY(w.isReady());
+        QTRY_VERIFY_WITH_TIMEOUT(w.distanceFromEnd() <= 1, waitLimit);
+        QQuickItem *list = w.transcriptList();
+        const int rows = list->property("count").toInt();
+        QVERIFY(rows > 2000);
+        const auto *content = list->property("contentItem").value<QQuickItem *>();
+        QVERIFY2(content->childItems().size() < rows / 4, qPrintable(QString::number(content->childItems().size())));
+
+        QStringList shown;
+        for (QQuickItem *paragraph : w.findAll(QStringLiteral("paragraphBlock")))
+            shown.append(plainText(paragraph));
+        QVERIFY(shown.contains(QStringLiteral("Paragraph 1999 of the reply.")));
+        QVERIFY(!shown.contains(QStringLiteral("Paragraph 0 of the reply.")));
     }
 
     // A drag over a paragraph selects its words and Ctrl+C copies them as plain text.

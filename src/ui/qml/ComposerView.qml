@@ -23,6 +23,9 @@ Pane {
             if (composer.controller.isInputFocused)
                 input.forceActiveFocus()
         }
+        function onComposerFocusRequested() {
+            input.forceActiveFocus()
+        }
     }
 
     FontMetrics {
@@ -44,11 +47,12 @@ Pane {
                                              6 * metrics.lineSpacing + input.topPadding + input.bottomPadding)
             clip: true
 
+            // The frame is the field's focus ring.
             background: Rectangle {
                 radius: 8
                 color: palette.base
-                border.width: 1
-                border.color: TranscriptColors.secondaryFill(palette.windowText, 0.3)
+                border.width: input.activeFocus ? 2 : 1
+                border.color: input.activeFocus ? palette.highlight : TranscriptColors.secondaryFill(palette.windowText, 0.3)
             }
 
             TextArea {
@@ -65,6 +69,20 @@ Pane {
                 onActiveFocusChanged: composer.controller.isInputFocused = activeFocus
                 Keys.onReturnPressed: event => composer.submit(event)
                 Keys.onEnterPressed: event => composer.submit(event)
+                // Tab moves on rather than typing a tab, as in every other field of the window.
+                Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+                Accessible.name: qsTr("Message")
+                Accessible.description: hint.text
+                ToolTip.visible: activeFocus && text.length === 0
+                ToolTip.delay: 800
+                ToolTip.text: hint.text
+
+                Text {
+                    id: hint
+                    visible: false
+                    text: qsTr("Return sends, Shift+Return starts a new line, Tab moves on")
+                }
             }
         }
 

@@ -31,6 +31,47 @@ Item {
 
     Component.onCompleted: controller.onShown()
 
+    // Read out by a screen reader: a reply that ended, an error that appeared.
+    Announcer {
+        id: announcer
+    }
+    Connections {
+        target: controller
+
+        function onAnnouncement(text) {
+            announcer.announce(text)
+        }
+    }
+
+    // The window's keys for moving between conversations and to the composer.
+    Shortcut {
+        sequence: "Ctrl+PgUp"
+        onActivated: controller.sidebar.selectAdjacent(-1)
+    }
+    Shortcut {
+        sequence: "Ctrl+PgDown"
+        onActivated: controller.sidebar.selectAdjacent(1)
+    }
+    Instantiator {
+        model: 9
+        delegate: Shortcut {
+            required property int index
+            sequence: "Ctrl+" + (index + 1)
+            onActivated: controller.sidebar.select(index) // qmllint disable unqualified
+        }
+    }
+    Shortcut {
+        sequence: "Ctrl+L"
+        onActivated: controller.focusComposer()
+    }
+    Shortcut {
+        sequence: "Ctrl+Shift+C"
+        onActivated: replyCopier.copy(controller.chat.lastReplyText())
+    }
+    CopyFeedback {
+        id: replyCopier
+    }
+
     Banner {
         id: saveProblemBanner
         objectName: "saveProblemBanner"
@@ -103,6 +144,7 @@ Item {
                     Layout.fillHeight: true
                     chat: controller.chat
                     scroll: controller.scroll
+                    providers: view.store
                     onRetryRequested: controller.retry()
                 }
                 Divider {}

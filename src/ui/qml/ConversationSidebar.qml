@@ -64,6 +64,19 @@ Pane {
 
                 Keys.onUpPressed: pane.sidebar.selectAdjacent(-1)
                 Keys.onDownPressed: pane.sidebar.selectAdjacent(1)
+                Keys.onDeletePressed: pane.sidebar.removeSelected()
+                Keys.onPressed: event => {
+                    if (event.key === Qt.Key_F2) {
+                        pane.sidebar.beginRenameSelected()
+                        event.accepted = true
+                    }
+                }
+                Accessible.role: Accessible.List
+                Accessible.name: qsTr("Conversations")
+
+                FocusRing {
+                    shown: list.activeFocus
+                }
                 Keys.onMenuPressed: if (currentItem) (currentItem as ConversationRow).openMenu()
 
                 // Qt 6.4's qmllint does not follow ids into a delegate; they resolve at run time.
@@ -78,6 +91,11 @@ Pane {
                     }
                 }
             }
+        }
+
+        UndoNote {
+            Layout.fillWidth: true
+            sidebar: pane.sidebar
         }
     }
 

@@ -17,6 +17,8 @@ ColumnLayout {
 
     visible: chat.errorText.length > 0
     spacing: 6
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: chat.errorText
     onVisibleChanged: detailsShown = false
 
     Label {
@@ -29,8 +31,6 @@ ColumnLayout {
         wrapMode: Text.Wrap
         font: TranscriptFonts.callout
         color: TranscriptColors.error(palette.window)
-        Accessible.role: Accessible.AlertMessage
-        Accessible.name: text
     }
 
     RowLayout {

@@ -1,7 +1,9 @@
 // orvane-demo-provider: a local stand-in for a model provider, so a newcomer can see a whole chat
 // turn without an API key. It answers both wires on 127.0.0.1 with a canned Markdown reply
 // streamed word by word, and a model list. With --seed-profile it first stores a provider for
-// itself in the current profile (preferences and Secret Service). It prints its base URL, then
+// itself in the current profile (preferences and Secret Service). With --thinking the
+// OpenAI-compatible wire streams a model's reasoning instead and then keeps the reply open, for
+// the screenshots of a Thinking section in progress. It prints its base URL, then
 // serves until stdin closes or it is killed.
 #include "model/providerstore.h"
 #include "providerserver.h"
@@ -9,6 +11,9 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -78,6 +83,25 @@ void seedProfile(const ProviderServer &server)
     }
 }
 
+const char *const demoReasoning
+    = "The user asks why the sky is blue. Sunlight holds every colour; air molecules scatter short "
+      "wavelengths far more than long ones (**Rayleigh scattering**, proportional to 1/λ⁴).\n\n"
+      "- Blue light is scattered all over the sky, so it reaches the eye from every direction\n"
+      "- Violet is scattered even more, but the Sun emits less of it and our eyes are less sensitive to it\n\n"
+      "So I should explain scattering first, then why the sky is not violet. ";
+
+// The reasoning word by word on the OpenAI-compatible wire, then nothing more.
+ServerReply thinkingReply()
+{
+    QList<QByteArray> lines;
+    for (const QString &piece : pieces(QString::fromUtf8(demoReasoning))) {
+        const QJsonObject delta {{"content", QJsonValue::Null}, {"reasoning_content", piece}};
+        const QJsonObject chunk {{"choices", QJsonArray {QJsonObject {{"index", 0}, {"delta", delta}}}}};
+        lines << "data: " + QJsonDocument(chunk).toJson(QJsonDocument::Compact) << QByteArray();
+    }
+    return ServerReply::sse(lines).withDelay(30).thenHang();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -92,6 +116,8 @@ int main(int argc, char *argv[])
     for (ProviderWire wire : Wire::allCases())
         server.setChatReply(wire, ServerReply::sse(WireLines::reply(wire, deltas, usage)).withDelay(12));
     server.setModelsReply(ServerReply::models({"demo-fast", "demo-large", "demo-markdown"}));
+    if (app.arguments().contains(QStringLiteral("--thinking")))
+        server.setChatReply(ProviderWire::openAI, thinkingReply());
 
     if (app.arguments().contains(QStringLiteral("--seed-profile")))
         seedProfile(server);
