@@ -342,11 +342,15 @@ std::optional<QUuid> ChatViewModel::forkFrom(const QUuid &messageId)
     std::optional<QUuid> providerID;
     if (const auto conversation = m_store->conversation(*m_conversationID))
         providerID = conversation->providerID;
+    Conversation fork = Conversation::make(providerID, Timestamp::now());
+    fork.messages = MessageVersions::plainCopy(messages(), row);
+    fork.title = Conversation::derivedTitle(fork.messages).value_or(Conversation::newChatTitle);
     const ConversationSettings settings = openSettings();
-    const ChatMessages path = MessageVersions::plainCopy(messages(), row);
-    const Conversation fork = m_store->newChat(providerID);
-    m_store->setSettings(fork.id, settings);
-    m_store->updateMessages(fork.id, path);
+    fork.systemPrompt = settings.systemPrompt;
+    fork.parameters = settings.parameters;
+    // Whole before it is selected, so the window opens it with its messages.
+    m_store->merge({fork});
+    m_store->setSelectedID(fork.id);
     return fork.id;
 }
 
