@@ -5,10 +5,8 @@
 QJsonObject Attachment::toJson() const
 {
     return {
-        {QStringLiteral("id"), JsonRead::uuidString(id)},
-        {QStringLiteral("name"), name},
-        {QStringLiteral("mediaType"), mediaType},
-        {QStringLiteral("sha256"), sha256},
+        {QStringLiteral("id"), JsonRead::uuidString(id)}, {QStringLiteral("name"), name},
+        {QStringLiteral("mediaType"), mediaType},         {QStringLiteral("sha256"), sha256},
         {QStringLiteral("byteCount"), byteCount},
     };
 }

@@ -41,8 +41,8 @@ QJsonValue openAIContent(const ChatMessage &message, const AttachmentParts &part
             content.append(textBlock(part.text));
             continue;
         }
-        const QString url = QStringLiteral("data:%1;base64,").arg(part.mediaType)
-            + QString::fromLatin1(part.imageBytes.toBase64());
+        const QString url
+            = QStringLiteral("data:%1;base64,").arg(part.mediaType) + QString::fromLatin1(part.imageBytes.toBase64());
         images.append(QJsonObject {{QStringLiteral("type"), QStringLiteral("image_url")},
                                    {QStringLiteral("image_url"), QJsonObject {{QStringLiteral("url"), url}}}});
     }
@@ -159,11 +159,9 @@ QJsonObject anthropicBody(const Provider &provider, const ChatMessages &messages
 
 } // namespace
 
-std::variant<ChatRequest, ChatServiceError> ChatRequest::makeRequest(const Provider &provider,
-                                                                     const ChatMessages &messages,
-                                                                     const QString &apiKey,
-                                                                     const ConversationSettings &settings,
-                                                                     const AttachmentParts &parts)
+std::variant<ChatRequest, ChatServiceError>
+ChatRequest::makeRequest(const Provider &provider, const ChatMessages &messages, const QString &apiKey,
+                         const ConversationSettings &settings, const AttachmentParts &parts)
 {
     const QString path
         = provider.wire == ProviderWire::openAI ? QStringLiteral("/chat/completions") : QStringLiteral("/messages");
@@ -193,7 +191,8 @@ std::variant<ChatRequest, ChatServiceError> ChatRequest::makeRequest(const Provi
     QByteArray bytes = QJsonDocument(body).toJson(QJsonDocument::Compact);
     if (bytes.size() > maxBodyBytes)
         return ChatServiceError::refused(
-            QCoreApplication::translate("ChatRequest", "The request with its attachments is %1 MB; at most %2 MB can be sent.")
+            QCoreApplication::translate("ChatRequest",
+                                        "The request with its attachments is %1 MB; at most %2 MB can be sent.")
                 .arg(double(bytes.size()) / (1024 * 1024), 0, 'f', 1)
                 .arg(maxBodyBytes / (1024 * 1024)));
     return ChatRequest {request, std::move(bytes)};

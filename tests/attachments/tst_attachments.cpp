@@ -2,8 +2,8 @@
 #include "attachments/attachmentsending.h"
 #include "attachments/attachmentstore.h"
 #include "media/mediadecoder.h"
-#include "testhome.h"
 #include "model/chatmessage.h"
+#include "testhome.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -130,21 +130,25 @@ void TestAttachments::storedForm_data()
     QTest::addColumn<QString>("error");
     const QByteArray message = R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","role":"user","content":"Hi")";
     QTest::newRow("without attachments, as older builds wrote") << message + "}" << QString();
-    QTest::newRow("with one") << message + R"(,"attachments":[{"id":"1F9619FF-8B86-D011-B42D-00C04FC964FF",)"
-                                           R"("name":"a.png","mediaType":"image/png","sha256":")"
-                                           + digestA.toLatin1() + R"(","byteCount":12}]})"
+    QTest::newRow("with one") << message
+            + R"(,"attachments":[{"id":"1F9619FF-8B86-D011-B42D-00C04FC964FF",)"
+              R"("name":"a.png","mediaType":"image/png","sha256":")"
+            + digestA.toLatin1() + R"(","byteCount":12}]})"
                               << QString();
-    QTest::newRow("a digest that is a path") << message + R"(,"attachments":[{"id":"1F9619FF-8B86-D011-B42D-00C04FC964FF",)"
-                                                          R"("name":"a.png","mediaType":"image/png","sha256":"../../x",)"
-                                                          R"("byteCount":12}]})"
+    QTest::newRow("a digest that is a path") << message
+            + R"(,"attachments":[{"id":"1F9619FF-8B86-D011-B42D-00C04FC964FF",)"
+              R"("name":"a.png","mediaType":"image/png","sha256":"../../x",)"
+              R"("byteCount":12}]})"
                                              << "m.attachments[0].sha256: is not a lower-case hex SHA-256 digest";
-    QTest::newRow("an upper-case digest") << message + R"(,"attachments":[{"id":"1F9619FF-8B86-D011-B42D-00C04FC964FF",)"
-                                                       R"("name":"a","mediaType":"text/plain","sha256":")"
-                                                       + digestA.toUpper().toLatin1() + R"(","byteCount":1}]})"
+    QTest::newRow("an upper-case digest") << message
+            + R"(,"attachments":[{"id":"1F9619FF-8B86-D011-B42D-00C04FC964FF",)"
+              R"("name":"a","mediaType":"text/plain","sha256":")"
+            + digestA.toUpper().toLatin1() + R"(","byteCount":1}]})"
                                           << "m.attachments[0].sha256: is not a lower-case hex SHA-256 digest";
-    QTest::newRow("no byte count") << message + R"(,"attachments":[{"id":"1F9619FF-8B86-D011-B42D-00C04FC964FF",)"
-                                                R"("name":"a","mediaType":"text/plain","sha256":")"
-                                                + digestA.toLatin1() + R"("}]})"
+    QTest::newRow("no byte count") << message
+            + R"(,"attachments":[{"id":"1F9619FF-8B86-D011-B42D-00C04FC964FF",)"
+              R"("name":"a","mediaType":"text/plain","sha256":")"
+            + digestA.toLatin1() + R"("}]})"
                                    << "m.attachments[0].byteCount: is not a byte count";
 }
 
@@ -229,8 +233,8 @@ void TestAttachments::intake_data()
     QTest::newRow("webp") << "a.webp" << encoded({4, 3}, "webp") << "image/webp" << 0 << QString();
     QTest::newRow("pdf") << "doc.pdf" << pdfWithPages({"One", "Two"}) << "application/pdf" << 2 << QString();
     QTest::newRow("markdown") << "notes.md" << QByteArray("# Title\n\nçà\n") << "text/markdown" << 0 << QString();
-    QTest::newRow("text by content, whatever the name") << "fake.png" << QByteArray("plain words") << "text/plain" << 0
-                                                        << QString();
+    QTest::newRow("text by content, whatever the name")
+        << "fake.png" << QByteArray("plain words") << "text/plain" << 0 << QString();
     QTest::newRow("json") << "data.json" << QByteArray("{\"a\":1}") << "application/json" << 0 << QString();
     QTest::newRow("latin-1 text") << "old.txt" << QByteArray("caf\xe9") << QString() << 0 << "neither an image";
     QTest::newRow("binary with NUL") << "blob.txt" << QByteArray("ab\0cd", 5) << QString() << 0 << "neither an image";
@@ -304,10 +308,10 @@ void TestAttachments::imagesAreScaledOnlyWhenNeeded_data()
     QTest::newRow("fits") << encoded({1568, 900}, "png") << "image/png" << QSize(1568, 900) << "image/png" << true;
     QTest::newRow("wide png") << encoded({3136, 1000}, "png") << "image/png" << QSize(1568, 500) << "image/png"
                               << false;
-    QTest::newRow("tall jpeg stays jpeg") << encoded({2000, 4000}, "jpeg") << "image/jpeg" << QSize(784, 1568)
-                                          << "image/jpeg" << false;
-    QTest::newRow("large webp goes as png") << encoded({1600, 1600}, "webp") << "image/webp" << QSize(1568, 1568)
-                                            << "image/png" << false;
+    QTest::newRow("tall jpeg stays jpeg")
+        << encoded({2000, 4000}, "jpeg") << "image/jpeg" << QSize(784, 1568) << "image/jpeg" << false;
+    QTest::newRow("large webp goes as png")
+        << encoded({1600, 1600}, "webp") << "image/webp" << QSize(1568, 1568) << "image/png" << false;
 }
 
 void TestAttachments::imagesAreScaledOnlyWhenNeeded()
@@ -346,8 +350,8 @@ void TestAttachments::partsOfAHistory()
     ChatMessage second = ChatMessage::make(ChatRole::user, QStringLiteral("second"));
     second.attachments = {source, gone};
 
-    const auto made = AttachmentSending::parts({first, ChatMessage::make(ChatRole::assistant, "A"), second}, store,
-                                               MediaDecoder());
+    const auto made
+        = AttachmentSending::parts({first, ChatMessage::make(ChatRole::assistant, "A"), second}, store, MediaDecoder());
     QVERIFY(std::holds_alternative<AttachmentParts>(made));
     const AttachmentParts parts = std::get<AttachmentParts>(made);
     QCOMPARE(parts.size(), 4);
@@ -355,9 +359,11 @@ void TestAttachments::partsOfAHistory()
     QCOMPARE(parts.value(image.id).imageBytes, png);
     QCOMPARE(parts.value(image.id).mediaType, QStringLiteral("image/png"));
     QCOMPARE(parts.value(source.id).text, QStringLiteral("<file name=\"x.rs\">\nlet x = 1;\n\n</file>"));
-    QVERIFY2(parts.value(document.id).text.contains(QStringLiteral("Hello")), qPrintable(parts.value(document.id).text));
+    QVERIFY2(parts.value(document.id).text.contains(QStringLiteral("Hello")),
+             qPrintable(parts.value(document.id).text));
     QVERIFY(parts.value(document.id).text.contains(QStringLiteral("World")));
-    QCOMPARE(parts.value(gone.id).text, QStringLiteral("<file name=\"gone.txt\">\n(This attachment is missing.)\n</file>"));
+    QCOMPARE(parts.value(gone.id).text,
+             QStringLiteral("<file name=\"gone.txt\">\n(This attachment is missing.)\n</file>"));
 }
 
 QTEST_GUILESS_MAIN(TestAttachments)
