@@ -2,6 +2,7 @@
 
 #include "commandline.h"
 #include "importing/snapshotschedule.h"
+#include "media/mediadecoder.h"
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
 #include "quickfilechooser.h"
@@ -70,6 +71,10 @@ int run(int argc, char *argv[], const WindowLoaded &mainWindowLoaded)
     // A copy of the history once a day, while the program runs.
     SnapshotSchedule snapshots(conversations.filePath());
     snapshots.start();
+
+    // Attached images and PDFs are decoded here, outside the core.
+    static const MediaDecoder media;
+    AttachmentMedia::install(&media);
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

@@ -30,4 +30,8 @@ public:
     // re-encoded; the refusal when it cannot be read.
     virtual std::variant<Image, QString> imageForSending(const QByteArray &bytes, const QString &mediaType) const = 0;
     virtual std::variant<PdfText, QString> pdfText(const QByteArray &bytes) const = 0;
+
+    // The program's decoding, installed once at start by a program that links it; none before.
+    static void install(const AttachmentMedia *media);
+    static const AttachmentMedia *installed();
 };
