@@ -85,6 +85,8 @@ void ContentController::setChats(ConversationStore *chats)
     if (chats) {
         connect(chats, &ConversationStore::selectedIDChanged, this, &ContentController::windowTitleChanged);
         connect(chats, &ConversationStore::conversationsChanged, this, &ContentController::windowTitleChanged);
+        // The window's store reads the history after the window is up.
+        connect(chats, &ConversationStore::loaded, this, &ContentController::updateHistoryNotice);
     }
     emit windowTitleChanged();
     m_header->setChats(chats);
@@ -95,12 +97,20 @@ void ContentController::setChats(ConversationStore *chats)
             = connect(chats, &ConversationStore::saveProblemChanged, this, &ContentController::storeSaveProblemChanged);
     m_saveProblemDismissed = false;
     storeSaveProblemChanged();
-    const QString movedAside = chats ? chats->movedAsidePath() : QString();
-    m_historyNotice = movedAside.isEmpty()
+    updateHistoryNotice();
+    emit chatsChanged();
+}
+
+void ContentController::updateHistoryNotice()
+{
+    const QString movedAside = m_chats ? m_chats->movedAsidePath() : QString();
+    const QString notice = movedAside.isEmpty()
         ? QString()
         : tr("Your conversation history could not be read and was kept as %1.").arg(movedAside);
+    if (notice == m_historyNotice)
+        return;
+    m_historyNotice = notice;
     emit historyNoticeChanged();
-    emit chatsChanged();
 }
 
 QString ContentController::windowTitle() const

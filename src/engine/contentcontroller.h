@@ -113,6 +113,7 @@ signals:
 private:
     void selectionChanged();
     void announceError(const QString &text);
+    void updateHistoryNotice();
     void storeSaveProblemChanged();
     void setSaveProblem(const QString &text);
 

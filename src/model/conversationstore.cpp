@@ -67,7 +67,10 @@ ConversationStore::ConversationStore(const QString &filePath, StoreAccess access
     }
     m_writer = std::make_unique<HistoryWriter>(
         m_path, [this] { QMetaObject::invokeMethod(this, &ConversationStore::takeOutcomes, Qt::QueuedConnection); });
-    m_writer->submit({HistoryWriter::Kind::load, 0, {}, {}, loading == Loading::inBackground});
+    if (loading != Loading::onRequest) {
+        m_loadRequested = true;
+        m_writer->submit({HistoryWriter::Kind::load, 0, {}, {}, loading == Loading::inBackground});
+    }
     if (loading == Loading::whole) {
         m_writer->waitUntilIdle();
         takeOutcomes();
@@ -293,6 +296,14 @@ void ConversationStore::merge(const Conversations &incoming)
     changed();
 }
 
+void ConversationStore::startLoading()
+{
+    if (!m_writer || m_loadRequested)
+        return;
+    m_loadRequested = true;
+    m_writer->submit({HistoryWriter::Kind::load, 0, {}, {}, true});
+}
+
 void ConversationStore::flush()
 {
     if (m_saveScheduled)
@@ -370,9 +381,13 @@ void ConversationStore::applyFirstScreen(HistoryEntries entries)
     // Only into a list nobody has touched yet; the whole list replaces it anyway.
     if (m_loaded || m_model->rowCount() > 0 || !m_deleted.isEmpty())
         return;
+    HistoryScan::sortNewestFirst(entries);
     m_model->append(entries);
-    if (!m_selectedID)
-        setSelectedID(m_model->entries().first().summary.id);
+    if (!m_selectedID) {
+        // The newest of the screen may not be the newest of the file: the whole list decides.
+        m_provisionalSelection = m_model->entries().first().summary.id;
+        setSelectedID(m_provisionalSelection);
+    }
     emit conversationsChanged();
 }
 
@@ -389,8 +404,10 @@ void ConversationStore::applyLoad(HistoryEntries entries)
     } else {
         m_model->resetTo(std::move(entries));
     }
-    if (!m_selectedID && !m_model->entries().isEmpty())
+    const bool provisional = m_selectedID && m_selectedID == m_provisionalSelection;
+    if ((!m_selectedID || provisional) && !m_model->entries().isEmpty())
         setSelectedID(m_model->entries().first().summary.id);
+    m_provisionalSelection.reset();
     m_loaded = true;
     emit loaded();
     if (pending)
