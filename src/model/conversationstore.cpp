@@ -80,6 +80,12 @@ ConversationStore::ConversationStore(const QString &filePath, StoreAccess access
 
 ConversationStore::~ConversationStore()
 {
+    // Changes made before the file was read are saved with it, even when it was never asked for.
+    if (m_writer && !m_loaded && hasPendingChanges()) {
+        startLoading();
+        m_writer->waitUntilIdle();
+        takeOutcomes();
+    }
     if (m_saveScheduled)
         submitSave();
     // Finishes every save asked for before the store goes.
@@ -376,6 +382,13 @@ void ConversationStore::takeOutcomes()
     }
 }
 
+bool ConversationStore::hasPendingChanges() const
+{
+    return !m_deleted.isEmpty()
+        || std::any_of(m_model->entries().begin(), m_model->entries().end(),
+                       [](const HistoryEntry &entry) { return entry.isChanged(); });
+}
+
 void ConversationStore::applyFirstScreen(HistoryEntries entries)
 {
     // Only into a list nobody has touched yet; the whole list replaces it anyway.
@@ -393,9 +406,7 @@ void ConversationStore::applyFirstScreen(HistoryEntries entries)
 
 void ConversationStore::applyLoad(HistoryEntries entries)
 {
-    const bool pending = !m_deleted.isEmpty()
-        || std::any_of(m_model->entries().begin(), m_model->entries().end(),
-                       [](const HistoryEntry &entry) { return entry.isChanged(); });
+    const bool pending = hasPendingChanges();
     if (pending || m_model->rowCount() > 0) {
         QSet<QUuid> deleted;
         for (auto it = m_deleted.cbegin(); it != m_deleted.cend(); ++it)

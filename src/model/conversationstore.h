@@ -148,6 +148,7 @@ private:
     void scheduleSave();
     void submitSave();
     void takeOutcomes();
+    bool hasPendingChanges() const;
     void applyFirstScreen(HistoryEntries entries);
     void applyLoad(HistoryEntries entries);
     void applySaved(quint64 generation, bool written, const HistoryEntries &entries, bool merged);
