@@ -326,6 +326,9 @@ void ChatViewModel::continueReply(const QUuid &replyId, const std::optional<Prov
     const std::optional<TokenUsage> earlier = messages().at(row).usage;
     streamInto(*provider, replyId, std::move(history));
     m_streamTask->earlierUsage = earlier;
+    // Nor does it take a started answer while thinking is asked for: the rest comes without.
+    if (provider->wire == ProviderWire::anthropic)
+        m_streamTask->settings.parameters.thinkingBudget.reset();
 }
 
 void ChatViewModel::continueWithSelectedProvider(const QString &replyId, ProviderStore *providers)

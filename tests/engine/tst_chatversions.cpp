@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QTest>
 
@@ -284,6 +285,11 @@ private slots:
 
         Chat c;
         c.wire = wire;
+        // A thinking budget: the Anthropic wire refuses a started answer beside it.
+        ConversationSettings settings;
+        settings.parameters.thinkingBudget = 2048;
+        settings.parameters.maxTokens = 4096;
+        c.store.setSettings(*c.chat.conversationID(), settings);
         c.answerCutWith({"Once ", "upon "}, {10, 5, 15});
         c.chat.setInput("Tell");
         c.chat.send(c.provider());
@@ -297,6 +303,11 @@ private slots:
         QCOMPARE(c.roleAt(1, MessageListModel::CutForLengthRole), QVariant(false));
         QVERIFY(c.turnEnded());
         QCOMPARE(c.sent(1), (Path {{"user", "Tell"}, {"assistant", sentPrefix}}));
+        const QJsonObject body = c.server.requests().at(1).json();
+        QVERIFY2(!body.contains("thinking"), QJsonDocument(body).toJson().constData());
+        QCOMPARE(body.value("max_tokens").toInt(), 4096);
+        if (wire == ProviderWire::anthropic)
+            QVERIFY(c.server.requests().at(0).json().contains("thinking"));
         QCOMPARE(c.shown(), (Path {{"user", "Tell"}, {"assistant", "Once upon a time."}}));
         QCOMPARE(c.chat.messages().at(1).usage, totalUsage);
         QCOMPARE(c.stored().messages, c.chat.messages());
