@@ -314,6 +314,26 @@ private slots:
         QCOMPARE(c.stored().messages.at(1).ending, std::nullopt);
     }
 
+    void aFailedContinueLeavesTheReplyReadyToContinue()
+    {
+        Chat c;
+        c.answerCutWith({"Once"}, {});
+        c.chat.setInput("Tell");
+        c.chat.send(c.provider());
+        QVERIFY(c.turnEnded());
+        c.server.setChatReply(c.wire, ServerReply::status(500, "down"));
+        c.chat.continueReply(c.idAt(1), c.provider());
+        QVERIFY(c.turnEnded());
+        QVERIFY(!c.chat.errorText().isEmpty());
+        QCOMPARE(c.shown(), (Path {{"user", "Tell"}, {"assistant", "Once"}}));
+        QCOMPARE(c.roleAt(1, MessageListModel::CutForLengthRole), QVariant(true));
+
+        c.answerWith({" upon"});
+        c.chat.continueReply(c.idAt(1), c.provider());
+        QVERIFY(c.turnEnded());
+        QCOMPARE(c.shown(), (Path {{"user", "Tell"}, {"assistant", "Once upon"}}));
+    }
+
     void forkCopiesTheShownPathUpToTheMessage()
     {
         Chat c;
