@@ -1,6 +1,7 @@
 #include "programshell.h"
 
 #include "commandline.h"
+#include "importing/snapshotschedule.h"
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
 #include "quickfilechooser.h"
@@ -66,6 +67,9 @@ int run(int argc, char *argv[], const WindowLoaded &mainWindowLoaded)
     // The history is read on the store's writer thread, so the window does not wait for it.
     ConversationStore conversations(ConversationStore::defaultFilePath(), StoreAccess::readWrite,
                                     ConversationStore::Loading::inBackground);
+    // A copy of the history once a day, while the program runs.
+    SnapshotSchedule snapshots(conversations.filePath());
+    snapshots.start();
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

@@ -7,11 +7,13 @@
 #include "engine/conversationsettingscontroller.h"
 #include "engine/editablerowsmodel.h"
 #include "engine/headercontroller.h"
+#include "engine/historycontroller.h"
 #include "engine/messagelistmodel.h"
 #include "engine/providereditorcontroller.h"
 #include "engine/scrollcontroller.h"
 #include "engine/settingscontroller.h"
 #include "engine/sidebarcontroller.h"
+#include "engine/snapshotlistmodel.h"
 #include "engine/transcriptrowmodel.h"
 #include "engine/windowplacement.h"
 #include "export/filechooser.h"
@@ -133,6 +135,21 @@ struct SettingsControllerForeign
     Q_GADGET
     QML_FOREIGN(SettingsController)
     QML_NAMED_ELEMENT(SettingsController)
+};
+
+struct HistoryControllerForeign
+{
+    Q_GADGET
+    QML_FOREIGN(HistoryController)
+    QML_NAMED_ELEMENT(HistoryController)
+};
+
+struct SnapshotListModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(SnapshotListModel)
+    QML_NAMED_ELEMENT(SnapshotListModel)
+    QML_UNCREATABLE("owned by a HistoryController")
 };
 
 struct ProviderEditorControllerForeign

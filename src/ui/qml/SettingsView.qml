@@ -262,6 +262,35 @@ Pane {
         BackupBar {
             Layout.fillWidth: true
             settings: settings
+            onExportRequested: exportOptions.open()
         }
+
+        HistoryBar {
+            Layout.fillWidth: true
+            Layout.topMargin: -8
+            history: history
+            onSnapshotsRequested: snapshotsDialog.open()
+        }
+    }
+
+    HistoryController {
+        id: history
+        objectName: "historyController"
+        chats: pane.chats
+        fileChooser: pane.fileChooser
+    }
+
+    ExportOptionsDialog {
+        id: exportOptions
+        settings: settings
+    }
+
+    PassphraseDialog {
+        settings: settings
+    }
+
+    SnapshotsDialog {
+        id: snapshotsDialog
+        history: history
     }
 }
