@@ -1,14 +1,15 @@
 #include "programshell.h"
 
 #include "commandline.h"
+#include "importing/snapshotschedule.h"
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
 #include "quickfilechooser.h"
+#include "services/systemproxyfactory.h"
 #include "singleinstance.h"
 #include "translation.h"
 
 #include <QGuiApplication>
-#include <QNetworkProxyFactory>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -46,7 +47,7 @@ int run(int argc, char *argv[], const WindowLoaded &mainWindowLoaded)
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvane"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.orvane.Orvane"));
     // Providers without a proxy of their own go the way the desktop and the environment say.
-    QNetworkProxyFactory::setUseSystemConfiguration(true);
+    QNetworkProxyFactory::setApplicationProxyFactory(new SystemProxyFactory);
 
     // Two processes would each hold the stores and overwrite each other's saves.
     SingleInstance instance;
@@ -71,6 +72,9 @@ int run(int argc, char *argv[], const WindowLoaded &mainWindowLoaded)
     // frame, so the window never waits for it.
     ConversationStore conversations(ConversationStore::defaultFilePath(), StoreAccess::readWrite,
                                     ConversationStore::Loading::onRequest);
+    // A copy of the history once a day, while the program runs.
+    SnapshotSchedule snapshots(conversations.filePath());
+    snapshots.start();
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

@@ -212,7 +212,15 @@ void ContentController::selectionChanged()
 void ContentController::newChat()
 {
     if (m_chats)
-        m_chats->newChat(m_store ? m_store->selectedID() : std::nullopt);
+        startChat();
+}
+
+void ContentController::startChat()
+{
+    const std::optional<Provider> provider = m_store ? m_store->selected() : std::nullopt;
+    const Conversation chat = m_chats->newChat(m_store ? m_store->selectedID() : std::nullopt);
+    if (provider && !provider->conversationDefaults.isEmpty())
+        m_chats->setSettings(chat.id, provider->conversationDefaults);
 }
 
 void ContentController::send()
@@ -220,7 +228,7 @@ void ContentController::send()
     if (!m_chats)
         return;
     if (!m_chats->selected()) {
-        m_chats->newChat(m_store ? m_store->selectedID() : std::nullopt);
+        startChat();
         m_chat->activate(m_chats->selected());
     }
     const qint64 token = m_scroll->beginContentChange();

@@ -216,6 +216,18 @@ Conversation ConversationStore::newChat(std::optional<QUuid> providerID)
     return conversation;
 }
 
+Conversation ConversationStore::newChat(std::optional<QUuid> providerID, const QUuid &folderID,
+                                        const QString &systemPrompt)
+{
+    Conversation conversation = Conversation::make(providerID);
+    conversation.folderID = folderID;
+    conversation.systemPrompt = systemPrompt;
+    m_model->prepend(entryFor(conversation));
+    setSelectedID(conversation.id);
+    changed();
+    return conversation;
+}
+
 QString ConversationStore::createChat(const QString &providerID)
 {
     return JsonRead::uuidString(newChat(JsonRead::parseUuid(providerID)).id);
@@ -268,6 +280,52 @@ void ConversationStore::rename(const QUuid &id, const QString &title)
     changed();
 }
 
+void ConversationStore::edit(const QUuid &id, const std::function<bool(Conversation &)> &change)
+{
+    const int row = m_model->indexOf(id);
+    if (row < 0)
+        return;
+    auto conversation = this->conversation(id);
+    if (!conversation || !change(*conversation))
+        return;
+    m_model->replace(row, entryFor(*conversation));
+    changed();
+}
+
+void ConversationStore::setPinned(const QUuid &id, bool pinned)
+{
+    edit(id, [pinned](Conversation &conversation) { return std::exchange(conversation.pinned, pinned) != pinned; });
+}
+
+void ConversationStore::setPinnedText(const QString &id, bool pinned)
+{
+    if (const auto parsed = JsonRead::parseUuid(id))
+        setPinned(*parsed, pinned);
+}
+
+void ConversationStore::setFolder(const QUuid &id, std::optional<QUuid> folderID)
+{
+    edit(id,
+         [folderID](Conversation &conversation) { return std::exchange(conversation.folderID, folderID) != folderID; });
+}
+
+void ConversationStore::setFolderText(const QString &id, const QString &folderID)
+{
+    if (const auto parsed = JsonRead::parseUuid(id))
+        setFolder(*parsed, JsonRead::parseUuid(folderID));
+}
+
+void ConversationStore::clearFolder(const QUuid &folderID)
+{
+    QList<QUuid> filed;
+    for (const HistoryEntry &entry : m_model->entries()) {
+        if (entry.summary.folderID == folderID)
+            filed.append(entry.summary.id);
+    }
+    for (const QUuid &id : filed)
+        setFolder(id, std::nullopt);
+}
+
 void ConversationStore::remove(const QUuid &id)
 {
     for (int row = m_model->indexOf(id); row >= 0; row = m_model->indexOf(id)) {
@@ -308,6 +366,29 @@ void ConversationStore::startLoading()
         return;
     m_loadRequested = true;
     m_writer->submit({HistoryWriter::Kind::load, 0, {}, {}, true});
+}
+
+void ConversationStore::replaceAll(Conversations conversations)
+{
+    QSet<QUuid> kept;
+    HistoryEntries entries;
+    entries.reserve(conversations.size());
+    for (const Conversation &conversation : std::as_const(conversations)) {
+        kept.insert(conversation.id);
+        entries.append(entryFor(conversation));
+    }
+    // Gone from the history, also from what another program's file still holds.
+    for (const HistoryEntry &entry : m_model->entries()) {
+        if (!kept.contains(entry.summary.id))
+            m_deleted.insert(entry.summary.id, m_nextGeneration);
+    }
+    m_decoded.removeIf([&](const Conversation &c) { return !kept.contains(c.id); });
+    HistoryScan::sortNewestFirst(entries);
+    m_model->resetTo(std::move(entries));
+    if (!m_selectedID || m_model->indexOf(*m_selectedID) < 0)
+        setSelectedID(m_model->entries().isEmpty() ? std::nullopt
+                                                   : std::optional(m_model->entries().first().summary.id));
+    changed();
 }
 
 void ConversationStore::flush()

@@ -226,6 +226,33 @@ private slots:
         QVERIFY(window.harness.waitForKeychain());
     }
 
+    void newChatStartsWithTheSelectedProvidersDefaults()
+    {
+        Window window;
+        Provider plain = provider(QStringLiteral("plain"));
+        Provider preset = provider(QStringLiteral("preset"));
+        preset.conversationDefaults.systemPrompt = QStringLiteral("Answer in French.");
+        preset.conversationDefaults.parameters.temperature = 0.3;
+        window.harness.seedProviders({plain, preset});
+        window.open();
+        QVERIFY(window.harness.waitForKeychain());
+
+        window.harness.providers().setSelectedID(preset.id);
+        window.controller->newChat();
+        QCOMPARE(window.harness.conversations().selected()->settings(), preset.conversationDefaults);
+        // The first send of a window without a conversation starts one the same way.
+        window.harness.conversations().remove(*window.harness.conversations().selectedID());
+        window.harness.conversations().setSelectedID(std::nullopt);
+        window.chat().setInput(QStringLiteral("hello"));
+        window.controller->send();
+        QCOMPARE(window.harness.conversations().selected()->settings(), preset.conversationDefaults);
+        window.chat().stop();
+
+        window.harness.providers().setSelectedID(plain.id);
+        window.controller->newChat();
+        QVERIFY(window.harness.conversations().selected()->settings().isEmpty());
+    }
+
     void sendWithoutAConversationCreatesOneAndAsksForAProvider()
     {
         Window window;
