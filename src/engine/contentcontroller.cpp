@@ -196,6 +196,17 @@ void ContentController::onShown()
     // The follower is a child of this controller, so the connection ends with it.
     connect(m_chat, &ChatViewModel::streamEnd, m_scroll, &ScrollController::followStreamEnd);
     connect(m_chats, &ConversationStore::selectedIDChanged, this, &ContentController::selectionChanged);
+    connect(m_chats, &ConversationStore::selectedChangedElsewhere, this, &ContentController::openChangedElsewhere);
+}
+
+void ContentController::openChangedElsewhere()
+{
+    // Not while a reply streams or a message is being edited: this window's turn wins then.
+    if (m_chat->isStreaming() || !m_chat->editingMessageId().isEmpty())
+        return;
+    const qint64 token = m_scroll->beginContentChange();
+    m_chat->activate(m_chats->selected());
+    m_scroll->followConversationSwitch(token);
 }
 
 void ContentController::selectionChanged()

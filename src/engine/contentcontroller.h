@@ -113,6 +113,7 @@ signals:
 
 private:
     void startChat();
+    void openChangedElsewhere();
     void selectionChanged();
     void announceError(const QString &text);
     void updateHistoryNotice();
