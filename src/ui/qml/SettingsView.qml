@@ -228,6 +228,12 @@ Pane {
 
         Divider {}
 
+        AppearanceRow {
+            Layout.fillWidth: true
+        }
+
+        Divider {}
+
         BackupBar {
             Layout.fillWidth: true
             settings: settings
