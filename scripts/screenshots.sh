@@ -7,7 +7,9 @@
 # providers-{reply,editor,tables}-light.png (a local server without a key: models and costs on
 # the replies, the connection test, the headers and prices tables), thinking-<scheme>.png (a
 # finished Thinking section above a live one, still reasoning) and conversation-settings-<scheme>.png
-# (the header's popover over that conversation).
+# (the header's popover over that conversation), and windows-<scheme>.png (a send to a stopped
+# server: the error with Retry, a deleted conversation's Undo note; dark chosen in
+# the settings rather than by the desktop).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ORVANE_BUILD_DIR:-$root/build}
@@ -105,6 +107,41 @@ shoot() {
   )
 }
 
+# The first-use mends: a message sent to a local server that is not running, and a deleted
+# conversation's Undo note. Dark is the settings' own choice here.
+shoot_windows() {
+  local scheme=$1 home="$work/windows-$1"
+  mkdir -p "$home/data" "$home/config/Orvane" "$home/cache" "$home/runtime"
+  chmod 700 "$home/runtime"
+  [ "$scheme" = dark ] && printf '[General]\nappearance.v1=dark\n' > "$home/config/Orvane/Orvane.conf"
+  (
+    export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
+           XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime"
+    dbus-run-session -- bash -c '
+      set -euo pipefail
+      printf %s orvane-shots | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+      "$FIXTURE" seed-stopped
+      "$APP" &
+      app=$!
+      trap "kill $app 2>/dev/null || true" EXIT
+      main=$(xdotool search --sync --onlyvisible --name "(^| — )Orvane\$" | head -n1)
+      xdotool windowmove "$main" 0 0 || true
+      sleep 1.5
+      xdotool windowfocus "$main" 2>/dev/null || true
+      # The second conversation deleted from its row menu; then a message to the stopped server.
+      xdotool mousemove --window "$main" 100 120 click 3
+      sleep 0.8
+      xdotool mousemove --window "$main" 140 158 click 1
+      sleep 0.5
+      xdotool key ctrl+l
+      xdotool type --delay 20 "Are you there?"
+      xdotool key Return
+      sleep 2
+      "$FIXTURE" grab "$main" "$OUT/windows-$1.png"
+    ' windows "$scheme"
+  )
+}
+
 # What ./scripts/run.sh --demo shows a newcomer: the demo profile and provider, one message sent
 # (typed and sent by the benchmarks' probed build of the program), the streamed reply in the window.
 shoot_demo() {
@@ -140,7 +177,7 @@ shoot_providers() {
       "$APP" &
       app=$!
       trap "kill $app 2>/dev/null || true" EXIT
-      main=$(xdotool search --sync --onlyvisible --name "^Orvane\$" | head -n1)
+      main=$(xdotool search --sync --onlyvisible --name "(^| — )Orvane\$" | head -n1)
       xdotool windowmove "$main" 0 0 || true
       sleep 1.5
       "$FIXTURE" grab "$main" "$OUT/providers-reply-light.png"
@@ -189,7 +226,7 @@ shoot_thinking() {
       "$APP" &
       app=$!
       trap "kill $app 2>/dev/null || true" EXIT
-      main=$(xdotool search --sync --onlyvisible --name "^Orvane\$" | head -n1)
+      main=$(xdotool search --sync --onlyvisible --name "(^| — )Orvane\$" | head -n1)
       xdotool windowmove "$main" 0 0 || true
       sleep 1.5
       xdotool windowfocus "$main" 2>/dev/null || true
@@ -210,6 +247,7 @@ shoot_thinking() {
 export APP="$app" FIXTURE="$fixture" OUT="$out"
 export SHOT_TEST_X=${SHOT_TEST_X:-284} SHOT_TEST_Y=${SHOT_TEST_Y:-208}
 if [ -n "${ORVANE_SHOTS_ONLY_PROVIDERS:-}" ]; then shoot_providers; exit 0; fi
+if [ -n "${ORVANE_SHOTS_ONLY_WINDOWS:-}" ]; then shoot_windows light; shoot_windows dark; exit 0; fi
 shoot_demo
 shoot_providers
 for scheme in light dark; do
@@ -219,4 +257,7 @@ for scheme in light dark; do
   shoot "$scheme" seeded
   shoot "$scheme" long
   shoot "$scheme" empty
+done
+for scheme in light dark; do
+  shoot_windows "$scheme"
 done

@@ -12,9 +12,6 @@ class Appearance : public QObject
     // 0 follows the desktop, 1 is light, 2 is dark: the entries of schemeLabels.
     Q_PROPERTY(int scheme READ scheme WRITE setScheme NOTIFY schemeChanged)
     Q_PROPERTY(QStringList schemeLabels READ schemeLabels CONSTANT)
-    Q_PROPERTY(bool followsDesktop READ followsDesktop NOTIFY schemeChanged)
-    // The scheme chosen is dark (meaningless while following the desktop).
-    Q_PROPERTY(bool chosenDark READ chosenDark NOTIFY schemeChanged)
 
 public:
     enum Scheme { followSystem = 0, light = 1, dark = 2 };
@@ -26,8 +23,6 @@ public:
     int scheme() const { return m_scheme; }
     void setScheme(int scheme);
     QStringList schemeLabels() const;
-    bool followsDesktop() const { return m_scheme == followSystem; }
-    bool chosenDark() const { return m_scheme == dark; }
 
 signals:
     void schemeChanged();

@@ -186,6 +186,12 @@ private slots:
             QVERIFY(colour(window, "toolTipBase").lightnessF() < 0.4);
             QVERIFY(colour(window, "toolTipText").lightnessF() > 0.7);
         }
+        // A button's tooltip takes its window's colours.
+        QObject *hint
+            = harness.item(QStringLiteral("settingsButton"))->findChild<QObject *>(QStringLiteral("hintToolTip"));
+        QVERIFY(hint);
+        QVERIFY(hint->property("palette").value<QObject *>()->property("toolTipBase").value<QColor>().lightnessF()
+                < 0.4);
         QSettings preferences(QStringLiteral("Orvane"), QStringLiteral("Orvane"));
         QCOMPARE(preferences.value(QStringLiteral("appearance.v1")).toString(), QStringLiteral("dark"));
 

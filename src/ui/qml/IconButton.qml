@@ -23,7 +23,8 @@ ToolButton {
     opacity: enabled ? 1 : 0.35
     Accessible.name: toolTipText
 
-    ToolTip.text: toolTipText
-    ToolTip.visible: toolTipText.length > 0 && (hovered || visualFocus)
-    ToolTip.delay: 600
+    HintToolTip {
+        text: button.toolTipText
+        visible: button.toolTipText.length > 0 && (button.hovered || button.visualFocus)
+    }
 }
