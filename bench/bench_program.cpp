@@ -1,8 +1,9 @@
 // Whole-program figures for the real window program (orvane-probe: orvane's own shell with the
 // probe on its main window), offscreen: start-up to the first frame and resident memory, with an
-// empty profile and with a 1,000-conversation history, memory with the largest conversation open,
-// and the time from pressing Return to the first reply text drawn against the local demo
-// provider, beside curl -N on the same endpoint. Run it through
+// empty profile and with histories of 1,000, 5,000 and 10,000 conversations, memory with the
+// largest conversation open, and the time from pressing Return to the first reply text drawn
+// against the local demo provider (empty profile and 10,000 conversations), beside curl -N on
+// the same endpoint. Run it through
 // bench/program_figures.sh, which gives it a private Secret Service for the demo provider's key.
 #include "largehistory.h"
 #include "model/conversationstore.h"
@@ -78,8 +79,8 @@ double median(QList<double> values)
     return values.at(values.size() / 2);
 }
 
-// Median of each figure over several runs.
-QHash<QString, double> measure(const QProcessEnvironment &env)
+// Each figure over several runs.
+QHash<QString, QList<double>> measureAll(const QProcessEnvironment &env)
 {
     QHash<QString, QList<double>> all;
     for (int i = 0; i < runs; ++i) {
@@ -87,22 +88,32 @@ QHash<QString, double> measure(const QProcessEnvironment &env)
         for (auto it = figures.begin(); it != figures.end(); ++it)
             all[it.key()].append(it.value());
     }
-    QHash<QString, double> medians;
-    for (auto it = all.begin(); it != all.end(); ++it)
-        medians.insert(it.key(), median(it.value()));
-    return medians;
+    return all;
 }
 
-void startUpScenario(const char *name, const Conversations &history)
+QString spread(QList<double> values)
+{
+    if (values.isEmpty())
+        return QStringLiteral("-");
+    std::sort(values.begin(), values.end());
+    return QStringLiteral("min %1 median %2 max %3")
+        .arg(values.first(), 0, 'f', 1)
+        .arg(median(values), 0, 'f', 1)
+        .arg(values.last(), 0, 'f', 1);
+}
+
+void startUpScenario(const char *name, const Conversations &history, int generated = 0)
 {
     Profile profile;
     QProcessEnvironment env = profile.environment();
     if (!history.isEmpty())
         profile.writeHistory(history);
+    if (generated > 0)
+        LargeHistory::writeFile(profile.conversationsPath(), generated);
     env.insert(QStringLiteral("ORVANE_PROBE_QUIT_MS"), QStringLiteral("2000"));
-    const auto figures = measure(env);
-    std::printf("%-44s first frame %7.1f ms   idle RSS %6.1f MB\n", name, figures.value("first-frame", -1),
-                figures.value("rss-mb", -1));
+    const auto figures = measureAll(env);
+    std::printf("%-44s first frame %s ms   idle RSS %s MB\n", name, qPrintable(spread(figures.value("first-frame"))),
+                qPrintable(spread(figures.value("rss-mb"))));
 }
 
 // Time from starting curl -N to its first line that carries reply text.
@@ -128,10 +139,12 @@ double curlFirstTextMs(const QString &baseUrl)
     return elapsed;
 }
 
-void latencyScenario()
+void latencyScenario(int historySize)
 {
     Profile profile;
     const QProcessEnvironment env = profile.environment();
+    if (historySize > 0)
+        LargeHistory::writeFile(profile.conversationsPath(), historySize);
     QProcess demo;
     demo.setProcessEnvironment(env);
     demo.start(demoPath, {QStringLiteral("--seed-profile")});
@@ -144,15 +157,16 @@ void latencyScenario()
     QProcessEnvironment sending = env;
     sending.insert(QStringLiteral("ORVANE_PROBE_SEND"), QStringLiteral("hello"));
     sending.insert(QStringLiteral("ORVANE_PROBE_QUIT_MS"), QStringLiteral("300"));
-    const double ours = measure(sending).value("reply-first-frame", -1);
+    const QList<double> oursAll = measureAll(sending).value("reply-first-frame");
+    const double ours = oursAll.isEmpty() ? -1 : median(oursAll);
 
     QList<double> curlTimes;
     for (int i = 0; i < runs; ++i)
         curlTimes.append(curlFirstTextMs(baseUrl));
     const double theirs = median(curlTimes);
-    std::printf("Return to first reply text drawn: %.1f ms; curl -N to the same first text line: %.1f ms; "
-                "difference %.1f ms (replies are batched every 50 ms)\n",
-                ours, theirs, ours - theirs);
+    std::printf("history of %d: Return to first reply text drawn: %s ms; curl -N to the same first text line: "
+                "median %.1f ms; difference of the medians %.1f ms (replies are batched every 50 ms)\n",
+                historySize, qPrintable(spread(oursAll)), theirs, ours - theirs);
     demo.closeWriteChannel();
     demo.waitForFinished(5000);
 }
@@ -173,8 +187,12 @@ int main(int argc, char *argv[])
         Conversations withLargest = history;
         withLargest.append(LargeHistory::conversation(1000, 400)); // newest, so it opens at start
         startUpScenario("same, largest conversation (400 messages) open", withLargest);
+        startUpScenario("5,000 conversations x 20 messages", {}, 5000);
+        startUpScenario("10,000 conversations x 20 messages", {}, 10000);
     }
-    if (only != QLatin1String("startup"))
-        latencyScenario();
+    if (only != QLatin1String("startup")) {
+        latencyScenario(0);
+        latencyScenario(10000);
+    }
     return 0;
 }

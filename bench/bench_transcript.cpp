@@ -256,6 +256,19 @@ void streamRun(TimedApplication &app, const char *name, const QString &reply, in
                 complete ? "" : " (incomplete!)", double(storedAfter) / 1000);
     std::printf("  process CPU time: %.2f s, %.3f s per 100,000 characters\n", cpu,
                 cpu * 100000.0 / double(std::max<qsizetype>(1, reply.size())));
+    // An idle window draws nothing: frames drawn in the second after the reply settled.
+    int idleFrames = 0;
+    QTest::qWait(1000);
+    const QMetaObject::Connection counting
+        = QObject::connect(harness.mainWindow(), &QQuickWindow::frameSwapped, [&] { ++idleFrames; });
+    QTest::qWait(1000);
+    QObject::disconnect(counting);
+    std::printf("  %d frames drawn in one idle second afterwards\n", idleFrames);
+    // Only the rows near the viewport should exist, however long the reply.
+    QQuickItem *list = harness.item(QStringLiteral("transcriptList"));
+    const auto *content = list ? list->property("contentItem").value<QQuickItem *>() : nullptr;
+    std::printf("  %d transcript rows, %lld row items alive\n", list ? list->property("count").toInt() : 0,
+                content ? qlonglong(content->childItems().size()) : 0LL);
 }
 
 void scrollRun(TimedApplication &app)

@@ -132,16 +132,21 @@ CliCommand::Result ChatCommand::start(const QStringList &arguments)
                 if (storedTurn)
                     storedTurn->event(event);
             });
-            QObject::connect(stream, &ChatStream::finished, stream, [printer, stored, stream] {
+            QObject::connect(stream, &ChatStream::finished, stream, [printer, stored, stream, storedTurn] {
+                if (storedTurn && stream->isCut())
+                    storedTurn->setEnding(ReplyEnding::interrupted);
                 const QString problem = stored(false);
                 QCoreApplication::exit(problem.isEmpty() ? printer->finished(stream->isCut())
                                                          : printer->failed(problem));
             });
             QObject::connect(
                 stream, &ChatStream::failed, stream,
-                [printer, keyFromEnvironment, stored](const ChatServiceError &error) {
+                [printer, keyFromEnvironment, stored, storedTurn](const ChatServiceError &error) {
                     const bool environmentKeyMissing
                         = keyFromEnvironment && error.kind == ChatServiceError::Kind::missingAPIKey;
+                    if (storedTurn)
+                        storedTurn->setEnding(error.kind == ChatServiceError::Kind::transport ? ReplyEnding::interrupted
+                                                                                              : ReplyEnding::failed);
                     const QString problem = stored(true);
                     if (!problem.isEmpty())
                         Console::err(problem + u'\n');

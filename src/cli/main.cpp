@@ -3,14 +3,17 @@
 #include "console.h"
 #include "conversationscommand.h"
 #include "exportmarkdowncommand.h"
+#include "importcommand.h"
 #include "modelscommand.h"
 #include "providerscommand.h"
+#include "searchcommand.h"
+#include "services/systemproxyfactory.h"
+#include "snapshotscommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QLocale>
 #include <QLoggingCategory>
-#include <QNetworkProxyFactory>
 #include <QTranslator>
 
 namespace {
@@ -19,7 +22,8 @@ namespace {
 QList<CliCommand> commands()
 {
     return {ChatCommand::command(),   ModelsCommand::command(),    ExportMarkdownCommand::command(),
-            BackupCommand::command(), ProvidersCommand::command(), ConversationsCommand::command()};
+            BackupCommand::command(), ProvidersCommand::command(), ConversationsCommand::command(),
+            ImportCommand::command(), SnapshotsCommand::command(), SearchCommand::command()};
 }
 
 // The system language's translation built into the program, when there is one; none is fine.
@@ -52,7 +56,7 @@ int main(int argc, char *argv[])
     // unless QT_LOGGING_RULES (which wins over this) asks for them.
     QLoggingCategory::setFilterRules(QStringLiteral("orvane.*=false"));
     // Providers without a proxy of their own go the way the desktop and the environment say.
-    QNetworkProxyFactory::setUseSystemConfiguration(true);
+    QNetworkProxyFactory::setApplicationProxyFactory(new SystemProxyFactory);
     QCoreApplication::setApplicationName(QStringLiteral("orvane-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
     const QString program = QStringLiteral("orvane-cli");

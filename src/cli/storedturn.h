@@ -24,6 +24,8 @@ public:
     const ConversationSettings &settings() const { return m_settings; }
 
     void event(const ChatEvent &event);
+    // How the reply ended when that was not normally; kept with a reply that has text.
+    void setEnding(ReplyEnding ending) { m_reply.ending = ending; }
     // Writes the turn into the default conversation store; a failed reply stores the user
     // message and whatever text arrived. Returns the problem when nothing could be stored.
     std::optional<QString> storeBack(bool failed);

@@ -85,6 +85,8 @@ void ContentController::setChats(ConversationStore *chats)
     if (chats) {
         connect(chats, &ConversationStore::selectedIDChanged, this, &ContentController::windowTitleChanged);
         connect(chats, &ConversationStore::conversationsChanged, this, &ContentController::windowTitleChanged);
+        // The window's store reads the history after the window is up.
+        connect(chats, &ConversationStore::loaded, this, &ContentController::updateHistoryNotice);
     }
     emit windowTitleChanged();
     m_header->setChats(chats);
@@ -95,12 +97,20 @@ void ContentController::setChats(ConversationStore *chats)
             = connect(chats, &ConversationStore::saveProblemChanged, this, &ContentController::storeSaveProblemChanged);
     m_saveProblemDismissed = false;
     storeSaveProblemChanged();
-    const QString movedAside = chats ? chats->movedAsidePath() : QString();
-    m_historyNotice = movedAside.isEmpty()
+    updateHistoryNotice();
+    emit chatsChanged();
+}
+
+void ContentController::updateHistoryNotice()
+{
+    const QString movedAside = m_chats ? m_chats->movedAsidePath() : QString();
+    const QString notice = movedAside.isEmpty()
         ? QString()
         : tr("Your conversation history could not be read and was kept as %1.").arg(movedAside);
+    if (notice == m_historyNotice)
+        return;
+    m_historyNotice = notice;
     emit historyNoticeChanged();
-    emit chatsChanged();
 }
 
 QString ContentController::windowTitle() const
@@ -203,7 +213,15 @@ void ContentController::selectionChanged()
 void ContentController::newChat()
 {
     if (m_chats)
-        m_chats->newChat(m_store ? m_store->selectedID() : std::nullopt);
+        startChat();
+}
+
+void ContentController::startChat()
+{
+    const std::optional<Provider> provider = m_store ? m_store->selected() : std::nullopt;
+    const Conversation chat = m_chats->newChat(m_store ? m_store->selectedID() : std::nullopt);
+    if (provider && !provider->conversationDefaults.isEmpty())
+        m_chats->setSettings(chat.id, provider->conversationDefaults);
 }
 
 void ContentController::send()
@@ -211,7 +229,7 @@ void ContentController::send()
     if (!m_chats)
         return;
     if (!m_chats->selected()) {
-        m_chats->newChat(m_store ? m_store->selectedID() : std::nullopt);
+        startChat();
         m_chat->activate(m_chats->selected());
     }
     const qint64 token = m_scroll->beginContentChange();

@@ -83,7 +83,8 @@ public:
 
     // The window was shown: open the selected conversation and start following the stores.
     Q_INVOKABLE void onShown();
-    // A new conversation bound to the selected provider (or none), at the top and selected.
+    // A new conversation bound to the selected provider (or none), at the top and selected, with
+    // that provider's defaults for new conversations.
     Q_INVOKABLE void newChat();
     // The composer's send: opens a new conversation when none is selected, brings the end into
     // view and sends the input with the selected provider.
@@ -112,8 +113,10 @@ signals:
     void announcement(const QString &text);
 
 private:
+    void startChat();
     void selectionChanged();
     void announceError(const QString &text);
+    void updateHistoryNotice();
     void storeSaveProblemChanged();
     void setSaveProblem(const QString &text);
 

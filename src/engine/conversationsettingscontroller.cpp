@@ -1,52 +1,7 @@
 #include "conversationsettingscontroller.h"
 
 #include "engine/chatviewmodel.h"
-#include "text/texttrim.h"
-
-#include <QLocale>
-
-namespace {
-
-// The number written in the field, in the C locale as the wire writes it; an empty field is unset.
-bool parseNumber(const QString &text, std::optional<double> *number)
-{
-    const QString trimmed = TextTrim::whitespaceAndNewlines(text);
-    if (trimmed.isEmpty()) {
-        number->reset();
-        return true;
-    }
-    bool ok = false;
-    const double value = QLocale::c().toDouble(trimmed, &ok);
-    if (ok)
-        *number = value;
-    return ok;
-}
-
-bool parseWhole(const QString &text, std::optional<qint64> *number)
-{
-    const QString trimmed = TextTrim::whitespaceAndNewlines(text);
-    if (trimmed.isEmpty()) {
-        number->reset();
-        return true;
-    }
-    bool ok = false;
-    const qint64 value = QLocale::c().toLongLong(trimmed, &ok);
-    if (ok)
-        *number = value;
-    return ok;
-}
-
-QString numberText(const std::optional<double> &number)
-{
-    return number ? QLocale::c().toString(*number, 'g', QLocale::FloatingPointShortest) : QString();
-}
-
-QString wholeText(const std::optional<qint64> &number)
-{
-    return number ? QString::number(*number) : QString();
-}
-
-} // namespace
+#include "settingsfields.h"
 
 ConversationSettingsController::ConversationSettingsController(ChatViewModel *chat, QObject *parent)
     : QObject(parent)
@@ -148,26 +103,8 @@ ProviderWire ConversationSettingsController::wire() const
 
 std::optional<ConversationSettings> ConversationSettingsController::parse(QString *problem) const
 {
-    ConversationSettings settings;
-    // A prompt of white space only is no prompt.
-    if (!TextTrim::whitespaceAndNewlines(m_systemPrompt).isEmpty())
-        settings.systemPrompt = m_systemPrompt;
-    ConversationParameters &p = settings.parameters;
-    if (!parseNumber(m_temperature, &p.temperature))
-        *problem = tr("Temperature must be a number, such as 0.7.");
-    else if (!parseNumber(m_topP, &p.topP))
-        *problem = tr("Top-p must be a number, such as 0.9.");
-    else if (!parseWhole(m_maxTokens, &p.maxTokens))
-        *problem = tr("Maximum tokens must be a whole number.");
-    else if (!parseWhole(m_thinkingBudget, &p.thinkingBudget))
-        *problem = tr("The thinking budget must be a whole number of tokens.");
-    else
-        *problem = p.problemFor(wire());
-    if (m_effortIndex > 0)
-        p.reasoningEffort = ConversationParameters::reasoningEfforts().at(m_effortIndex - 1);
-    if (!problem->isEmpty())
-        return std::nullopt;
-    return settings;
+    const SettingsFields fields {m_systemPrompt, m_temperature, m_topP, m_maxTokens, m_thinkingBudget, m_effortIndex};
+    return fields.parse(wire(), problem);
 }
 
 QString ConversationSettingsController::problem() const
@@ -185,14 +122,13 @@ std::optional<ConversationSettings> ConversationSettingsController::edited() con
 
 void ConversationSettingsController::edit()
 {
-    const ConversationSettings settings = stored().value_or(ConversationSettings {});
-    const ConversationParameters &p = settings.parameters;
-    m_systemPrompt = settings.systemPrompt;
-    m_temperature = numberText(p.temperature);
-    m_topP = numberText(p.topP);
-    m_maxTokens = wholeText(p.maxTokens);
-    m_thinkingBudget = wholeText(p.thinkingBudget);
-    m_effortIndex = int(ConversationParameters::reasoningEfforts().indexOf(p.reasoningEffort)) + 1;
+    const SettingsFields fields = SettingsFields::of(stored().value_or(ConversationSettings {}));
+    m_systemPrompt = fields.systemPrompt;
+    m_temperature = fields.temperature;
+    m_topP = fields.topP;
+    m_maxTokens = fields.maxTokens;
+    m_thinkingBudget = fields.thinkingBudget;
+    m_effortIndex = fields.effortIndex;
     emit editedChanged();
 }
 

@@ -73,6 +73,8 @@ ProviderEditorController::ProviderEditorController(ProviderStore *store, const Q
     if (store) {
         connect(store, &ProviderStore::apiKeyArrived, this, &ProviderEditorController::takeArrivedKey);
         connect(store, &ProviderStore::providersChanged, this, &ProviderEditorController::followStore);
+        // A proxy's credentials arrive from the keyring like keys do.
+        connect(store, &ProviderStore::providersChanged, this, &ProviderEditorController::proxyChanged);
     }
 }
 
@@ -164,6 +166,13 @@ QString ProviderEditorController::proxyProblem() const
     return ProxyAddress::problem(m_proxy);
 }
 
+bool ProviderEditorController::proxyCredentialsKept() const
+{
+    const auto stored = storedProvider(m_store, m_providerID);
+    return stored && !ProxyAddress::credentials(stored->proxy).isEmpty() && ProxyAddress::credentials(m_proxy).isEmpty()
+        && ProxyAddress::sameProxy(m_proxy, stored->proxy);
+}
+
 Provider ProviderEditorController::draft() const
 {
     Provider provider;
@@ -176,10 +185,12 @@ Provider ProviderEditorController::draft() const
     provider.apiKey = m_apiKey;
     provider.noKey = m_noKey;
     provider.proxy = m_proxy.trimmed();
-    if (!m_proxyEdited) {
-        if (const auto stored = storedProvider(m_store, m_providerID))
-            provider.proxy = stored->proxy;
-    }
+    const auto stored = storedProvider(m_store, m_providerID);
+    const QString storedProxy = stored ? stored->proxy : QString();
+    const bool credentialsKept
+        = ProxyAddress::credentials(provider.proxy).isEmpty() && ProxyAddress::sameProxy(provider.proxy, storedProxy);
+    if (!m_proxyEdited || credentialsKept)
+        provider.proxy = storedProxy;
     for (const EditableRowsModel::Row &row : m_headers->filledRows())
         provider.headers.insert(row.at(0).trimmed(), row.at(1));
     for (const EditableRowsModel::Row &row : m_prices->filledRows()) {
@@ -295,7 +306,7 @@ void ProviderEditorController::load()
     showStored(*provider);
     setNoKey(provider->noKey);
     m_proxyEdited = false;
-    setProxyField(provider->proxy);
+    setProxyField(ProxyAddress::withoutCredentials(provider->proxy));
     QList<EditableRowsModel::Row> headers;
     for (auto it = provider->headers.cbegin(); it != provider->headers.cend(); ++it)
         headers.append({it.key(), it.value()});

@@ -41,8 +41,12 @@ class ProviderEditorController : public QObject
     Q_PROPERTY(bool keySentUnencrypted READ keySentUnencrypted NOTIFY keyWarningChanged)
     // A local server that takes no key: the key field is hidden and nothing asks for a key.
     Q_PROPERTY(bool noKey READ noKey WRITE setNoKey NOTIFY noKeyChanged)
-    // The provider's own proxy as typed; empty for the system's settings.
+    // The provider's own proxy as typed; empty for the system's settings. A stored proxy shows
+    // without its credentials, which stay as they are while the field names the same proxy
+    // without others; typing "user:password@" replaces them.
     Q_PROPERTY(QString proxy READ proxy WRITE setProxy NOTIFY proxyChanged)
+    // The stored proxy has credentials that the field does not show.
+    Q_PROPERTY(bool proxyCredentialsKept READ proxyCredentialsKept NOTIFY proxyChanged)
     Q_PROPERTY(QString proxyProblem READ proxyProblem NOTIFY proxyChanged)
     // Extra headers, columns "name" and "value"; blank rows are not saved.
     Q_PROPERTY(EditableRowsModel *headers READ headers CONSTANT)
@@ -85,6 +89,7 @@ public:
     // The user's edit of the proxy field.
     void setProxy(const QString &proxy);
     QString proxyProblem() const;
+    bool proxyCredentialsKept() const;
     EditableRowsModel *headers() const { return m_headers; }
     EditableRowsModel *prices() const { return m_prices; }
     ConnectionTest *connectionTest() const { return m_connectionTest; }

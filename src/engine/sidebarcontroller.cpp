@@ -60,7 +60,7 @@ void SidebarController::remove(int row)
     const auto id = idAt(row);
     if (!id)
         return;
-    const Conversation deleted = m_chats->conversations().at(row);
+    const std::optional<Conversation> deleted = m_chats->conversation(*id);
     m_chats->remove(*id);
     setUndo(deleted);
 }

@@ -11,10 +11,11 @@
 // and the export itself (ask for a place, write the file whole as UTF-8 without a byte-order mark).
 namespace ConversationExporter {
 
-// "# title", a metadata line "_date · provider · model_", then each message under a heading
-// naming its author; a reply's reasoning comes first in a collapsed
-// "<details><summary>Thinking</summary>" block. Titles and contents go in unchanged. The date is updatedAt in local
-// time.
+// "# title", a metadata line "_date · provider · model_", the system prompt as a quoted block when
+// there is one, then each message of the shown path under a heading naming its author (earlier
+// versions are not part of it); a reply's reasoning comes first in a collapsed
+// "<details><summary>Thinking</summary>" block. Titles and contents go in unchanged. The date is
+// updatedAt in local time.
 QString markdown(const Conversation &conversation, const std::optional<QString> &providerName,
                  const std::optional<QString> &model);
 

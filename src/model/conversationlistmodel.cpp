@@ -31,6 +31,10 @@ QVariant ConversationListModel::data(const QModelIndex &index, int role) const
         return updatedText(conversation.updatedAt.toDateTime());
     case MessageCountRole:
         return int(conversation.messageCount);
+    case PinnedRole:
+        return conversation.pinned;
+    case FolderIDRole:
+        return conversation.folderID ? JsonRead::uuidString(*conversation.folderID) : QString();
     default:
         return {};
     }
@@ -44,6 +48,8 @@ QHash<int, QByteArray> ConversationListModel::roleNames() const
         {UpdatedAtRole, "updatedAt"},
         {UpdatedTextRole, "updatedText"},
         {MessageCountRole, "messageCount"},
+        {PinnedRole, "pinned"},
+        {FolderIDRole, "folderID"},
     };
 }
 
@@ -67,6 +73,15 @@ void ConversationListModel::prepend(const HistoryEntry &entry)
 {
     beginInsertRows({}, 0, 0);
     m_entries.prepend(entry);
+    endInsertRows();
+}
+
+void ConversationListModel::append(const HistoryEntries &entries)
+{
+    if (entries.isEmpty())
+        return;
+    beginInsertRows({}, int(m_entries.size()), int(m_entries.size() + entries.size() - 1));
+    m_entries.append(entries);
     endInsertRows();
 }
 

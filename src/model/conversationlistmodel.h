@@ -18,6 +18,8 @@ public:
         UpdatedAtRole, // QDateTime of the last change of the messages
         UpdatedTextRole, // the same moment as "MMM d, HH:mm" in local time
         MessageCountRole, // number of messages
+        PinnedRole, // kept at the top of the sidebar
+        FolderIDRole, // upper-case UUID text of its folder; empty when in none
     };
     Q_ENUM(Role)
 
@@ -33,6 +35,7 @@ public:
 
     void resetTo(HistoryEntries entries);
     void prepend(const HistoryEntry &entry);
+    void append(const HistoryEntries &entries);
     void replace(int row, const HistoryEntry &entry);
     // For what no role shows (where the bytes are): no signal.
     HistoryEntry &entry(int row) { return m_entries[row]; }

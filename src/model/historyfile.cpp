@@ -116,10 +116,18 @@ std::optional<HistoryEntries> HistoryFile::read(QString *problem)
     return version.entries;
 }
 
-HistoryEntries HistoryFile::load()
+HistoryEntries HistoryFile::load(const std::function<void(HistoryEntries)> &firstScreen)
 {
     QDir().mkpath(QFileInfo(path()).absolutePath());
     const AdvisoryLock lock(lockPath());
+    if (firstScreen) {
+        constexpr qsizetype screenful = 64;
+        const int fd = ::open(QFile::encodeName(path()).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (const auto source = HistorySource::adopt(fd)) {
+            if (HistoryEntries screen = HistoryScan::leading(source, screenful); !screen.isEmpty())
+                firstScreen(std::move(screen));
+        }
+    }
     Version version = readVersion();
     if (!version.entries) {
         qCWarning(lcStores) << "Conversations file" << path() << "is unreadable:" << version.problem;

@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+#include <functional>
+
 // The conversations file as the store's writer sees it: read into entries, and written from
 // entries whose unchanged conversations are copied from the file version they were read from
 // (copy_file_range, no pass through memory) while only changed ones are written from memory.
@@ -25,7 +27,9 @@ public:
     std::optional<HistoryEntries> read(QString *problem);
     // What the writing store starts from: creates the folder, moves an unreadable file aside
     // (see ConversationFile) and remembers the version read.
-    HistoryEntries load();
+    // firstScreen, when given, gets the conversations at the start of the file as soon as they
+    // are read, before the rest (see HistoryScan::leading).
+    HistoryEntries load(const std::function<void(HistoryEntries)> &firstScreen = {});
     QString loadProblem() const { return m_file.loadProblem(); }
     QString movedAsidePath() const { return m_file.movedAsidePath(); }
 

@@ -86,6 +86,25 @@ std::optional<HistoryEntries> entries(const QByteArray &bytes, const std::shared
     return found;
 }
 
+HistoryEntries leading(const std::shared_ptr<const HistorySource> &source, qsizetype count)
+{
+    // Enough for a screen of ordinary conversations; a longer one simply ends the screen early.
+    constexpr qint64 startBytes = 4 << 20;
+    const auto start = source->read(0, std::min(startBytes, source->identity().size));
+    if (!start)
+        return {};
+    HistoryEntries found;
+    for (const QByteArrayView element : JsonArraySplit::leadingElements(*start, count)) {
+        auto summary = summaryOf(element);
+        if (!summary)
+            return {};
+        const StoredRange range {source, element.data() - start->constData(), element.size(),
+                                 StoredRange::hashOf(element)};
+        found.append({std::move(*summary), {}, range, 0});
+    }
+    return found;
+}
+
 void sortNewestFirst(HistoryEntries &entries)
 {
     std::stable_sort(entries.begin(), entries.end(), [](const HistoryEntry &a, const HistoryEntry &b) {

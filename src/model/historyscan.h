@@ -12,6 +12,10 @@ namespace HistoryScan {
 std::optional<HistoryEntries> entries(const QByteArray &bytes, const std::shared_ptr<const HistorySource> &source,
                                       QString *problem);
 
+// The conversations that lie wholly in the first bytes of source, in file order: what the
+// sidebar can show before the whole file is read. Empty when they do not decode.
+HistoryEntries leading(const std::shared_ptr<const HistorySource> &source, qsizetype count);
+
 void sortNewestFirst(HistoryEntries &entries);
 
 } // namespace HistoryScan

@@ -2,6 +2,9 @@
 
 #include <QElapsedTimer>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 HistoryWriter::HistoryWriter(const QString &path, std::function<void()> ready)
     : m_file(path)
     , m_ready(std::move(ready))
@@ -44,6 +47,8 @@ std::deque<HistoryWriter::Outcome> HistoryWriter::takeOutcomes()
 
 void HistoryWriter::run(std::stop_token stop)
 {
+    // Below the window's own threads: on two cores a large copy must not slow the window down.
+    ::setpriority(PRIO_PROCESS, pid_t(::gettid()), 5);
     for (;;) {
         Job job;
         {
@@ -69,6 +74,16 @@ void HistoryWriter::run(std::stop_token stop)
     }
 }
 
+void HistoryWriter::report(Outcome outcome)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_outcomes.push_back(std::move(outcome));
+    }
+    if (m_ready)
+        m_ready();
+}
+
 HistoryWriter::Outcome HistoryWriter::perform(Job &job)
 {
     QElapsedTimer timer;
@@ -78,7 +93,17 @@ HistoryWriter::Outcome HistoryWriter::perform(Job &job)
     outcome.generation = job.generation;
     switch (job.kind) {
     case Kind::load:
-        outcome.saved.entries = m_file.load();
+        if (job.firstScreen) {
+            outcome.saved.entries = m_file.load([this](HistoryEntries screen) {
+                Outcome early;
+                early.kind = Kind::load;
+                early.partial = true;
+                early.saved.entries = std::move(screen);
+                report(std::move(early));
+            });
+        } else {
+            outcome.saved.entries = m_file.load();
+        }
         outcome.loadProblem = m_file.loadProblem();
         outcome.movedAsidePath = m_file.movedAsidePath();
         break;

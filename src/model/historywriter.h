@@ -25,6 +25,7 @@ public:
         quint64 generation = 0;
         HistoryEntries entries;
         QSet<QUuid> deleted;
+        bool firstScreen = false; // a load also reports the file's first conversations early
     };
 
     struct Outcome
@@ -35,6 +36,7 @@ public:
         QString loadProblem;
         QString movedAsidePath;
         qint64 nanoseconds = 0;
+        bool partial = false; // a load's first screen; the whole list follows
     };
 
     HistoryWriter(const QString &path, std::function<void()> ready);
@@ -50,6 +52,7 @@ public:
 private:
     void run(std::stop_token stop);
     Outcome perform(Job &job);
+    void report(Outcome outcome);
 
     HistoryFile m_file;
     std::function<void()> m_ready;

@@ -105,4 +105,26 @@ std::optional<QList<QByteArrayView>> elements(QByteArrayView json)
     return found;
 }
 
+QList<QByteArrayView> leadingElements(QByteArrayView start, qsizetype count)
+{
+    QList<QByteArrayView> found;
+    qsizetype at = skipSpace(start, start.startsWith("\xEF\xBB\xBF") ? 3 : 0);
+    if (at >= start.size() || start[at] != '[')
+        return found;
+    at = skipSpace(start, at + 1);
+    while (found.size() < count && at < start.size() && start[at] != ']') {
+        const qsizetype end = endOfElement(start, at);
+        if (end < 0)
+            break;
+        const QByteArrayView bytes = trimmedEnd(start.sliced(at, end - at));
+        if (bytes.isEmpty())
+            break;
+        found.append(bytes);
+        if (start[end] == ']')
+            break;
+        at = skipSpace(start, end + 1);
+    }
+    return found;
+}
+
 } // namespace JsonArraySplit

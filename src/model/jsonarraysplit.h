@@ -14,4 +14,8 @@ namespace JsonArraySplit {
 // text is not one array, or not one the scan can split (a full parse then says why).
 std::optional<QList<QByteArrayView>> elements(QByteArrayView json);
 
+// Up to `count` elements that lie wholly at the start of what may be only the beginning of an
+// array (a file's first bytes); fewer when the text ends or stops being splittable first.
+QList<QByteArrayView> leadingElements(QByteArrayView start, qsizetype count);
+
 } // namespace JsonArraySplit

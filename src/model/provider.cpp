@@ -117,6 +117,14 @@ QJsonObject Provider::toJson() const
             models.insert(it.key(), it->toJson());
         object.insert(QStringLiteral("prices"), models);
     }
+    if (!conversationDefaults.isEmpty()) {
+        QJsonObject defaults;
+        if (!conversationDefaults.systemPrompt.isEmpty())
+            defaults.insert(QStringLiteral("systemPrompt"), conversationDefaults.systemPrompt);
+        if (!conversationDefaults.parameters.isEmpty())
+            defaults.insert(QStringLiteral("parameters"), conversationDefaults.parameters.toJson());
+        object.insert(QStringLiteral("conversationDefaults"), defaults);
+    }
     return object;
 }
 
@@ -162,6 +170,20 @@ std::optional<Provider> Provider::fromJson(const QJsonValue &value, const QStrin
             else
                 read.fail(QStringLiteral("prices.") + it.key(), problem);
         }
+    }
+    if (const auto defaults = read.optionalValue(QStringLiteral("conversationDefaults")); defaults && read.ok()) {
+        const QString defaultsPath = read.pathOf(QStringLiteral("conversationDefaults"));
+        JsonRead inner(*defaults, defaultsPath, error);
+        provider.conversationDefaults.systemPrompt = inner.optionalString(QStringLiteral("systemPrompt"));
+        if (const auto parameters = inner.optionalValue(QStringLiteral("parameters")); parameters && inner.ok()) {
+            const auto decoded
+                = ConversationParameters::fromJson(*parameters, inner.pathOf(QStringLiteral("parameters")), error);
+            if (!decoded)
+                return std::nullopt;
+            provider.conversationDefaults.parameters = *decoded;
+        }
+        if (!inner.ok())
+            return std::nullopt;
     }
     if (!read.ok())
         return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conversationsettings.h"
 #include "extraheaders.h"
 #include "modelprice.h"
 #include "providerwire.h"
@@ -27,6 +28,8 @@ struct Provider
     // Empty: the system's proxy settings. In memory with its credentials (ProxyAddress).
     QString proxy {};
     ModelPrices prices {};
+    // The system prompt and parameters a new conversation with this provider starts with.
+    ConversationSettings conversationDefaults {};
 
     bool operator==(const Provider &) const = default;
 
@@ -43,6 +46,8 @@ struct Provider
     // field. Every place a key comes in refuses one that is not; white space is left as it is.
     static bool isSendableKey(const QString &key);
 
+    // "conversationDefaults" ({"systemPrompt", "parameters"}, each as a conversation writes it) is
+    // written only when set; the other keys always.
     QJsonObject toJson() const;
     static std::optional<Provider> fromJson(const QJsonValue &value, const QString &path, QString *error);
 };

@@ -1,5 +1,6 @@
 #include "providerpreferences.h"
 
+#include "advisorylock.h"
 #include "atomicwrite.h"
 #include "jsonread.h"
 #include "modellogging.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QTemporaryFile>
 
 ProviderPreferences::ProviderPreferences()
@@ -21,6 +23,7 @@ ProviderPreferences::Loaded ProviderPreferences::readProviders()
     Loaded loaded = decodeProviders();
     if (!loaded.problem.isEmpty())
         keepUnreadable();
+    remember(loaded.providers);
     return loaded;
 }
 
@@ -62,12 +65,57 @@ ProviderPreferences::Loaded ProviderPreferences::decodeProviders() const
     return loaded;
 }
 
-void ProviderPreferences::writeProviders(const Providers &providers)
+void ProviderPreferences::remember(const Providers &providers)
 {
-    QJsonArray array;
+    m_known.clear();
     for (const Provider &provider : providers)
+        m_known.insert(provider.id, QJsonDocument(provider.toJson()).toJson(QJsonDocument::Compact));
+}
+
+Providers ProviderPreferences::mergedWithStored(const Providers &providers)
+{
+    // Reloads what another program wrote since this one last read or wrote the file.
+    m_settings.sync();
+    const Loaded stored = decodeProviders();
+    if (!stored.problem.isEmpty())
+        return providers;
+    QHash<QUuid, const Provider *> storedById;
+    for (const Provider &provider : stored.providers)
+        storedById.insert(provider.id, &provider);
+    Providers merged;
+    QSet<QUuid> taken;
+    for (const Provider &provider : providers) {
+        const auto known = m_known.constFind(provider.id);
+        const bool changedHere
+            = known == m_known.constEnd() || *known != QJsonDocument(provider.toJson()).toJson(QJsonDocument::Compact);
+        if (changedHere)
+            merged.append(provider);
+        else if (const Provider *there = storedById.value(provider.id))
+            merged.append(*there);
+        else
+            continue; // removed by the other program
+        taken.insert(provider.id);
+    }
+    for (const Provider &provider : stored.providers) {
+        // Known but not in this list: removed here.
+        if (!taken.contains(provider.id) && !m_known.contains(provider.id))
+            merged.append(provider);
+    }
+    return merged;
+}
+
+Providers ProviderPreferences::writeProviders(const Providers &providers)
+{
+    const QString path = m_settings.fileName();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const AdvisoryLock lock(path + QStringLiteral(".writer-lock"));
+    const Providers merged = mergedWithStored(providers);
+    QJsonArray array;
+    for (const Provider &provider : merged)
         array.append(provider.toJson());
     write(providersKey, QJsonDocument(array).toJson(QJsonDocument::Compact));
+    remember(merged);
+    return merged;
 }
 
 std::optional<QUuid> ProviderPreferences::readSelectedID() const

@@ -2,6 +2,7 @@
 
 #include "provider.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QSettings>
 #include <optional>
@@ -28,8 +29,13 @@ public:
     Loaded readProviders();
     // Reads without writing anything.
     Loaded decodeProviders() const;
-    // Writes the list as given, keys included: the caller blanks them.
-    void writeProviders(const Providers &providers);
+    // Writes the list, keys included (the caller blanks them), and returns what was written.
+    // Another program (the terminal companion's backup import beside the window) may have
+    // written the list since this one last read or wrote it: under the lock
+    // "<preferences file>.writer-lock" the list on disk is read again and merged by id, so the
+    // providers it added or changed are kept and the ones it removed stay removed, while what
+    // this writer changed or removed wins for those providers.
+    Providers writeProviders(const Providers &providers);
 
     std::optional<QUuid> readSelectedID() const;
     // Removes the key when id is none.
@@ -50,7 +56,12 @@ private:
     void flush();
     bool fileHoldsWhatWasWritten() const;
 
+    // Each provider's stored form as this writer last read or wrote it.
+    void remember(const Providers &providers);
+    Providers mergedWithStored(const Providers &providers);
+
     QSettings m_settings;
+    QHash<QUuid, QByteArray> m_known;
     // Values written since the file last took a write.
     QHash<QString, QVariant> m_unsaved;
     QString m_writeProblem;

@@ -211,6 +211,33 @@ void ProviderStore::persist()
         provider.proxy = ProxyAddress::withCredentials(ProxyAddress::withoutCredentials(provider.proxy),
                                                        m_proxyKeyring->keyForPreferences(provider.id));
     }
-    m_preferences.writeProviders(blanked);
+    takeOthersChanges(m_preferences.writeProviders(blanked));
     emit providersChanged();
+}
+
+void ProviderStore::takeOthersChanges(const Providers &written)
+{
+    // Another program's providers, as the merged write left them; keys stay in memory.
+    for (int row = int(providers().size()) - 1; row >= 0; --row) {
+        const QUuid id = providers().at(row).id;
+        if (std::none_of(written.begin(), written.end(), [&](const Provider &p) { return p.id == id; }))
+            m_model->removeAt(row);
+    }
+    for (const Provider &provider : written) {
+        const int row = m_model->indexOf(provider.id);
+        if (row < 0) {
+            m_model->append(provider);
+            readKey(provider.id);
+            continue;
+        }
+        Provider kept = provider;
+        kept.apiKey = providers().at(row).apiKey;
+        kept.proxy = providers().at(row).proxy;
+        if (ProxyAddress::withoutCredentials(provider.proxy) != ProxyAddress::withoutCredentials(kept.proxy))
+            kept.proxy = provider.proxy;
+        if (!(kept == providers().at(row)))
+            m_model->replace(row, kept);
+    }
+    if (m_selectedID && m_model->indexOf(*m_selectedID) < 0)
+        setSelectedID(providers().isEmpty() ? std::nullopt : std::optional(providers().first().id));
 }

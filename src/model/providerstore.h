@@ -93,6 +93,7 @@ private:
     void secretsChanged(const Provider &before, const Provider &after, bool removeWhenEmptied);
     void keychainJobsEnded();
     void selectFirstIfNone();
+    void takeOthersChanges(const Providers &written);
     void persist();
     bool writes() const { return m_access == StoreAccess::readWrite; }
 

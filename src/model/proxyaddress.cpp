@@ -41,6 +41,14 @@ QString ProxyAddress::withoutCredentials(const QString &address)
     return url.toString(QUrl::FullyEncoded);
 }
 
+bool ProxyAddress::sameProxy(const QString &a, const QString &b)
+{
+    const QUrl first = parsed(a);
+    const QUrl second = parsed(b);
+    return first.isValid() && second.isValid() && !first.host().isEmpty() && first.scheme() == second.scheme()
+        && first.host() == second.host() && first.port() == second.port();
+}
+
 QString ProxyAddress::withCredentials(const QString &address, const QString &credentials)
 {
     QUrl url = parsed(address);

@@ -13,4 +13,6 @@ QString credentials(const QString &address);
 QString withoutCredentials(const QString &address);
 // Puts credentials (as credentials() gives them) into an address that has none.
 QString withCredentials(const QString &address, const QString &credentials);
+// Whether both name the same proxy (scheme, host and port), credentials aside.
+bool sameProxy(const QString &a, const QString &b);
 } // namespace ProxyAddress

@@ -4,14 +4,17 @@
 #include "engine/chatviewmodel.h"
 #include "engine/connectiontest.h"
 #include "engine/contentcontroller.h"
+#include "engine/conversationdefaultscontroller.h"
 #include "engine/conversationsettingscontroller.h"
 #include "engine/editablerowsmodel.h"
 #include "engine/headercontroller.h"
+#include "engine/historycontroller.h"
 #include "engine/messagelistmodel.h"
 #include "engine/providereditorcontroller.h"
 #include "engine/scrollcontroller.h"
 #include "engine/settingscontroller.h"
 #include "engine/sidebarcontroller.h"
+#include "engine/snapshotlistmodel.h"
 #include "engine/transcriptrowmodel.h"
 #include "engine/windowplacement.h"
 #include "export/filechooser.h"
@@ -152,12 +155,34 @@ struct SettingsControllerForeign
     QML_NAMED_ELEMENT(SettingsController)
 };
 
+struct HistoryControllerForeign
+{
+    Q_GADGET
+    QML_FOREIGN(HistoryController)
+    QML_NAMED_ELEMENT(HistoryController)
+};
+
+struct SnapshotListModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(SnapshotListModel)
+    QML_NAMED_ELEMENT(SnapshotListModel)
+    QML_UNCREATABLE("owned by a HistoryController")
+};
+
 struct ProviderEditorControllerForeign
 {
     Q_GADGET
     QML_FOREIGN(ProviderEditorController)
     QML_NAMED_ELEMENT(ProviderEditorController)
     QML_UNCREATABLE("made by the settings window for its selected provider")
+};
+
+struct ConversationDefaultsControllerForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ConversationDefaultsController)
+    QML_NAMED_ELEMENT(ConversationDefaultsController)
 };
 
 struct ConversationSettingsControllerForeign

@@ -45,9 +45,9 @@ class TestContentController : public QObject
         std::unique_ptr<ContentController> controller;
         RecordingScrollHandle *handle = nullptr;
 
-        void open()
+        void open(ConversationStore::Loading loading = ConversationStore::Loading::whole)
         {
-            harness.makeStores();
+            harness.makeStores(loading);
             controller = std::make_unique<ContentController>(&network, time.timing());
             controller->setStore(&harness.providers());
             controller->setChats(&harness.conversations());
@@ -62,6 +62,42 @@ class TestContentController : public QObject
 
 private slots:
     void initTestCase() { StoreHarness::home(); }
+
+    // The window's store reads the history after the window is up: the newest conversation
+    // opens, and a history that could not be read is announced, once the file has been read.
+    void aHistoryReadInTheBackgroundReachesTheWindow_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("readable") << true;
+        QTest::newRow("unreadable") << false;
+    }
+
+    void aHistoryReadInTheBackgroundReachesTheWindow()
+    {
+        QFETCH(bool, readable);
+        Window window;
+        const Conversation newest = StoreHarness::conversation(
+            QStringLiteral("newest"), 20, {ChatMessage::make(ChatRole::user, QStringLiteral("hi"))});
+        window.harness.seedConversations({StoreHarness::conversation(QStringLiteral("older"), 10), newest});
+        if (!readable) {
+            QVERIFY(TestHome::writeFile(StoreHarness::home().conversationsPath(), "[{"));
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("^Conversations file .* is unreadable")));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Moved the unreadable")));
+        }
+        window.open(ConversationStore::Loading::inBackground);
+
+        QTRY_VERIFY_WITH_TIMEOUT(window.harness.conversations().isLoaded(), 30000);
+        if (readable) {
+            QCOMPARE(window.chat().conversationID(), std::optional(newest.id));
+            QCOMPARE(window.chat().messages(), newest.messages);
+            QCOMPARE(window.controller->windowTitle(), QStringLiteral("newest — Orvane"));
+            QCOMPARE(window.controller->historyNotice(), QString());
+        } else {
+            QVERIFY2(window.controller->historyNotice().contains(window.harness.conversations().movedAsidePath()),
+                     qPrintable(window.controller->historyNotice()));
+        }
+    }
 
     // Told once per run of failed saves, not on every change; a save that works ends the run.
     void aSaveProblemIsShownOncePerRunOfFailedSaves()
@@ -228,6 +264,33 @@ private slots:
         QCOMPARE(window.harness.conversations().conversations().size(), 2);
         QCOMPARE(window.harness.conversations().selected()->providerID, chosen.id);
         QVERIFY(window.harness.waitForKeychain());
+    }
+
+    void newChatStartsWithTheSelectedProvidersDefaults()
+    {
+        Window window;
+        Provider plain = provider(QStringLiteral("plain"));
+        Provider preset = provider(QStringLiteral("preset"));
+        preset.conversationDefaults.systemPrompt = QStringLiteral("Answer in French.");
+        preset.conversationDefaults.parameters.temperature = 0.3;
+        window.harness.seedProviders({plain, preset});
+        window.open();
+        QVERIFY(window.harness.waitForKeychain());
+
+        window.harness.providers().setSelectedID(preset.id);
+        window.controller->newChat();
+        QCOMPARE(window.harness.conversations().selected()->settings(), preset.conversationDefaults);
+        // The first send of a window without a conversation starts one the same way.
+        window.harness.conversations().remove(*window.harness.conversations().selectedID());
+        window.harness.conversations().setSelectedID(std::nullopt);
+        window.chat().setInput(QStringLiteral("hello"));
+        window.controller->send();
+        QCOMPARE(window.harness.conversations().selected()->settings(), preset.conversationDefaults);
+        window.chat().stop();
+
+        window.harness.providers().setSelectedID(plain.id);
+        window.controller->newChat();
+        QVERIFY(window.harness.conversations().selected()->settings().isEmpty());
     }
 
     void sendWithoutAConversationCreatesOneAndAsksForAProvider()

@@ -389,6 +389,37 @@ private slots:
                  (QList<QStringList> {{QStringLiteral("m"), QStringLiteral("0.15"), QStringLiteral("0.6")}}));
     }
 
+    // The field never shows a stored proxy's password; saving keeps the credentials while it
+    // names the same proxy and takes new ones when typed.
+    void aProxysCredentialsStayOutOfTheField()
+    {
+        Settings settings;
+        Provider stored = provider(QStringLiteral("a"));
+        stored.proxy = QStringLiteral("http://me:s3cret@127.0.0.1:3128");
+        settings.harness.seedProviders({stored});
+        settings.open();
+        QVERIFY(settings.harness.waitForKeychain());
+        ProviderEditorController &editor = settings.editor();
+        editor.load();
+        QCOMPARE(editor.proxy(), QStringLiteral("http://127.0.0.1:3128"));
+        QVERIFY(editor.proxyCredentialsKept());
+
+        const auto savedProxy = [&](const QString &typed) {
+            editor.setProxy(typed);
+            editor.save();
+            return settings.store().providers().first().proxy;
+        };
+        editor.setName(QStringLiteral("renamed"));
+        editor.save();
+        QCOMPARE(settings.store().providers().first().proxy, stored.proxy);
+        QCOMPARE(savedProxy(QStringLiteral(" http://127.0.0.1:3128/ ")), stored.proxy);
+        QCOMPARE(savedProxy(QStringLiteral("http://you:new@127.0.0.1:3128")),
+                 QStringLiteral("http://you:new@127.0.0.1:3128"));
+        QVERIFY(!editor.proxyCredentialsKept());
+        QCOMPARE(savedProxy(QStringLiteral("socks5://127.0.0.1:3128")), QStringLiteral("socks5://127.0.0.1:3128"));
+        QCOMPARE(savedProxy(QString()), QString());
+    }
+
     void theConnectionTest_data()
     {
         QTest::addColumn<QString>("models"); // "list", "401", "none" (404 there), "refused"

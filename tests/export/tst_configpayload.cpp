@@ -1,4 +1,5 @@
 #include "export/configpayload.h"
+#include "model/messageversions.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,6 +26,22 @@ Conversation conversation(const QString &title, double updatedAt)
     c.updatedAt = Timestamp {updatedAt};
     c.messages = {ChatMessage::make(ChatRole::user, QStringLiteral("q")),
                   ChatMessage::make(ChatRole::assistant, QStringLiteral("a"), TokenUsage {1, 2, 3})};
+    return c;
+}
+
+// Every optional key a conversation and its messages can carry.
+Conversation controlled(const QString &title, double updatedAt)
+{
+    Conversation c = conversation(title, updatedAt);
+    c.systemPrompt = QStringLiteral("Be brief.");
+    c.parameters.temperature = 0.25;
+    c.parameters.topP = 0.5;
+    c.parameters.maxTokens = 900;
+    c.messages
+        = MessageVersions::branched(c.messages, 1, {ChatMessage::make(ChatRole::assistant, QStringLiteral("b"))});
+    c.messages = MessageVersions::branched(c.messages, 0, {ChatMessage::make(ChatRole::user, QStringLiteral("q2"))});
+    c.messages.append(ChatMessage::make(ChatRole::assistant, QStringLiteral("cut")));
+    c.messages.last().ending = ReplyEnding::length;
     return c;
 }
 
@@ -68,6 +85,25 @@ private slots:
         const auto read = ConfigPayload::fromJson(payload.toJson(), &error);
         QVERIFY2(read, qPrintable(error));
         QCOMPARE(*read, payload);
+    }
+
+    void roundTripKeepsVersionsSettingsEndingsAndDefaults()
+    {
+        ConfigPayload payload = sample();
+        payload.conversations.append(controlled(QStringLiteral("Controlled"), 600000000.75));
+        Provider withDefaults = provider(QStringLiteral("Three"), QStringLiteral("sk-three"));
+        withDefaults.conversationDefaults.systemPrompt = QStringLiteral("Answer in French.");
+        withDefaults.conversationDefaults.parameters.topP = 0.9;
+        payload.providers.append(withDefaults);
+        QString error;
+        const auto read = ConfigPayload::fromJson(payload.toJson(), &error);
+        QVERIFY2(read, qPrintable(error));
+        QCOMPARE(*read, payload);
+        // The nested versions come back whole: the first user message's earlier path, and in it the
+        // reply's first version.
+        const ChatMessages earlier = MessageVersions::shown(read->conversations.last().messages, 0, 0);
+        QCOMPARE(earlier.at(1).content, QStringLiteral("b"));
+        QCOMPARE(MessageVersions::shown(earlier, 1, 0).at(1).content, QStringLiteral("a"));
     }
 
     void writtenLayout()

@@ -1,5 +1,6 @@
 #include "export/conversationexporter.h"
 #include "fakefilechooser.h"
+#include "model/messageversions.h"
 
 #include <QDir>
 #include <QFile>
@@ -159,6 +160,34 @@ private slots:
         QFETCH(std::optional<QString>, model);
         QFETCH(QString, expected);
         QCOMPARE(ConversationExporter::markdown(conversation(title, messages), providerName, model), expected);
+    }
+
+    void systemPromptAndShownPath_data()
+    {
+        QTest::addColumn<QString>("systemPrompt");
+        QTest::addColumn<QString>("expectedTop");
+
+        QTest::newRow("none") << ""
+                              << "";
+        QTest::newRow("white space only is none") << " \n\t"
+                                                  << "";
+        QTest::newRow("one line") << "Be brief."
+                                  << "> Be brief.\n\n";
+        QTest::newRow("lines and a blank line stay one quote") << "Be brief.\n\n> Answer in French."
+                                                               << "> Be brief.\n>\n> > Answer in French.\n\n";
+    }
+
+    void systemPromptAndShownPath()
+    {
+        QFETCH(QString, systemPrompt);
+        QFETCH(QString, expectedTop);
+        ChatMessages path {message(ChatRole::user, "q"), message(ChatRole::assistant, "old")};
+        path = MessageVersions::branched(path, 1, {message(ChatRole::assistant, "new")});
+        Conversation c = conversation("Chat", path);
+        c.systemPrompt = systemPrompt;
+        QCOMPARE(ConversationExporter::markdown(c, std::nullopt, std::nullopt),
+                 QStringLiteral("# Chat\n\n_") + date + "_\n\n" + expectedTop
+                     + "## You\n\nq\n\n## Assistant\n\nnew\n\n");
     }
 
     void sanitizedFileName_data()

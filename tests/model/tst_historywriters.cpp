@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSaveFile>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -305,6 +306,51 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(window->model()->indexOf(added.id) < 0, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(window->selected()->title, QStringLiteral("renamed elsewhere"), 30000);
+    }
+
+    // The window's store returns before the file is read; what is made meanwhile is kept with it.
+    void aStoreLoadingInTheBackgroundKeepsWhatWasMadeMeanwhile()
+    {
+        const Conversations seeded {conversationAt(30, "a"), conversationAt(20, "b")};
+        QVERIFY(TestHome::writeFile(path(), encodedFile(seeded)));
+        ConversationStore store(path(), StoreAccess::readWrite, ConversationStore::Loading::inBackground);
+        const Conversation made = store.newChat(std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(store.isLoaded(), 30000);
+        store.flush();
+
+        QCOMPARE(store.conversations(), (Conversations {made, seeded.at(0), seeded.at(1)}));
+        QCOMPARE(inFile(), store.conversations());
+        QCOMPARE(store.selectedID(), made.id);
+    }
+
+    // A store that was never asked to read its file still saves what was made in it, with the file.
+    void quittingBeforeTheLoadWasAskedForKeepsBoth()
+    {
+        const Conversations seeded {conversationAt(30, "a")};
+        QVERIFY(TestHome::writeFile(path(), encodedFile(seeded)));
+        Conversation made;
+        {
+            ConversationStore store(path(), StoreAccess::readWrite, ConversationStore::Loading::onRequest);
+            made = store.newChat(std::nullopt);
+        }
+        QCOMPARE(inFile(), (Conversations {made, seeded.at(0)}));
+    }
+
+    // Rows arrive as inserts (a first screen, then the rest), so the sidebar never starts over.
+    void aBackgroundLoadInsertsRowsWithoutAReset()
+    {
+        Conversations seeded;
+        for (int i = 0; i < 150; ++i)
+            seeded.append(conversationAt(1000 - i, QStringLiteral("c%1").arg(i)));
+        QVERIFY(TestHome::writeFile(path(), encodedFile(seeded)));
+        ConversationStore store(path(), StoreAccess::readWrite, ConversationStore::Loading::inBackground);
+        QAbstractItemModelTester tester(store.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(store.model(), &QAbstractItemModel::modelReset);
+        QTRY_VERIFY_WITH_TIMEOUT(store.isLoaded(), 30000);
+
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(store.conversations(), seeded);
+        QCOMPARE(store.selectedID(), seeded.first().id);
     }
 
     void aKilledWriterLeavesAWholeFile_data()

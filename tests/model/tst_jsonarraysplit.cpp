@@ -75,6 +75,34 @@ private slots:
         QFETCH(QByteArray, json);
         QVERIFY(!JsonArraySplit::elements(json));
     }
+
+    // The first bytes of a file: only elements that end within them count.
+    void leadingElementsStopAtTheFirstCutOne_data()
+    {
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<QByteArray>>("elements");
+        QTest::newRow("cut inside the second")
+            << QByteArray("[{\"a\":1},{\"b\":[2,") << 10 << QList<QByteArray> {"{\"a\":1}"};
+        QTest::newRow("cut inside a string") << QByteArray("[1, \"x],\\\"") << 10 << QList<QByteArray> {"1"};
+        QTest::newRow("cut right after a comma") << QByteArray("[1,2,") << 10 << QList<QByteArray> {"1", "2"};
+        QTest::newRow("whole array") << QByteArray(" [1, 2]") << 10 << QList<QByteArray> {"1", "2"};
+        QTest::newRow("count reached first") << QByteArray("[1,2,3]") << 2 << QList<QByteArray> {"1", "2"};
+        QTest::newRow("empty array") << QByteArray("[]") << 10 << QList<QByteArray> {};
+        QTest::newRow("not an array") << QByteArray("{\"a\":[1,2]}") << 10 << QList<QByteArray> {};
+        QTest::newRow("a stray closing bracket") << QByteArray("[1,}]") << 10 << QList<QByteArray> {"1"};
+    }
+
+    void leadingElementsStopAtTheFirstCutOne()
+    {
+        QFETCH(QByteArray, start);
+        QFETCH(int, count);
+        QFETCH(QList<QByteArray>, elements);
+        QList<QByteArray> found;
+        for (const QByteArrayView element : JsonArraySplit::leadingElements(start, count))
+            found.append(element.toByteArray());
+        QCOMPARE(found, elements);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestJsonArraySplit)

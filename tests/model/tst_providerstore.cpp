@@ -323,6 +323,34 @@ private slots:
         QCOMPARE(secretOf(saved.at(1).id), std::nullopt);
     }
 
+    // The other program (here the helper, as a backup import beside the window would) changes
+    // every model and adds a provider while this store is open: neither writer loses the other's.
+    void aSecondWriterBesideTheStoreLosesNothing()
+    {
+        auto store = makeStore();
+        const Provider mine = makeProvider(QStringLiteral("mine"));
+        store->add(mine);
+        waitForKeychain(*store);
+
+        runWithoutSecretService({QStringLiteral("update"), QStringLiteral("--add"), QStringLiteral("sk-new")});
+        store->add(makeProvider(QStringLiteral("later")));
+        const auto namesAndModels = [](const Providers &providers) {
+            QStringList shown;
+            for (const Provider &provider : providers)
+                shown.append(provider.name + u' ' + provider.model);
+            return shown;
+        };
+        const QStringList merged {QStringLiteral("mine m-mine-changed"), QStringLiteral("later m-later"),
+                                  QStringLiteral("added ")};
+        QCOMPARE(namesAndModels(storedList()), merged);
+        QCOMPARE(namesAndModels(store->providers()), merged);
+
+        // A removal here wins over the other writer's change of it, and its provider stays.
+        store->remove(mine.id);
+        QCOMPARE(namesAndModels(storedList()), merged.mid(1));
+        waitForKeychain(*store);
+    }
+
     void anOlderKeyWhoseMoveFailedStaysInThePreferences()
     {
         const Provider older = makeProvider(QStringLiteral("older"), QStringLiteral("sk-older"));

@@ -94,6 +94,22 @@ private slots:
             "{\"id\":\"not-a-uuid\",\"name\":\"n\",\"wire\":\"anthropic\",\"baseURL\":\"\",\"model\":\"\"}")
                                                 << "provider"
                                                 << "id";
+        auto withDefaults = [&](const char *defaults) {
+            return QByteArray("{\"id\":\"%ID%\",\"name\":\"n\",\"wire\":\"openAI\",\"baseURL\":\"\",\"model\":\"\","
+                              "\"conversationDefaults\":%D%}")
+                .replace("%ID%", kId)
+                .replace("%D%", defaults);
+        };
+        QTest::newRow("provider defaults")
+            << withDefaults("{\"systemPrompt\":\"s\",\"parameters\":{\"topP\":0.5}}") << "provider"
+            << "";
+        QTest::newRow("provider defaults not an object") << withDefaults("3") << "provider"
+                                                         << "conversationDefaults";
+        QTest::newRow("provider default prompt a number") << withDefaults("{\"systemPrompt\":1}") << "provider"
+                                                          << "conversationDefaults.systemPrompt";
+        QTest::newRow("provider default parameter a string")
+            << withDefaults("{\"parameters\":{\"temperature\":\"hot\"}}") << "provider"
+            << "conversationDefaults.parameters.temperature";
         QTest::newRow("provider id braced")
             << QByteArray("{\"id\":\"{6F9619FF-8B86-D011-B42D-00C04FC964FF}\",\"name\":\"n\",\"wire\":\"anthropic\","
                           "\"baseURL\":\"\",\"model\":\"\"}")
@@ -482,6 +498,17 @@ private slots:
         }
         QVERIFY(first[0].id != first[1].id);
         QCOMPARE(Wire::displayLabel(ProviderWire::openAI), QString("OpenAI-compatible"));
+    }
+
+    void providerDefaultsAreWrittenOnlyWhenSet()
+    {
+        Provider provider = Provider::presets().at(0);
+        QVERIFY(!provider.toJson().contains("conversationDefaults"));
+        provider.conversationDefaults.systemPrompt = QStringLiteral("Be brief.");
+        QCOMPARE(provider.toJson().value("conversationDefaults").toObject(),
+                 (QJsonObject {{"systemPrompt", "Be brief."}}));
+        provider.conversationDefaults.parameters.maxTokens = 512;
+        QCOMPARE(throughText(provider), provider);
     }
 
     void providerEqualityCoversTheKey()

@@ -4,6 +4,7 @@
 #include "services/chatrequest.h"
 #include "services/chatservice.h"
 #include "services/modelsservice.h"
+#include "services/systemproxyfactory.h"
 #include "streamrecorder.h"
 #include "wirelines.h"
 
@@ -206,21 +207,60 @@ private slots:
     }
 
     // Without a proxy of its own a provider goes the way the system says; here the environment.
+    void theSystemProxyIsUsedByDefault_data()
+    {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::newRow("http_proxy") << QByteArray("http_proxy");
+        QTest::newRow("all_proxy") << QByteArray("all_proxy");
+    }
+
     void theSystemProxyIsUsedByDefault()
     {
+        QFETCH(QByteArray, variable);
         ProviderServer server;
         HttpProxy proxy;
         proxy.sendEverythingToLoopback();
-        qputenv("http_proxy", proxy.address().toUtf8());
-        QNetworkProxyFactory::setUseSystemConfiguration(true);
+        qputenv(variable.constData(), proxy.address().toUtf8());
+        QNetworkProxyFactory::setApplicationProxyFactory(new SystemProxyFactory);
         QNetworkAccessManager network;
         Provider provider = server.provider(ProviderWire::openAI);
         provider.baseURL = QStringLiteral("http://provider.invalid:%1/v1").arg(server.port());
         const QList<RecordedRequest> requests = chatAndList(&network, server, provider);
-        QNetworkProxyFactory::setUseSystemConfiguration(false);
-        qunsetenv("http_proxy");
+        QNetworkProxyFactory::setApplicationProxyFactory(nullptr);
+        qunsetenv(variable.constData());
         QCOMPARE(requests.size(), 2);
         QCOMPARE(proxy.seen().size(), 2);
+    }
+
+    void noProxyExempts_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("noProxy");
+        QTest::addColumn<bool>("exempted");
+        QTest::newRow("unset") << "api.example.com"
+                               << "" << false;
+        QTest::newRow("the name") << "api.example.com"
+                                  << "localhost, api.example.com" << true;
+        QTest::newRow("a domain") << "api.example.com"
+                                  << "example.com" << true;
+        QTest::newRow("a dotted domain") << "API.Example.com"
+                                         << ".example.com" << true;
+        QTest::newRow("only a suffix of the name") << "notexample.com"
+                                                   << "example.com" << false;
+        QTest::newRow("this computer") << "127.0.0.1"
+                                       << "" << true;
+        QTest::newRow("localhost") << "localhost"
+                                   << "" << true;
+        QTest::newRow("everything") << "api.example.com"
+                                    << "*" << true;
+    }
+
+    void noProxyExempts()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, noProxy);
+        QFETCH(bool, exempted);
+        QCOMPARE(SystemProxyFactory::exempted(host, noProxy), exempted);
     }
 
     void anUnusableProxySendsNothing()

@@ -1,5 +1,11 @@
 #include "largehistory.h"
 
+#include "model/conversationcodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 namespace LargeHistory {
 
 QString replyText(int seed)
@@ -35,6 +41,23 @@ Conversations make(int conversationCount, int messagesPerConversation)
     for (int c = 0; c < conversationCount; ++c)
         conversations.append(conversation(c, messagesPerConversation));
     return conversations;
+}
+
+bool writeFile(const QString &path, int conversationCount, int messagesPerConversation)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // Newest first, as the store writes it; one conversation in memory at a time.
+    file.write("[");
+    for (int c = conversationCount - 1; c >= 0; --c) {
+        file.write(ConversationCodec::encode(conversation(c, messagesPerConversation)));
+        if (c > 0)
+            file.write(",");
+    }
+    file.write("]");
+    return file.flush() && file.error() == QFileDevice::NoError;
 }
 
 } // namespace LargeHistory

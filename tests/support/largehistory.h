@@ -10,5 +10,8 @@ namespace LargeHistory {
 QString replyText(int seed);
 Conversation conversation(int index, int messageCount);
 Conversations make(int conversationCount = 1000, int messagesPerConversation = 20);
+// The same history written straight to a conversations file, newest first, without holding it
+// all in memory; false when the file could not be written.
+bool writeFile(const QString &path, int conversationCount, int messagesPerConversation = 20);
 
 } // namespace LargeHistory

@@ -107,41 +107,6 @@ private slots:
         QCOMPARE(answers.size(), 1);
     }
 
-    // The dialog fills its window, and Open takes the file highlighted with the arrow keys.
-    void theDialogFillsItsWindowAndOpensTheHighlightedFile()
-    {
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QuickFileChooser chooser(&engine);
-        QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("only.json"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
-
-        QList<std::optional<QString>> answers;
-        chooser.chooseOpenFile(request(), [&](const std::optional<QString> &chosen) { answers.append(chosen); });
-        QQuickWindow *window = openDialogWindow(chooser);
-        QVERIFY(window);
-        QObject *dialog = window->findChild<QObject *>(QStringLiteral("fileDialog"));
-        dialog->setProperty("currentFolder", QUrl::fromLocalFile(folder.path()));
-        QVERIFY(QTest::qWaitFor([&] { return itemWithText(window->contentItem(), QStringLiteral("only.json")); }));
-
-        QQuickItem *list = itemNamed(window->contentItem(), QStringLiteral("fileDialogListView"));
-        QVERIFY(list);
-        QTRY_VERIFY(list->width() > window->width() - 50);
-
-        list->forceActiveFocus();
-        QTRY_VERIFY(list->hasActiveFocus());
-        QTest::keyClick(window, Qt::Key_Down);
-        QTest::keyClick(window, Qt::Key_Up);
-        QQuickItem *open = itemWithText(window->contentItem(), QStringLiteral("Open"));
-        QVERIFY(open);
-        QTRY_VERIFY(open->isEnabled());
-        WindowHarness::click(open);
-        QCOMPARE(answers, (QList<std::optional<QString>> {path}));
-    }
-
     // Saving over a file that exists asks first: Cancel goes back to the dialog, Replace answers.
     void savingOverAFileAsksFirst()
     {

@@ -516,6 +516,30 @@ private slots:
         QCOMPARE(sizes, expected);
     }
 
+    // A long reply is many rows, and only those near the viewport are made: the end is shown,
+    // the start is not built.
+    void longReplyBuildsOnlyTheRowsInView()
+    {
+        QString reply;
+        for (int i = 0; i < 2000; ++i)
+            reply += QStringLiteral("Paragraph %1 of the reply.\n\n").arg(i);
+        TranscriptWindow w(ChatMessages {ChatMessage::make(ChatRole::user, QStringLiteral("Count")),
+                                         ChatMessage::make(ChatRole::assistant, reply)});
+        QVERIFY(w.isReady());
+        QTRY_VERIFY_WITH_TIMEOUT(w.distanceFromEnd() <= 1, waitLimit);
+        QQuickItem *list = w.transcriptList();
+        const int rows = list->property("count").toInt();
+        QVERIFY(rows > 2000);
+        const auto *content = list->property("contentItem").value<QQuickItem *>();
+        QVERIFY2(content->childItems().size() < rows / 4, qPrintable(QString::number(content->childItems().size())));
+
+        QStringList shown;
+        for (QQuickItem *paragraph : w.findAll(QStringLiteral("paragraphBlock")))
+            shown.append(plainText(paragraph));
+        QVERIFY(shown.contains(QStringLiteral("Paragraph 1999 of the reply.")));
+        QVERIFY(!shown.contains(QStringLiteral("Paragraph 0 of the reply.")));
+    }
+
     // A drag over a paragraph selects its words and Ctrl+C copies them as plain text.
     void paragraphTextIsSelectableAndCopies()
     {

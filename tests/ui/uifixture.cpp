@@ -3,11 +3,16 @@
 // conversation whose reply is long (a paragraph and a code block longer than a transcript piece);
 // "seed-local BASE-URL" a local server's provider and replies with their models and costs;
 // "seed-thinking" a conversation whose reply thought first; "seed-stopped" a local server's
-// provider that is not running, with three conversations; "grab WINDOW-ID FILE" saves a PNG of
-// one X11 window of the running program.
+// provider that is not running, with three conversations; "history" (after seed) snapshots of
+// earlier days, a large ChatGPT export and a protected backup in ~/Documents; "grab WINDOW-ID
+// FILE" saves a PNG of one X11 window of the running program.
+#include "export/configarchive.h"
+#include "importing/historysnapshots.h"
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -176,6 +181,43 @@ int seedThinking()
     return 0;
 }
 
+int history()
+{
+    ConversationStore store;
+    store.flush();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (int daysAgo : {9, 3, 2, 1}) {
+        HistorySnapshots earlier(store.filePath(), [&] { return now.addDays(-daysAgo); });
+        if (earlier.take(daysAgo == 2 ? HistorySnapshots::Kind::beforeImport : HistorySnapshots::Kind::daily))
+            return 1;
+    }
+    const QString documents = QDir::homePath() + QStringLiteral("/Documents");
+    QDir().mkpath(documents);
+    // Large enough for the import's progress to be seen.
+    QByteArray exported = "[";
+    for (int i = 0; i < 150000; ++i) {
+        if (i > 0)
+            exported += ',';
+        exported += QStringLiteral(R"({"id":"c%1","title":"Chat %1","create_time":%2,"update_time":%2,)"
+                                   R"("current_node":"n","mapping":{"n":{"children":[],"message":{"id":"m%1",)"
+                                   R"("author":{"role":"user"},"content":{"content_type":"text","parts":)"
+                                   R"(["A question asked long ago, number %1."]}}}}})")
+                        .arg(i)
+                        .arg(1600000000 + i)
+                        .toUtf8();
+    }
+    exported += ']';
+    QFile file(documents + QStringLiteral("/conversations.json"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(exported) != exported.size())
+        return 1;
+    const ConfigPayload payload {1, {}, store.conversations()};
+    return ConfigArchive::writeFile(documents + QStringLiteral("/orvane-config.json"), payload, QStringLiteral("shots"))
+                .kind
+            == ConfigArchive::Outcome::Kind::done
+        ? 0
+        : 1;
+}
+
 int grab(const QString &window, const QString &file)
 {
     bool ok = false;
@@ -222,11 +264,12 @@ int main(int argc, char *argv[])
         return seedThinking();
     if (args.size() == 2 && args.at(1) == QLatin1String("seed-stopped"))
         return seedStopped();
+    if (args.size() == 2 && args.at(1) == QLatin1String("history"))
+        return history();
     if (args.size() == 4 && args.at(1) == QLatin1String("grab"))
         return grab(args.at(2), args.at(3));
-    std::fputs("usage: orvane-ui-fixture seed | seed-long | seed-thinking | seed-stopped | seed-local BASE-URL | grab "
-               "WINDOW-ID "
-               "FILE.png\n",
+    std::fputs("usage: orvane-ui-fixture seed | seed-long | seed-thinking | seed-stopped | seed-local BASE-URL | "
+               "history | grab WINDOW-ID FILE.png\n",
                stderr);
     return 2;
 }

@@ -12,6 +12,8 @@ BubbleRow {
     required property bool boxEnd
     required property bool blockStart
     required property bool blockEnd
+    // The message is being edited: its editor stands in the header, and the box gives way.
+    property bool editedAway: false
 
     // The row's content, laid out at contentX, contentY within contentWidth.
     default property alias content: holder.data
@@ -19,7 +21,8 @@ BubbleRow {
     readonly property real topGap: boxStart ? 10 : blockStart ? 3 : 0
     readonly property real bottomGap: boxEnd ? 10 : 0
 
-    implicitHeight: topGap + holder.childrenRect.height + bottomGap
+    implicitHeight: editedAway ? 0 : topGap + holder.childrenRect.height + bottomGap
+    visible: !editedAway
 
     BoxPiece {
         x: row.boxX

@@ -144,6 +144,7 @@ Item {
                     Layout.fillHeight: true
                     chat: controller.chat
                     scroll: controller.scroll
+                    providers: view.store
                     onRetryRequested: controller.retry()
                 }
                 Divider {}

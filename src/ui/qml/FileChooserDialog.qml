@@ -28,7 +28,6 @@ PlatformWindow {
             host.raise()
             host.requestActivate()
             dialog.open()
-            FileDialogFit.apply(host)
         }
     }
 

@@ -2,9 +2,11 @@ import QtQuick
 import QtQuick.Controls
 import Orvane.Ui
 
-// A message's first row: the role label, a reply's model, usage and cost, and a copy button (once
-// there is text), 12 points below the message above it and 4 above the message's box; under them
-// a reply's Thinking section, and the mark of a reply that ended early before any text came.
+// A message's first row: the role label, "‹ 2/3 ›" when it has versions, a reply's model, usage
+// and cost, and a copy button (once there is text), 12 points below the message above it and 4
+// above the message's box; under them a reply's Thinking section, and the mark of a reply that
+// ended early before any text came. While the message is edited, the editor sits here in the
+// box's place.
 BubbleRow {
     id: header
 
@@ -14,7 +16,11 @@ BubbleRow {
     required property string replyModel
     required property string costLabel
     required property bool firstMessage
+    required property int versionNumber
+    required property int versionCount
     required property CopyFeedback copier
+    required property ChatViewModel chat
+    required property ProviderStore providers
     required property string reasoning
     required property string reasoningRichText
     required property bool thinking
@@ -22,9 +28,13 @@ BubbleRow {
     required property string endingText
 
     readonly property bool hasContent: content.length > 0
+    readonly property bool editing: chat.editingMessageId === messageId
 
-    implicitHeight: thinkingSection.visible ? thinkingSection.y + thinkingSection.height + 6
-                                            : line.y + line.height + 4
+    // Where the row's own lines end; the editor, when open, comes below.
+    readonly property real bodyBottom: thinkingSection.visible ? thinkingSection.y + thinkingSection.height + 6
+                                                               : line.y + line.height + 4
+
+    implicitHeight: bodyBottom + (editorLoader.active ? editorLoader.height + 6 : 0)
 
     Row {
         id: line
@@ -38,6 +48,13 @@ BubbleRow {
             textFormat: Text.PlainText
             font: TranscriptFonts.caption
             color: header.secondary
+        }
+        VersionPager {
+            anchors.verticalCenter: parent.verticalCenter
+            versionNumber: header.versionNumber
+            versionCount: header.versionCount
+            busy: header.chat.isStreaming
+            onPaged: step => header.chat.pageVersion(header.messageId, step)
         }
         Label {
             objectName: "replyModelLabel"
@@ -95,5 +112,20 @@ BubbleRow {
         reasoningRichText: header.reasoningRichText
         thinking: header.thinking
         label: header.thinkingLabel
+    }
+
+    Loader {
+        id: editorLoader
+        x: header.boxX
+        y: header.bodyBottom + 2
+        width: header.boxWidth
+        active: header.editing
+        // Qt 6.4's qmllint does not follow ids into the component; they resolve at run time.
+        sourceComponent: MessageEditor {
+            initialText: header.content // qmllint disable unqualified
+            onSent: text => header.chat.resendEditedWithSelectedProvider(header.messageId, text, // qmllint disable unqualified
+                                                                         header.providers) // qmllint disable unqualified
+            onCancelled: header.chat.cancelEdit() // qmllint disable unqualified
+        }
     }
 }

@@ -240,6 +240,15 @@ Pane {
                     onTextEdited: view.editor.proxy = text
                     Accessible.name: qsTr("Proxy")
                 }
+                Label {
+                    objectName: "proxyCredentialsKept"
+                    Layout.fillWidth: true
+                    visible: view.editor !== null && view.editor.proxyCredentialsKept
+                    text: qsTr("The proxy's user name and password are kept in the keyring.")
+                    font.pixelSize: Math.round(view.font.pixelSize * 0.85)
+                    color: view.palette.placeholderText
+                    wrapMode: Text.Wrap
+                }
                 PlainLabel {
                     id: proxyProblem
                     objectName: "proxyProblem"

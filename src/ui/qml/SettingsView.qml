@@ -200,9 +200,40 @@ Pane {
 
                 ProviderEditor {
                     anchors.fill: parent
+                    anchors.bottomMargin: defaultsRow.height
                     opacity: settings.editor !== null ? 1 : 0
                     enabled: settings.editor !== null
                     editor: settings.editor
+                }
+
+                // The provider's defaults for new conversations, below its form.
+                RowLayout {
+                    id: defaultsRow
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    anchors.margins: 12
+                    visible: settings.editor !== null
+                    spacing: 8
+
+                    ConversationDefaultsController {
+                        id: defaults
+                        store: pane.store
+                        providerID: settings.editor ? settings.editor.providerID : ""
+                    }
+                    Button {
+                        objectName: "conversationDefaultsButton"
+                        text: defaults.isSet ? qsTr("Defaults for new conversations (set)…")
+                                             : qsTr("Defaults for new conversations…")
+                        onClicked: defaultsPopup.open()
+                    }
+                    Item {
+                        Layout.fillWidth: true
+                    }
+                    ConversationDefaultsPopup {
+                        id: defaultsPopup
+                        defaults: defaults
+                    }
                 }
 
                 ColumnLayout {
@@ -239,6 +270,35 @@ Pane {
         BackupBar {
             Layout.fillWidth: true
             settings: settings
+            onExportRequested: exportOptions.open()
         }
+
+        HistoryBar {
+            Layout.fillWidth: true
+            Layout.topMargin: -8
+            history: history
+            onSnapshotsRequested: snapshotsDialog.open()
+        }
+    }
+
+    HistoryController {
+        id: history
+        objectName: "historyController"
+        chats: pane.chats
+        fileChooser: pane.fileChooser
+    }
+
+    ExportOptionsDialog {
+        id: exportOptions
+        settings: settings
+    }
+
+    PassphraseDialog {
+        settings: settings
+    }
+
+    SnapshotsDialog {
+        id: snapshotsDialog
+        history: history
     }
 }

@@ -12,6 +12,9 @@ DelegateChooser {
 
     // Copy feedback per message, shared by its header and footer rows.
     required property CopyFeedbackPool copiers
+    // For the message actions of headers and footers.
+    required property ChatViewModel chat
+    required property ProviderStore providers
 
     role: "kind"
 
@@ -20,6 +23,8 @@ DelegateChooser {
         MessageHeaderRow {
             width: ListView.view.width
             copier: chooser.copiers.feedbackFor(messageId) // qmllint disable unqualified
+            chat: chooser.chat // qmllint disable unqualified
+            providers: chooser.providers // qmllint disable unqualified
         }
     }
     DelegateChoice {
@@ -27,12 +32,15 @@ DelegateChooser {
         MessageFooterRow {
             width: ListView.view.width
             copier: chooser.copiers.feedbackFor(messageId) // qmllint disable unqualified
+            chat: chooser.chat // qmllint disable unqualified
+            providers: chooser.providers // qmllint disable unqualified
         }
     }
     DelegateChoice {
         roleValue: "placeholder"
         BubbleBoxRow {
             id: placeholderRow
+            editedAway: chooser.chat.editingMessageId === messageId // qmllint disable unqualified
             width: ListView.view.width
             Label {
                 objectName: "placeholder"
@@ -45,6 +53,7 @@ DelegateChooser {
         roleValue: "heading"
         BubbleBoxRow {
             id: headingRow
+            editedAway: chooser.chat.editingMessageId === messageId // qmllint disable unqualified
             required property string richText
             required property int level
             width: ListView.view.width
@@ -62,6 +71,7 @@ DelegateChooser {
         roleValue: "paragraph"
         BubbleBoxRow {
             id: paragraphRow
+            editedAway: chooser.chat.editingMessageId === messageId // qmllint disable unqualified
             required property string richText
             width: ListView.view.width
             InlineText {
@@ -75,6 +85,7 @@ DelegateChooser {
         roleValue: "bullet"
         BubbleBoxRow {
             id: bulletRow
+            editedAway: chooser.chat.editingMessageId === messageId // qmllint disable unqualified
             required property string richText
             width: ListView.view.width
             ListItemBlock {
@@ -90,6 +101,7 @@ DelegateChooser {
         roleValue: "ordered"
         BubbleBoxRow {
             id: orderedRow
+            editedAway: chooser.chat.editingMessageId === messageId // qmllint disable unqualified
             required property string richText
             required property string numberLabel
             width: ListView.view.width
@@ -106,6 +118,7 @@ DelegateChooser {
         roleValue: "quote"
         BubbleBoxRow {
             id: quoteRow
+            editedAway: chooser.chat.editingMessageId === messageId // qmllint disable unqualified
             required property string richText
             width: ListView.view.width
             QuoteBlock {
@@ -119,6 +132,7 @@ DelegateChooser {
         roleValue: "code"
         BubbleBoxRow {
             id: codeRow
+            editedAway: chooser.chat.editingMessageId === messageId // qmllint disable unqualified
             required property string code
             required property string languageLabel
             required property var highlighted
@@ -138,6 +152,7 @@ DelegateChooser {
         roleValue: "table"
         BubbleBoxRow {
             id: tableRow
+            editedAway: chooser.chat.editingMessageId === messageId // qmllint disable unqualified
             required property var headers
             required property var cells
             required property int columnCount

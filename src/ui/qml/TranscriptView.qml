@@ -14,6 +14,7 @@ Item {
 
     required property ChatViewModel chat
     required property ScrollController scroll
+    required property ProviderStore providers
 
     // The error row's Retry was pressed.
     signal retryRequested()
@@ -41,6 +42,8 @@ Item {
 
         delegate: TranscriptRowChooser {
             copiers: copyFeedback
+            chat: transcript.chat
+            providers: transcript.providers
         }
 
         // Qt 6.4's qmllint does not follow ids into the footer; they resolve at run time.
