@@ -214,8 +214,9 @@ void ContentController::selectionChanged()
     const qint64 token = m_scroll->beginContentChange();
     m_chat->activate(m_chats->selected());
     m_scroll->followConversationSwitch(token);
+    // Someone moving through the list with the keys stays in it.
     m_timing.runLater(focusDelay, [self = QPointer<ContentController>(this)] {
-        if (self)
+        if (self && !self->m_sidebar->listFocused())
             self->setIsInputFocused(true);
     });
 }

@@ -197,6 +197,46 @@ private slots:
         QVERIFY(!window.controller->scroll()->contentChangeInProgress());
     }
 
+    // Someone moving through the list with the arrow keys keeps the focus there; the deletion
+    // from the list can be undone until the undo period ends.
+    void theListKeepsItsFocusAndADeletionCanBeUndoneForAWhile()
+    {
+        Window window;
+        const Conversation first = StoreHarness::conversation(QStringLiteral("first"), 20);
+        const Conversation second = StoreHarness::conversation(QStringLiteral("second"), 10);
+        window.harness.seedConversations({first, second});
+        window.open();
+        SidebarController &sidebar = *window.controller->sidebar();
+
+        sidebar.setListFocused(true);
+        sidebar.selectAdjacent(1);
+        window.time.advance(1s);
+        QVERIFY(!window.controller->isInputFocused());
+
+        sidebar.removeSelected();
+        QCOMPARE(window.harness.conversations().conversations().size(), 1);
+        QCOMPARE(sidebar.undoNote(), QStringLiteral("Deleted “second”"));
+        window.time.advance(SidebarController::undoPeriod - 1ms);
+        QCOMPARE(sidebar.undoNote(), QStringLiteral("Deleted “second”"));
+        window.time.advance(1ms);
+        QCOMPARE(sidebar.undoNote(), QString());
+        sidebar.undoRemove();
+        QCOMPARE(window.harness.conversations().conversations().size(), 1);
+
+        // A second deletion ends the first one's chance; Undo brings back the second.
+        sidebar.setListFocused(false);
+        window.harness.conversations().newChat(std::nullopt);
+        sidebar.remove(1);
+        window.time.advance(SidebarController::undoPeriod / 2);
+        sidebar.remove(0);
+        window.time.advance(SidebarController::undoPeriod / 2);
+        QVERIFY(!sidebar.undoNote().isEmpty());
+        sidebar.undoRemove();
+        QCOMPARE(window.harness.conversations().conversations().size(), 1);
+        QCOMPARE(window.harness.conversations().conversations().first().title, QStringLiteral("New Chat"));
+        QCOMPARE(window.harness.conversations().selected()->title, QStringLiteral("New Chat"));
+    }
+
     void aNewerSwitchMakesThePendingSequenceStale()
     {
         Window window;
