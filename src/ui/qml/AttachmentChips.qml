@@ -45,8 +45,9 @@ Flow {
                     visible: chip.isImage
                     Layout.preferredWidth: 32
                     Layout.preferredHeight: 32
-                    source: chip.isImage ? chips.chat.attachmentFolder + chip.digest : ""
-                    sourceSize: Qt.size(64, 64)
+                    source: chip.isImage ? chips.chat.attachmentFolder + chip.digest : "" // qmllint disable unqualified
+                    sourceSize.width: 64
+                    sourceSize.height: 64
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
                 }
@@ -77,7 +78,7 @@ Flow {
                     iconFile: "minus.svg"
                     iconSize: 12
                     toolTipText: qsTr("Remove %1").arg(chip.name)
-                    onClicked: chips.chat.removeAttachment(chip.index)
+                    onClicked: chips.chat.removeAttachment(chip.index) // qmllint disable unqualified
                 }
             }
         }

@@ -24,9 +24,19 @@ Flow {
             required property int index
 
             readonly property bool isImage: modelData.isImage
-            readonly property url source: list.chat.attachmentFolder + modelData.digest
+            readonly property url source: list.chat.attachmentFolder + modelData.digest // qmllint disable unqualified
 
             objectName: "messageAttachment-" + index
+
+            function openViewer() {
+                const window = viewer.createObject(null, { // qmllint disable unqualified
+                    "source": item.source,
+                    "name": item.modelData.name,
+                    "digest": item.modelData.digest,
+                    "chat": list.chat // qmllint disable unqualified
+                })
+                window.show()
+            }
             width: isImage ? 120 : fileRow.implicitWidth + 12
             height: isImage ? 90 : 32
             radius: 6
@@ -41,7 +51,8 @@ Flow {
                 anchors.fill: parent
                 anchors.margins: 2
                 source: item.isImage ? item.source : ""
-                sourceSize: Qt.size(240, 180)
+                sourceSize.width: 240
+                sourceSize.height: 180
                 fillMode: Image.PreserveAspectFit
                 asynchronous: true
             }
@@ -57,12 +68,7 @@ Flow {
             }
             TapHandler {
                 enabled: item.isImage && thumbnail.status === Image.Ready
-                onTapped: viewer.createObject(null, {
-                    "source": item.source,
-                    "name": item.modelData.name,
-                    "digest": item.modelData.digest,
-                    "chat": list.chat
-                }).show()
+                onTapped: item.openViewer()
             }
             HoverHandler {
                 enabled: item.isImage
