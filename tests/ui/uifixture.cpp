@@ -217,6 +217,12 @@ QByteArray encoded(const QImage &image)
 // A conversation whose question came with a picture and a notes file.
 int seedAttachments()
 {
+    ProviderStore providers;
+    Provider local = Provider::presets().at(4);
+    local.id = QUuid::createUuid();
+    local.baseURL = QStringLiteral("http://127.0.0.1:9/v1");
+    local.model = QStringLiteral("llava");
+    providers.add(local);
     ConversationStore conversations;
     const AttachmentStore files = AttachmentStore::besideHistory(conversations.filePath());
     const QByteArray picture = encoded(chart({900, 560}));
@@ -241,7 +247,7 @@ int seedAttachments()
                                            "north grew."),
                             TokenUsage {1240, 52, 1292})})});
     conversations.flush();
-    return 0;
+    return waitForKeys(providers);
 }
 
 // Keeps a picture on the clipboard until it is ended, for a paste into the window.
