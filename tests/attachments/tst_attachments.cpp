@@ -1,6 +1,7 @@
 #include "attachments/attachmentintake.h"
 #include "attachments/attachmentsending.h"
 #include "attachments/attachmentstore.h"
+#include "attachments/attachmentsweep.h"
 #include "media/mediadecoder.h"
 #include "model/chatmessage.h"
 #include "testhome.h"
@@ -115,6 +116,7 @@ private slots:
     void storedForm();
     void storeKeepsOneOwnerOnlyFilePerDigest();
     void sweepRemovesOnlyUnreferencedFiles();
+    void sweepAtStartKeepsWhatAnyHistoryFileNames();
     void intake_data();
     void intake();
     void hostileImagesAreRefused_data();
@@ -216,6 +218,28 @@ void TestAttachments::sweepRemovesOnlyUnreferencedFiles()
     older.attachments.append({QUuid::createUuid(), "k", "text/plain", AttachmentStore::digestOf(kept), 4});
     withVersion.otherVersions.append({older});
     QCOMPARE(AttachmentSending::referencedDigests({withVersion}), referenced);
+}
+
+// The history, pretty-printed or not, and a snapshot that could be restored all keep their files.
+void TestAttachments::sweepAtStartKeepsWhatAnyHistoryFileNames()
+{
+    QTemporaryDir home;
+    const QString history = home.filePath(QStringLiteral("conversations.json"));
+    const AttachmentStore store = AttachmentStore::besideHistory(history);
+    QStringList digests;
+    for (const char *bytes : {"in history", "spaced", "in snapshot", "unreferenced"}) {
+        digests.append(AttachmentStore::digestOf(bytes));
+        QCOMPARE(store.put(digests.last(), bytes), std::nullopt);
+    }
+    QVERIFY(
+        TestHome::writeFile(history, R"([{"attachments":[{"sha256":")" + digests.at(0).toLatin1() + R"("},{"sha256" :
+ ")" + digests.at(1).toLatin1() + R"("}]}])"));
+    QVERIFY(TestHome::writeFile(home.filePath(QStringLiteral("snapshots/daily.json")),
+                                R"({"sha256":")" + digests.at(2).toLatin1() + R"("})"));
+    const QDateTime later = QDateTime::currentDateTime().addSecs(60);
+    QCOMPARE(AttachmentSweep::run(history, later), QStringList {digests.at(3)});
+    for (qsizetype i = 0; i < 3; ++i)
+        QVERIFY(store.contains(digests.at(i)));
 }
 
 void TestAttachments::intake_data()
