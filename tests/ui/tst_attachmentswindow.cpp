@@ -1,3 +1,4 @@
+#include "attachments/attachmentstore.h"
 #include "engine/chatviewmodel.h"
 #include "engine/contentcontroller.h"
 #include "providerserver.h"
@@ -98,7 +99,28 @@ private slots:
         QVERIFY(thumbnail);
         QTRY_COMPARE_WITH_TIMEOUT(thumbnail->property("status").toInt(), 1 /* Image.Ready */, waitMs);
         harness.conversations().flush();
-        QCOMPARE(harness.conversations().conversation(chat.id)->messages.first().attachments.size(), 2);
+        const Attachments stored = harness.conversations().conversation(chat.id)->messages.first().attachments;
+        QCOMPARE(stored.size(), 2);
+
+        // A click on the thumbnail opens the image at full size; Save As writes the stored bytes.
+        WindowHarness::click(thumbnail);
+        QQuickWindow *viewer = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (QWindow *window : QGuiApplication::topLevelWindows()) {
+                    if (window->objectName() == QStringLiteral("imageViewer") && window->isVisible())
+                        viewer = qobject_cast<QQuickWindow *>(window);
+                }
+                return viewer != nullptr;
+            }(),
+            waitMs);
+        QQuickItem *full = WindowHarness::itemIn(viewer->contentItem(), QStringLiteral("viewerImage"));
+        QTRY_COMPARE_WITH_TIMEOUT(full->property("status").toInt(), 1 /* Image.Ready */, waitMs);
+        QCOMPARE(full->implicitWidth(), 40.0);
+        const QString copy = WindowHarness::home().path() + QStringLiteral("/copy.png");
+        QCOMPARE(controller->chat()->saveAttachmentCopy(stored.first().sha256, QUrl::fromLocalFile(copy)), QString());
+        QCOMPARE(AttachmentStore::digestOf(TestHome::readFile(copy)), stored.first().sha256);
+        viewer->close();
         QVERIFY(harness.waitForKeychain());
     }
 };
