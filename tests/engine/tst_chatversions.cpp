@@ -193,11 +193,16 @@ private slots:
         Chat c;
         const MediaDecoder media;
         c.chat.setMedia(&media);
+        QAbstractItemModelTester chips(c.chat.attachments(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         const QString notes = c.home.path() + QStringLiteral("/notes.txt");
         QVERIFY(TestHome::writeFile(notes, "line one\n"));
-        c.chat.attachFiles({QUrl::fromLocalFile(notes)});
+        c.chat.attachFiles({QUrl::fromLocalFile(notes), QUrl::fromLocalFile(notes)});
         QCOMPARE(c.chat.errorText(), QString());
+        QCOMPARE(c.chat.attachments()->count(), 2);
+        c.chat.removeAttachment(1);
         QCOMPARE(c.chat.attachments()->count(), 1);
+        QCOMPARE(c.chat.attachments()->data(c.chat.attachments()->index(0), PendingAttachmentsModel::detailRole),
+                 QVariant(QStringLiteral("9 bytes")));
         QVERIFY(c.turn("Read this", "A"));
         QCOMPARE(c.chat.attachments()->count(), 0);
 
