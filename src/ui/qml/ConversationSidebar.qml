@@ -206,7 +206,7 @@ Pane {
                     onActivated: pane.sidebar.select(conversationRow.index) // qmllint disable unqualified
                     onMenuRequested: (x, y) => {
                         rowMenu.row = conversationRow.index
-                        rowMenu.conversationID = conversationRow.id
+                        rowMenu.conversationID = conversationRow.conversationID
                         rowMenu.pinned = conversationRow.pinned
                         rowMenu.folderID = conversationRow.folderID
                         rowMenu.popup(conversationRow, x, y)
