@@ -30,6 +30,7 @@ void FindController::setText(const QString &text)
         return;
     m_text = text;
     emit textChanged();
+    emit needlesChanged();
     m_current = -1;
     recount();
     if (!m_matches.isEmpty())
@@ -43,6 +44,11 @@ QString FindController::status() const
     if (m_matches.isEmpty())
         return tr("No matches");
     return tr("%1 of %2").arg(m_current + 1).arg(m_matches.size());
+}
+
+QStringList FindController::needles() const
+{
+    return m_active ? SearchQuery::parse(m_text).needles() : QStringList();
 }
 
 QString FindController::currentMessageId() const
@@ -150,4 +156,5 @@ void FindController::setActive(bool active)
         return;
     m_active = active;
     emit activeChanged();
+    emit needlesChanged();
 }

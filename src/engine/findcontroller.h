@@ -24,6 +24,8 @@ class FindController : public QObject
     Q_PROPERTY(QString status READ status NOTIFY matchesChanged)
     // Upper-case UUID of the message holding the current match; empty when none.
     Q_PROPERTY(QString currentMessageId READ currentMessageId NOTIFY matchesChanged)
+    // The folded terms the transcript marks while the bar is shown; empty when it is closed.
+    Q_PROPERTY(QStringList needles READ needles NOTIFY needlesChanged)
 
 public:
     explicit FindController(QObject *parent = nullptr);
@@ -37,6 +39,7 @@ public:
     int current() const { return m_current + 1; }
     QString status() const;
     QString currentMessageId() const;
+    QStringList needles() const;
 
     struct Match
     {
@@ -62,6 +65,7 @@ signals:
     void activeChanged();
     void textChanged();
     void matchesChanged();
+    void needlesChanged();
     // The view brings that row of messages into view.
     void reveal(int message);
     // The view moves the keyboard focus into the bar's field.

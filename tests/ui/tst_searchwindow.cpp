@@ -3,6 +3,9 @@
 #include "windowharness.h"
 
 #include <QQuickStyle>
+#include <QQuickTextDocument>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QtTest>
 
 namespace {
@@ -29,6 +32,27 @@ bool openMenu(WindowHarness &harness, const QString &opener, const QString &menu
         QObject *popup = harness.find(menu);
         return popup && popup->property("opened").toBool();
     });
+}
+
+// The pieces of text marked in the window's text items, in the order of the items.
+QStringList markedTexts(QQuickWindow *window)
+{
+    QStringList marked;
+    QList<QQuickItem *> items {window->contentItem()};
+    while (!items.isEmpty()) {
+        QQuickItem *item = items.takeFirst();
+        items = item->childItems() + items;
+        if (!item->inherits("QQuickTextEdit") || !item->isVisible())
+            continue;
+        auto *document = item->property("textDocument").value<QQuickTextDocument *>();
+        for (QTextBlock block = document->textDocument()->begin(); block.isValid(); block = block.next()) {
+            for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+                if (range.format.background().style() != Qt::NoBrush)
+                    marked.append(block.text().mid(range.start, range.length));
+            }
+        }
+    }
+    return marked;
 }
 
 } // namespace
@@ -75,6 +99,8 @@ private slots:
         QQuickItem *status = harness.item(QStringLiteral("findStatus"));
         QTRY_VERIFY(shown(harness.item(QStringLiteral("findBar"))));
         QTRY_COMPARE(status->property("text").toString(), QStringLiteral("1 of 3"));
+        // The transcript's texts mark the matches, and only while the bar is shown.
+        QTRY_COMPARE(markedTexts(window), (QStringList {"Lisbon", "Lisbon", "layers"}));
         QTest::keyClick(window, Qt::Key_F3);
         QTRY_COMPARE(status->property("text").toString(), QStringLiteral("2 of 3"));
         QTest::keyClick(window, Qt::Key_F3, Qt::ShiftModifier);
@@ -82,6 +108,7 @@ private slots:
         QTRY_COMPARE(status->property("text").toString(), QStringLiteral("3 of 3"));
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(!shown(harness.item(QStringLiteral("findBar"))));
+        QTRY_COMPARE(markedTexts(window), QStringList());
 
         // Ctrl+F brings the bar back; clearing the search brings back the list.
         QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);

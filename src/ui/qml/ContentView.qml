@@ -35,6 +35,7 @@ Item {
         id: find
         objectName: "findController"
         messages: controller.chat.messages
+        onNeedlesChanged: FindHighlights.setNeedles(view.Window.window, needles)
     }
     Shortcut {
         sequence: "Ctrl+K"

@@ -97,6 +97,10 @@ Pane {
             Keys.onDownPressed: if (search.active && results.count > 0) results.forceActiveFocus()
             onAccepted: if (search.active && results.count > 0) search.open(Math.max(0, results.currentIndex))
             Accessible.name: qsTr("Search conversations")
+
+            FocusRing {
+                shown: searchField.activeFocus
+            }
         }
 
         Rectangle {

@@ -42,6 +42,10 @@ Pane {
             Keys.onEnterPressed: bar.find.next()
             Keys.onEscapePressed: bar.find.close()
             Accessible.name: qsTr("Find in conversation")
+
+            FocusRing {
+                shown: field.activeFocus
+            }
         }
         PlainLabel {
             objectName: "findStatus"

@@ -11,10 +11,10 @@ Control {
     required property string section
     required property SidebarListModel rows
 
-    // The revision makes each binding re-read the section after any change of the rows.
-    readonly property string kind: rows.revision, rows.sectionKind(section)
-    readonly property string folderID: rows.revision, rows.sectionFolderID(section)
-    readonly property bool collapsed: rows.revision, rows.sectionCollapsed(section)
+    // Each binding reads the revision first, so it reads the section again after any change of the rows.
+    readonly property string kind: rows.revision >= 0 ? rows.sectionKind(section) : ""
+    readonly property string folderID: rows.revision >= 0 ? rows.sectionFolderID(section) : ""
+    readonly property bool collapsed: rows.revision >= 0 && rows.sectionCollapsed(section)
     readonly property bool isFolder: kind === "folder"
 
     signal toggled(string folderID, bool collapsed)
@@ -48,7 +48,7 @@ Control {
         PlainLabel {
             id: label
             Layout.fillWidth: true
-            text: header.rows.revision, header.rows.sectionTitle(header.section)
+            text: header.rows.revision >= 0 ? header.rows.sectionTitle(header.section) : ""
             font.bold: header.isFolder
             font.pixelSize: Math.round(header.font.pixelSize * 0.85)
             elide: Text.ElideRight
