@@ -107,6 +107,41 @@ private slots:
         QCOMPARE(answers.size(), 1);
     }
 
+    // The dialog fills its window, and Open takes the highlighted file.
+    void theDialogFillsItsWindowAndOpensTheHighlightedFile()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QuickFileChooser chooser(&engine);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("only.json"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        QList<std::optional<QString>> answers;
+        chooser.chooseOpenFile(request(), [&](const std::optional<QString> &chosen) { answers.append(chosen); });
+        QQuickWindow *window = openDialogWindow(chooser);
+        QVERIFY(window);
+        QObject *dialog = window->findChild<QObject *>(QStringLiteral("fileDialog"));
+        dialog->setProperty("currentFolder", QUrl::fromLocalFile(folder.path()));
+        QVERIFY(
+            QTest::qWaitFor([&] { return itemWithText(window->contentItem(), QStringLiteral("only.json")); }, 20000));
+
+        QQuickItem *list = itemNamed(window->contentItem(), QStringLiteral("fileDialogListView"));
+        QVERIFY(list);
+        QTRY_VERIFY_WITH_TIMEOUT(list->width() > window->width() - 50, 20000);
+
+        // The first file is highlighted as the folder opens: Open takes it without a click.
+        list->forceActiveFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(list->hasActiveFocus(), 20000);
+        QQuickItem *open = itemWithText(window->contentItem(), QStringLiteral("Open"));
+        QVERIFY(open);
+        QTRY_VERIFY_WITH_TIMEOUT(open->isEnabled(), 20000);
+        WindowHarness::click(open);
+        QCOMPARE(answers, (QList<std::optional<QString>> {path}));
+    }
+
     // Saving over a file that exists asks first: Cancel goes back to the dialog, Replace answers.
     void savingOverAFileAsksFirst()
     {
