@@ -6,6 +6,7 @@
 #include "lockedsecrets.h"
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
+#include "passphraseprompt.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -22,8 +23,18 @@ int report(const ConfigArchive::Outcome &outcome, const QString &doneText)
     return ExitStatus::ok;
 }
 
-CliCommand::Result exportTo(const QString &path)
+CliCommand::Result exportTo(const QString &path, bool encrypt)
 {
+    QString passphrase;
+    if (encrypt) {
+        QString problem;
+        const auto given = PassphrasePrompt::read(true, &problem);
+        if (!given) {
+            Console::err(QCoreApplication::translate("BackupCommand", "Export failed: %1\n").arg(problem));
+            return ExitStatus::failed;
+        }
+        passphrase = *given;
+    }
     // Read-only: an unreadable file is reported, not moved aside for a backup without it.
     auto *providers = new ProviderStore(StoreAccess::readOnly, QCoreApplication::instance());
     auto *conversations = new ConversationStore(StoreAccess::readOnly, QCoreApplication::instance());
@@ -35,12 +46,12 @@ CliCommand::Result exportTo(const QString &path)
     }
     for (const Provider &provider : providers->providers())
         providers->readKey(provider.id);
-    const auto exportNow = [path, providers, conversations](bool keyringLocked) {
+    const auto exportNow = [path, providers, conversations, passphrase](bool keyringLocked) {
         GivenPathChooser dialogs(path);
         ConfigArchive::Outcome outcome;
         ConfigArchive::exportConfig(
             dialogs, *providers, *conversations, [&outcome](const ConfigArchive::Outcome &o) { outcome = o; },
-            keyringLocked);
+            keyringLocked, passphrase);
         return report(outcome, QCoreApplication::translate("BackupCommand", "Config exported."));
     };
     return CliCommand::afterKeychain(*providers, [providers, exportNow]() -> CliCommand::Result {
@@ -62,6 +73,15 @@ CliCommand::Result importFrom(const QString &path)
         ConfigArchive::Outcome outcome;
         ConfigArchive::importConfig(dialogs, *providers, *conversations,
                                     [&outcome](const ConfigArchive::Outcome &o) { outcome = o; });
+        if (outcome.kind == ConfigArchive::Outcome::Kind::needsPassphrase) {
+            QString problem;
+            const auto passphrase = PassphrasePrompt::read(false, &problem);
+            if (!passphrase) {
+                Console::err(QCoreApplication::translate("BackupCommand", "Import failed: %1\n").arg(problem));
+                return ExitStatus::failed;
+            }
+            outcome = ConfigArchive::readAndMerge(path, *providers, *conversations, *passphrase);
+        }
         if (outcome.kind != ConfigArchive::Outcome::Kind::done)
             return report(outcome, {});
         // The window keeps a key it could not store for the rest of its run; this process ends now.
@@ -93,9 +113,15 @@ CliCommand::Result BackupCommand::start(const QStringList &arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(
         command().summary + u' '
-        + QCoreApplication::translate(
-            "BackupCommand", "The file holds every API key in plain text and is written readable by its owner only."));
+        + QCoreApplication::translate("BackupCommand",
+                                      "The file holds every API key in plain text and is written readable by its "
+                                      "owner only, unless --encrypt protects it with a passphrase (asked on the "
+                                      "terminal, or taken from ORVANE_BACKUP_PASSPHRASE). Import tells the two forms "
+                                      "apart and asks for the passphrase of a protected file."));
     const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption encrypt(
+        QStringLiteral("encrypt"), QCoreApplication::translate("BackupCommand", "Export: protect with a passphrase."));
+    parser.addOption(encrypt);
     // A name wider than the option column would be wrapped inside the word.
     parser.addPositionalArgument(
         QStringLiteral("ACTION"),
@@ -106,7 +132,7 @@ CliCommand::Result BackupCommand::start(const QStringList &arguments)
     if (!parser.parse(arguments))
         return Console::usageError(program, parser.errorText());
     if (Console::helpRequested(parser, help)) {
-        Console::out(Console::help(parser, program + QStringLiteral(" ACTION FILE")));
+        Console::out(Console::help(parser, program + QStringLiteral(" [--encrypt] ACTION FILE")));
         return ExitStatus::ok;
     }
     const QStringList positional = parser.positionalArguments();
@@ -115,8 +141,8 @@ CliCommand::Result BackupCommand::start(const QStringList &arguments)
             program, QCoreApplication::translate("BackupCommand", "expected 'export FILE' or 'import FILE'"));
     const QString &action = positional.at(0);
     if (action == QStringLiteral("export"))
-        return exportTo(positional.at(1));
-    if (action == QStringLiteral("import"))
+        return exportTo(positional.at(1), parser.isSet(encrypt));
+    if (action == QStringLiteral("import") && !parser.isSet(encrypt))
         return importFrom(positional.at(1));
     return Console::usageError(program,
                                QCoreApplication::translate("BackupCommand", "unknown action '%1'").arg(action));

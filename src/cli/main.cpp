@@ -3,9 +3,12 @@
 #include "console.h"
 #include "conversationscommand.h"
 #include "exportmarkdowncommand.h"
+#include "importcommand.h"
 #include "modelscommand.h"
 #include "providerscommand.h"
+#include "searchcommand.h"
 #include "services/systemproxyfactory.h"
+#include "snapshotscommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -19,7 +22,8 @@ namespace {
 QList<CliCommand> commands()
 {
     return {ChatCommand::command(),   ModelsCommand::command(),    ExportMarkdownCommand::command(),
-            BackupCommand::command(), ProvidersCommand::command(), ConversationsCommand::command()};
+            BackupCommand::command(), ProvidersCommand::command(), ConversationsCommand::command(),
+            ImportCommand::command(), SnapshotsCommand::command(), SearchCommand::command()};
 }
 
 // The system language's translation built into the program, when there is one; none is fine.

@@ -69,10 +69,13 @@ void SettingsController::makeBackup()
     if (m_store && m_chats && m_fileChooser) {
         m_backup = new BackupController(m_store, m_chats, m_fileChooser, this);
         connect(m_backup, &BackupController::noteChanged, this, &SettingsController::backupNoteChanged);
+        connect(m_backup, &BackupController::passphraseNeededChanged, this,
+                &SettingsController::backupPassphraseNeededChanged);
         connect(m_backup, &BackupController::importEnded, this,
                 [this](const QString &providerID) { setSelection(JsonRead::parseUuid(providerID)); });
     }
     emit backupNoteChanged();
+    emit backupPassphraseNeededChanged();
 }
 
 QString SettingsController::selectionText() const
@@ -208,14 +211,31 @@ void SettingsController::removeSelected()
     setSelection(m_store->providers().isEmpty() ? std::nullopt : std::optional<QUuid>(m_store->providers().first().id));
 }
 
-void SettingsController::exportConfig()
+void SettingsController::exportConfig(const QString &passphrase)
 {
     if (m_backup)
-        m_backup->exportConfig();
+        m_backup->exportConfig(passphrase);
 }
 
 void SettingsController::importConfig()
 {
     if (m_backup)
         m_backup->importConfig();
+}
+
+void SettingsController::importProtectedConfig(const QString &passphrase)
+{
+    if (m_backup)
+        m_backup->importProtected(passphrase);
+}
+
+void SettingsController::cancelProtectedImport()
+{
+    if (m_backup)
+        m_backup->cancelProtectedImport();
+}
+
+bool SettingsController::backupPassphraseNeeded() const
+{
+    return m_backup && m_backup->passphraseNeeded();
 }

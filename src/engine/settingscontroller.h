@@ -41,6 +41,8 @@ class SettingsController : public QObject
     Q_PROPERTY(QList<int> localPresets READ localPresets CONSTANT)
     // The backup bar's note; empty when there is none.
     Q_PROPERTY(QString backupNote READ backupNote NOTIFY backupNoteChanged)
+    // The backup chosen for import is protected: the window asks for its passphrase.
+    Q_PROPERTY(bool backupPassphraseNeeded READ backupPassphraseNeeded NOTIFY backupPassphraseNeededChanged)
 
 public:
     explicit SettingsController(QObject *parent = nullptr);
@@ -64,6 +66,7 @@ public:
     static QList<int> cloudPresets();
     static QList<int> localPresets();
     QString backupNote() const;
+    bool backupPassphraseNeeded() const;
 
     // The window shows: with no selection yet, select the chat provider, else the first one.
     Q_INVOKABLE void onShown();
@@ -74,8 +77,11 @@ public:
     Q_INVOKABLE void addPreset(int index);
     // Removes the selected provider and selects the first one left.
     Q_INVOKABLE void removeSelected();
-    Q_INVOKABLE void exportConfig();
+    // With a passphrase the backup is written in its protected form.
+    Q_INVOKABLE void exportConfig(const QString &passphrase = QString());
     Q_INVOKABLE void importConfig();
+    Q_INVOKABLE void importProtectedConfig(const QString &passphrase);
+    Q_INVOKABLE void cancelProtectedImport();
 
 signals:
     void storeChanged();
@@ -85,6 +91,7 @@ signals:
     void selectedRowChanged();
     void editorChanged();
     void backupNoteChanged();
+    void backupPassphraseNeededChanged();
 
 private:
     std::optional<QUuid> storeSelectionOrFirst() const;

@@ -1,7 +1,10 @@
 #include "configarchive.h"
 
+#include "encryptedbackup.h"
 #include "model/atomicwrite.h"
 #include "model/conversationstore.h"
+#include "model/folderstore.h"
+#include "model/modellogging.h"
 #include "model/providerstore.h"
 
 #include <QFile>
@@ -20,8 +23,12 @@ ConfigArchive::Outcome failed(const QString &prefix, const QString &reason)
 
 } // namespace
 
-FileChooser::Request ConfigArchive::exportRequest()
+FileChooser::Request ConfigArchive::exportRequest(bool protectedForm)
 {
+    if (protectedForm)
+        return {QStringLiteral("Export Config"),
+                QStringLiteral("Protected with your passphrase \u2014 without it the file cannot be read."),
+                proposedName, jsonType};
     return {QStringLiteral("Export Config"),
             QStringLiteral("Includes API keys in plain text \u2014 keep this file safe."), proposedName, jsonType};
 }
@@ -33,7 +40,11 @@ FileChooser::Request ConfigArchive::importRequest()
 
 ConfigArchive::Payload ConfigArchive::snapshot(const ProviderStore &providers, const ConversationStore &conversations)
 {
-    return {Payload::currentVersion, providers.providers(), conversations.conversations()};
+    QString problem;
+    const auto folders = FolderStore::read(&problem);
+    if (!folders)
+        qCWarning(lcStores).noquote() << "The backup holds no folders:" << problem;
+    return {Payload::currentVersion, providers.providers(), conversations.conversations(), folders.value_or(Folders())};
 }
 
 bool ConfigArchive::anyKeyNotSet(const ProviderStore &providers)
@@ -76,30 +87,48 @@ std::optional<QString> ConfigArchive::unreadableHistory(const ConversationStore 
         .arg(conversations.filePath(), conversations.loadProblem());
 }
 
-ConfigArchive::Outcome ConfigArchive::writeFile(const QString &path, const Payload &payload)
+ConfigArchive::Outcome ConfigArchive::writeFile(const QString &path, const Payload &payload, const QString &passphrase)
 {
-    // The file holds every API key in plain text.
-    if (const auto reason = AtomicWrite::write(path, payload.toJson(), AtomicWrite::Access::ownerOnly))
+    QByteArray data = payload.toJson();
+    if (!passphrase.isEmpty()) {
+        QString problem;
+        const auto sealed = EncryptedBackup::encrypt(data, passphrase, &problem);
+        if (!sealed)
+            return failed(QStringLiteral("Export failed: "), problem);
+        data = *sealed;
+    }
+    // Even the protected form stays owner-only: the plain one holds every API key as it is.
+    if (const auto reason = AtomicWrite::write(path, data, AtomicWrite::Access::ownerOnly))
         return failed(QStringLiteral("Export failed: "), *reason);
     return {Outcome::Kind::done, {}};
 }
 
 ConfigArchive::Outcome ConfigArchive::readAndMerge(const QString &path, ProviderStore &providers,
-                                                   ConversationStore &conversations)
+                                                   ConversationStore &conversations, const QString &passphrase)
 {
     const QString prefix = QStringLiteral("Import failed: ");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failed(prefix, file.errorString());
-    const QByteArray data = file.readAll();
+    QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return failed(prefix, file.errorString());
     QString problem;
+    if (EncryptedBackup::isEncrypted(data)) {
+        if (passphrase.isEmpty())
+            return {Outcome::Kind::needsPassphrase, {}, path};
+        auto opened = EncryptedBackup::decrypt(data, passphrase, &problem);
+        if (!opened)
+            return failed(prefix, problem);
+        data = std::move(*opened);
+    }
     const auto payload = Payload::fromJson(data, &problem);
     if (!payload)
         return failed(prefix, problem);
     providers.merge(payload->providers);
     conversations.merge(payload->conversations);
+    if (!payload->folders.isEmpty())
+        FolderStore().merge(payload->folders);
     // Whether the merge reached the file is known once the writer is done with it.
     conversations.flush();
     // The merged records stay in memory, as after any failed save, but the file does not hold them.
@@ -115,7 +144,8 @@ ConfigArchive::Outcome ConfigArchive::readAndMerge(const QString &path, Provider
 }
 
 void ConfigArchive::exportConfig(FileChooser &dialogs, const ProviderStore &providers,
-                                 const ConversationStore &conversations, Done done, bool keyringLocked)
+                                 const ConversationStore &conversations, Done done, bool keyringLocked,
+                                 const QString &passphrase)
 {
     if (const auto reason = unreadableHistory(conversations)) {
         done(failed(QStringLiteral("Export failed: "), *reason));
@@ -126,12 +156,13 @@ void ConfigArchive::exportConfig(FileChooser &dialogs, const ProviderStore &prov
         return;
     }
     const Payload payload = snapshot(providers, conversations);
-    dialogs.chooseSaveFile(exportRequest(), [payload, done](const std::optional<QString> &path) {
-        if (!path || path->isEmpty())
-            done({Outcome::Kind::cancelled, {}});
-        else
-            done(writeFile(*path, payload));
-    });
+    dialogs.chooseSaveFile(exportRequest(!passphrase.isEmpty()),
+                           [payload, done, passphrase](const std::optional<QString> &path) {
+                               if (!path || path->isEmpty())
+                                   done({Outcome::Kind::cancelled, {}});
+                               else
+                                   done(writeFile(*path, payload, passphrase));
+                           });
 }
 
 void ConfigArchive::importConfig(FileChooser &dialogs, ProviderStore &providers, ConversationStore &conversations,

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QSet>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,8 +28,11 @@ class QFileSystemWatcher;
 // Another program may write the same file (a second window, the terminal companion): each save
 // merges by id with what it wrote in the meantime, and a file watcher brings its changes into
 // the list without one.
-// Loading::whole reads the file before the constructor returns; Loading::inBackground (the
-// window) returns at once with an empty list that fills when the writer has read the file.
+// Loading::whole reads the file before the constructor returns; Loading::inBackground returns at
+// once with an empty list that fills when the writer has read the file (a first screen of titles
+// from the file's first bytes, then the rest); Loading::onRequest (the window program, which asks
+// once its window has drawn its first frame) the same from startLoading() on. Changes made
+// before the file is read are kept and merged into what it holds.
 // A read-only store (StoreAccess::readOnly) creates no folder, reports an unreadable file in
 // loadProblem() instead of moving it aside, and never saves. Main thread only.
 class ConversationStore : public QObject
@@ -46,7 +50,11 @@ class ConversationStore : public QObject
     Q_PROPERTY(bool isLoaded READ isLoaded NOTIFY loaded)
 
 public:
-    enum class Loading { whole, inBackground };
+    enum class Loading {
+        whole, // read before the constructor returns
+        inBackground, // read by the writer thread, starting at once
+        onRequest, // read by the writer thread once startLoading() is called
+    };
 
     // Uses the default file (defaultFilePath()).
     explicit ConversationStore(QObject *parent = nullptr);
@@ -90,6 +98,8 @@ public:
 
     // Adds an empty "New Chat" at the front and selects it.
     Conversation newChat(std::optional<QUuid> providerID);
+    // The same, filed in a folder and starting with that folder's system prompt.
+    Conversation newChat(std::optional<QUuid> providerID, const QUuid &folderID, const QString &systemPrompt);
     // newChat for QML: an empty providerID means none. Returns the new id as text.
     Q_INVOKABLE QString createChat(const QString &providerID);
     // Replaces the messages, stamps the time, derives the title of a "New Chat" and moves the
@@ -100,10 +110,26 @@ public:
     void setSettings(const QUuid &id, const ConversationSettings &settings);
     // Sets the trimmed title; a blank one or an unknown id changes nothing. Never reorders.
     Q_INVOKABLE void rename(const QUuid &id, const QString &title);
+    // Pins or unpins; never reorders and leaves updatedAt alone. Unknown ids change nothing.
+    void setPinned(const QUuid &id, bool pinned);
+    Q_INVOKABLE void setPinnedText(const QString &id, bool pinned);
+    // Files the conversation in a folder (none: in no folder); never reorders, leaves updatedAt.
+    void setFolder(const QUuid &id, std::optional<QUuid> folderID);
+    // setFolder for QML: an empty folderID means none.
+    Q_INVOKABLE void setFolderText(const QString &id, const QString &folderID);
+    // Takes every conversation out of that folder, as deleting the folder does.
+    void clearFolder(const QUuid &folderID);
     // Deletes the conversation; when it was selected, the first one left is selected. Always saves.
     Q_INVOKABLE void remove(const QUuid &id);
     // Imports by id (the incoming record wins), re-sorts, selects the first when none is. Always saves.
     void merge(const Conversations &incoming);
+    // Replaces the whole history (a restore), sorted newest first; the selection stays when it
+    // still names a conversation, else the first is selected. Always saves.
+    void replaceAll(Conversations conversations);
+
+    // Starts reading the file for Loading::onRequest; does nothing after the first call or for
+    // the other kinds of loading.
+    void startLoading();
 
     // Waits until every change made so far is on disk (or its save failed) and what the writer
     // found (another program's changes, a save problem) is in the store.
@@ -129,14 +155,19 @@ signals:
     void conversationsChanged();
     // Once, when the file has been read (at once with Loading::whole, inside the constructor).
     void loaded();
+    // Another program changed the selected conversation; selected() has its new form.
+    void selectedChangedElsewhere();
 
 private:
     HistoryEntry entryFor(const Conversation &conversation);
     void remember(const Conversation &conversation) const;
     void changed();
+    // Applies change to a decoded copy and stores it in place when it says it changed something.
+    void edit(const QUuid &id, const std::function<bool(Conversation &)> &change);
     void scheduleSave();
     void submitSave();
     void takeOutcomes();
+    bool hasPendingChanges() const;
     void applyFirstScreen(HistoryEntries entries);
     void applyLoad(HistoryEntries entries);
     void applySaved(quint64 generation, bool written, const HistoryEntries &entries, bool merged);
@@ -154,6 +185,9 @@ private:
     QString m_movedAsidePath;
     QString m_saveProblem;
     bool m_loaded = false;
+    bool m_loadRequested = false;
+    // The selection a first screen made, which the whole list may replace.
+    std::optional<QUuid> m_provisionalSelection;
     bool m_saveScheduled = false;
     bool m_refreshScheduled = false;
     // The generation the next save carries; entries changed now are stamped with it.

@@ -264,6 +264,48 @@ private slots:
         QVERIFY(m_providers->model()->index(0, 0).data(ProviderListModel::HasKeyRole).toBool());
     }
 
+    void protectedBackupAsksForItsPassphrase()
+    {
+        const Provider filed = provider(QStringLiteral("Filed"), QStringLiteral("sk-secret-key"));
+        fill({filed}, {conversation(QStringLiteral("Filed chat"), 5000)});
+        const Providers providers = m_providers->providers();
+        const Conversations conversations = m_conversations->conversations();
+        const QString file = path(QStringLiteral("protected.json"));
+        m_dialogs.answer = file;
+        ConfigArchive::Outcome outcome;
+        ConfigArchive::exportConfig(
+            m_dialogs, *m_providers, *m_conversations, [&](const ConfigArchive::Outcome &o) { outcome = o; }, false,
+            QStringLiteral("correct horse"));
+        QCOMPARE(outcome.kind, Kind::done);
+        QCOMPARE(m_dialogs.saveRequests.constLast().message,
+                 QStringLiteral("Protected with your passphrase \u2014 without it the file cannot be read."));
+        const QByteArray written = readAll(file);
+        QVERIFY(!written.contains("sk-secret-key"));
+        QVERIFY(!written.contains("Filed chat"));
+
+        m_providers->remove(filed.id);
+        waitForKeychain(*m_providers);
+        startEmpty();
+        const Snapshot empty = snapshot();
+        // Told apart by its content: the dialog's answer alone, without a passphrase, changes nothing.
+        outcome = importFrom(file);
+        QCOMPARE(outcome.kind, Kind::needsPassphrase);
+        QCOMPARE(outcome.path, file);
+        QCOMPARE(snapshot(), empty);
+
+        outcome = ConfigArchive::readAndMerge(file, *m_providers, *m_conversations, QStringLiteral("wrong horse"));
+        QCOMPARE(outcome.kind, Kind::failed);
+        QCOMPARE(outcome.failure,
+                 QStringLiteral("Import failed: the passphrase is wrong, or the file was changed or damaged."));
+        QCOMPARE(snapshot(), empty);
+
+        outcome = ConfigArchive::readAndMerge(file, *m_providers, *m_conversations, QStringLiteral("correct horse"));
+        waitForKeychain(*m_providers);
+        QCOMPARE(outcome.kind, Kind::done);
+        QCOMPARE(m_providers->providers(), providers);
+        QCOMPARE(m_conversations->conversations(), conversations);
+    }
+
     void importingTwiceChangesNothing()
     {
         const QString file = backupFile();
@@ -481,6 +523,48 @@ private slots:
         QVERIFY(bar.note().startsWith("Import failed: "));
         QCOMPARE(importEnded.size(), 3);
         QCOMPARE(noteChanged.size(), 4);
+    }
+
+    void backupBarAsksForThePassphraseOfAProtectedFile()
+    {
+        fill({provider(QStringLiteral("Sealed"), QStringLiteral("sk-sealed"))}, {conversation("Sealed chat", 100)});
+        BackupController bar(m_providers.get(), m_conversations.get(), &m_dialogs);
+        QSignalSpy importEnded(&bar, &BackupController::importEnded);
+        m_dialogs.answer = path(QStringLiteral("sealed.json"));
+        bar.exportConfig(QStringLiteral("open sesame"));
+        QCOMPARE(bar.note(), "Config exported.");
+        startEmpty();
+        BackupController fresh(m_providers.get(), m_conversations.get(), &m_dialogs);
+        QSignalSpy freshEnded(&fresh, &BackupController::importEnded);
+        const Snapshot empty = snapshot();
+
+        // The prompt waits; cancelling it ends the import with nothing changed.
+        fresh.importConfig();
+        QVERIFY(fresh.passphraseNeeded());
+        QCOMPARE(freshEnded.size(), 0);
+        fresh.cancelProtectedImport();
+        QVERIFY(!fresh.passphraseNeeded());
+        QCOMPARE(freshEnded.size(), 1);
+        QCOMPARE(fresh.note(), QString());
+        QCOMPARE(snapshot(), empty);
+
+        fresh.importConfig();
+        fresh.importProtected(QStringLiteral("open sesam"));
+        QVERIFY(!fresh.passphraseNeeded());
+        QCOMPARE(fresh.note(), "Import failed: the passphrase is wrong, or the file was changed or damaged.");
+        QCOMPARE(snapshot(), empty);
+        // A passphrase nobody asked for changes nothing either.
+        fresh.importProtected(QStringLiteral("open sesame"));
+        QCOMPARE(snapshot(), empty);
+
+        fresh.importConfig();
+        fresh.importProtected(QStringLiteral("open sesame"));
+        waitForKeychain(*m_providers);
+        QCOMPARE(fresh.note(), "Config imported.");
+        QCOMPARE(freshEnded.size(), 3);
+        QCOMPARE(m_providers->providers().size(), 1);
+        QCOMPARE(m_providers->providers().first().apiKey, QStringLiteral("sk-sealed"));
+        QCOMPARE(m_conversations->conversations().size(), 1);
     }
 
     void importThatCannotBeSavedFails_data()

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // orvane-cli's export-markdown and backup commands as a user runs them: the real binary over the
 // real stores of a temporary home and the real keyring.
@@ -269,6 +270,60 @@ private slots:
         QCOMPARE(rejected.err, QByteArray("Import failed: version: missing\n"));
         QCOMPARE(runCli({"backup", "export", again}, elsewhere).exitCode, 0);
         QCOMPARE(readAll(again), backup);
+    }
+
+    void protectedBackupRoundTrip()
+    {
+        // A home of its own, filled from a plain backup, so the keys are its own.
+        QTemporaryDir source;
+        QProcessEnvironment from = homeEnvironment(source.path());
+        const Provider provider {QUuid::createUuid(),
+                                 QStringLiteral("Sealed"),
+                                 ProviderWire::openAI,
+                                 QStringLiteral("http://127.0.0.1:9/v1"),
+                                 QStringLiteral("s-1"),
+                                 {},
+                                 QStringLiteral("sk-sealed-key")};
+        const QString plain = source.filePath(QStringLiteral("plain.json"));
+        QVERIFY(TestHome::writeFile(plain, ConfigPayload {1, {provider}, {}}.toJson()));
+        QCOMPARE(runCli({"backup", "import", plain}, from).exitCode, 0);
+
+        const QString file = source.filePath(QStringLiteral("sealed.json"));
+        // No passphrase in the environment and no terminal to ask: nothing is written.
+        const auto noTerminal = [] { setsid(); };
+        const Run unasked = runCli({"backup", "export", "--encrypt", file}, from, noTerminal);
+        QCOMPARE(unasked.exitCode, 1);
+        QVERIFY2(unasked.err.startsWith("Export failed: there is no terminal to ask for the passphrase; set "
+                                        "ORVANE_BACKUP_PASSPHRASE."),
+                 unasked.err.constData());
+        QVERIFY(!QFileInfo::exists(file));
+
+        from.insert(QStringLiteral("ORVANE_BACKUP_PASSPHRASE"), QStringLiteral("open sesame"));
+        const Run exported = runCli({"backup", "export", "--encrypt", file}, from, noTerminal);
+        QCOMPARE(exported.exitCode, 0);
+        QCOMPARE(exported.out, QByteArray("Config exported.\n"));
+        QCOMPARE(mode(file), 0600);
+        const QByteArray sealed = readAll(file);
+        QVERIFY(sealed.left(sealed.indexOf('\n')).contains("\"format\":\"orvane-encrypted-backup\""));
+        QVERIFY(!sealed.contains("sk-sealed-key"));
+
+        QTemporaryDir target;
+        QProcessEnvironment to = homeEnvironment(target.path());
+        to.insert(QStringLiteral("ORVANE_BACKUP_PASSPHRASE"), QStringLiteral("open sesam"));
+        const Run wrong = runCli({"backup", "import", file}, to, noTerminal);
+        QCOMPARE(wrong.exitCode, 1);
+        QCOMPARE(wrong.err,
+                 QByteArray("Import failed: the passphrase is wrong, or the file was changed or damaged.\n"));
+        QVERIFY(!QFileInfo::exists(target.filePath(QStringLiteral("config/Orvane/Orvane.conf")))
+                || !readAll(target.filePath(QStringLiteral("config/Orvane/Orvane.conf"))).contains("Sealed"));
+
+        to.insert(QStringLiteral("ORVANE_BACKUP_PASSPHRASE"), QStringLiteral("open sesame"));
+        const Run imported = runCli({"backup", "import", file}, to, noTerminal);
+        QCOMPARE(imported.exitCode, 0);
+        QCOMPARE(imported.out, QByteArray("Config imported.\n"));
+        const QString check = target.filePath(QStringLiteral("check.json"));
+        QCOMPARE(runCli({"backup", "export", check}, to).exitCode, 0);
+        QVERIFY(readAll(check).contains("\"apiKey\": \"sk-sealed-key\""));
     }
 
     // A locked keyring answers "not found"; the export must not take that for "no key". Its own

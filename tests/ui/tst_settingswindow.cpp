@@ -61,6 +61,51 @@ class TestSettingsWindow : public QObject
             WindowHarness::type(input, text);
     }
 
+    bool popupOpened(WindowHarness &harness, const QString &name)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                QObject *popup = harness.find(name, m_window);
+                return popup && popup->property("opened").toBool();
+            },
+            30000);
+    }
+
+    bool popupClosed(WindowHarness &harness, const QString &name)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                QObject *popup = harness.find(name, m_window);
+                return popup && !popup->property("visible").toBool();
+            },
+            30000);
+    }
+
+    // Export Config… and its options: the plain form, or protected with this passphrase.
+    bool exportThroughOptions(WindowHarness &harness, const QString &passphrase)
+    {
+        WindowHarness::click(item(harness, QStringLiteral("exportConfigButton")));
+        if (!popupOpened(harness, QStringLiteral("exportOptionsDialog")))
+            return false;
+        QQuickItem *protect = item(harness, QStringLiteral("protectCheckBox"));
+        if (!protect->property("checked").toBool())
+            return false; // protection is the default
+        if (passphrase.isEmpty()) {
+            WindowHarness::click(protect);
+        } else {
+            for (const QString &field :
+                 {QStringLiteral("exportPassphraseField"), QStringLiteral("exportPassphraseAgainField")}) {
+                WindowHarness::click(item(harness, field));
+                WindowHarness::type(item(harness, field), passphrase);
+            }
+        }
+        QQuickItem *confirm = item(harness, QStringLiteral("exportOptionsConfirmButton"));
+        if (!confirm->isEnabled())
+            return false;
+        WindowHarness::click(confirm);
+        return popupClosed(harness, QStringLiteral("exportOptionsDialog"));
+    }
+
     SettingsController *settings(WindowHarness &harness)
     {
         return harness.controller<SettingsController>(QStringLiteral("settingsController"), m_window);
@@ -372,7 +417,7 @@ private slots:
 
         const QString path = WindowHarness::home().path() + QStringLiteral("/orvane-config.json");
         harness.fileChooser().answer = path;
-        WindowHarness::click(item(harness, QStringLiteral("exportConfigButton")));
+        QVERIFY(exportThroughOptions(harness, QString()));
         QVERIFY(shown(note));
         QCOMPARE(note->property("text").toString(), QStringLiteral("Config exported."));
         QCOMPARE(harness.fileChooser().saveRequests.size(), 1);
@@ -382,8 +427,95 @@ private slots:
         QCOMPARE(note->property("text").toString(), QStringLiteral("Config imported."));
 
         harness.fileChooser().answer = std::nullopt;
-        WindowHarness::click(item(harness, QStringLiteral("exportConfigButton")));
+        QVERIFY(exportThroughOptions(harness, QString()));
         QCOMPARE(note->property("text").toString(), QStringLiteral("Config imported."));
+    }
+
+    void importChatsThenRestoreFromTheSnapshotList()
+    {
+        WindowHarness harness;
+        harness.seedConversations({StoreHarness::conversation(QStringLiteral("mine"), 10)});
+        QVERIFY(openSettings(harness));
+        harness.fileChooser().answer = QStringLiteral(ORVANE_IMPORT_FIXTURES "/chatgpt-conversations.json");
+        WindowHarness::click(item(harness, QStringLiteral("importChatsButton")));
+        QQuickItem *note = item(harness, QStringLiteral("historyNote"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(note), 30000);
+        QVERIFY(note->property("text").toString().startsWith(QStringLiteral("Imported 2 conversations.")));
+        QCOMPARE(harness.conversations().conversations().size(), 3);
+        QVERIFY(!shown(item(harness, QStringLiteral("importProgress"))));
+
+        WindowHarness::click(item(harness, QStringLiteral("snapshotsButton")));
+        QVERIFY(popupOpened(harness, QStringLiteral("snapshotsDialog")));
+        QVERIFY(!item(harness, QStringLiteral("restoreSnapshotButton"))->isEnabled());
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = item(harness, QStringLiteral("snapshotRow0"))));
+        WindowHarness::click(row);
+        WindowHarness::click(item(harness, QStringLiteral("restoreSnapshotButton")));
+        QCOMPARE(harness.conversations().conversations().size(), 1);
+        QCOMPARE(harness.conversations().conversations().first().title, QStringLiteral("mine"));
+        QTRY_VERIFY(item(harness, QStringLiteral("snapshotNote"))
+                        ->property("text")
+                        .toString()
+                        .startsWith(QStringLiteral("Restored the snapshot of ")));
+    }
+
+    void aProtectedBackupThroughItsPrompts()
+    {
+        WindowHarness harness;
+        harness.seedProviders(
+            {{QUuid::createUuid(), QStringLiteral("p"), ProviderWire::openAI, {}, {}, {}, QStringLiteral("sk-p")}});
+        QVERIFY(openSettings(harness));
+        QVERIFY(harness.waitForKeychain());
+        QQuickItem *note = item(harness, QStringLiteral("backupNote"));
+        const QString path = WindowHarness::home().path() + QStringLiteral("/protected-config.json");
+        harness.fileChooser().answer = path;
+
+        // Two different passphrases do not export.
+        WindowHarness::click(item(harness, QStringLiteral("exportConfigButton")));
+        QVERIFY(popupOpened(harness, QStringLiteral("exportOptionsDialog")));
+        WindowHarness::click(item(harness, QStringLiteral("exportPassphraseField")));
+        WindowHarness::type(item(harness, QStringLiteral("exportPassphraseField")), QStringLiteral("one"));
+        WindowHarness::click(item(harness, QStringLiteral("exportPassphraseAgainField")));
+        WindowHarness::type(item(harness, QStringLiteral("exportPassphraseAgainField")), QStringLiteral("two"));
+        QVERIFY(!item(harness, QStringLiteral("exportOptionsConfirmButton"))->isEnabled());
+        WindowHarness::click(item(harness, QStringLiteral("exportOptionsCancelButton")));
+        QVERIFY(popupClosed(harness, QStringLiteral("exportOptionsDialog")));
+        QVERIFY(harness.fileChooser().saveRequests.isEmpty());
+
+        QVERIFY(exportThroughOptions(harness, QStringLiteral("secret")));
+        QTRY_COMPARE(note->property("text").toString(), QStringLiteral("Config exported."));
+        QVERIFY(harness.fileChooser().saveRequests.last().message.startsWith(QStringLiteral("Protected")));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains("sk-p"));
+
+        // The import asks for the passphrase; a wrong one says so and changes nothing.
+        const Providers before = harness.providers().providers();
+        WindowHarness::click(item(harness, QStringLiteral("importConfigButton")));
+        QVERIFY(popupOpened(harness, QStringLiteral("passphraseDialog")));
+        QQuickItem *field = item(harness, QStringLiteral("importPassphraseField"));
+        QTRY_VERIFY(field->hasActiveFocus());
+        WindowHarness::type(field, QStringLiteral("secreT"));
+        WindowHarness::click(item(harness, QStringLiteral("passphraseConfirmButton")));
+        QVERIFY(popupClosed(harness, QStringLiteral("passphraseDialog")));
+        QCOMPARE(note->property("text").toString(),
+                 QStringLiteral("Import failed: the passphrase is wrong, or the file was changed or damaged."));
+        QCOMPARE(harness.providers().providers(), before);
+
+        // Escape cancels the prompt.
+        WindowHarness::click(item(harness, QStringLiteral("importConfigButton")));
+        QVERIFY(popupOpened(harness, QStringLiteral("passphraseDialog")));
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QVERIFY(popupClosed(harness, QStringLiteral("passphraseDialog")));
+        QVERIFY(!settings(harness)->backupPassphraseNeeded());
+
+        WindowHarness::click(item(harness, QStringLiteral("importConfigButton")));
+        QVERIFY(popupOpened(harness, QStringLiteral("passphraseDialog")));
+        QTRY_VERIFY(field->hasActiveFocus());
+        WindowHarness::type(field, QStringLiteral("secret"));
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QVERIFY(popupClosed(harness, QStringLiteral("passphraseDialog")));
+        QTRY_COMPARE(note->property("text").toString(), QStringLiteral("Config imported."));
     }
 };
 

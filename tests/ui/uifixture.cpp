@@ -2,11 +2,19 @@
 // stores with two providers and three conversations; "seed-long" with one provider and a
 // conversation whose reply is long (a paragraph and a code block longer than a transcript piece);
 // "seed-local BASE-URL" a local server's provider and replies with their models and costs;
-// "seed-thinking" a conversation whose reply thought first; "grab WINDOW-ID FILE" saves a PNG of
-// one X11 window of the running program.
+// "seed-thinking" a conversation whose reply thought first; "seed-stopped" a local server's
+// provider that is not running, with three conversations; "history" (after seed) snapshots of
+// earlier days, a large ChatGPT export and a protected backup in ~/Documents; "grab WINDOW-ID
+// FILE" saves a PNG of one X11 window of the running program.
+#include "export/configarchive.h"
+#include "importing/historysnapshots.h"
 #include "model/conversationstore.h"
+#include "model/folderstore.h"
+#include "model/jsonread.h"
 #include "model/providerstore.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -117,6 +125,27 @@ int seed()
     return waitForKeys(providers);
 }
 
+// seed, then organised: one conversation pinned, two folders (one collapsed), one filed.
+int seedOrganized()
+{
+    if (const int status = seed(); status != 0)
+        return status;
+    ConversationStore conversations;
+    FolderStore folders;
+    folders.setChats(&conversations);
+    const QString travel = folders.create(QStringLiteral("Travel"));
+    const QString archive = folders.create(QStringLiteral("Archive"));
+    folders.setCollapsed(archive, true);
+    for (const ConversationSummary &summary : conversations.summaries()) {
+        if (summary.title.startsWith(QStringLiteral("Packing")))
+            conversations.setFolderText(JsonRead::uuidString(summary.id), travel);
+        if (summary.title.startsWith(QStringLiteral("Explain")))
+            conversations.setPinned(summary.id, true);
+    }
+    conversations.flush();
+    return 0;
+}
+
 // A server on this computer without a key (at baseURL), with a header and prices, selected;
 // one conversation whose replies came from two models, one of them priced.
 int seedLocal(const QString &baseURL)
@@ -175,6 +204,43 @@ int seedThinking()
     return 0;
 }
 
+int history()
+{
+    ConversationStore store;
+    store.flush();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (int daysAgo : {9, 3, 2, 1}) {
+        HistorySnapshots earlier(store.filePath(), [&] { return now.addDays(-daysAgo); });
+        if (earlier.take(daysAgo == 2 ? HistorySnapshots::Kind::beforeImport : HistorySnapshots::Kind::daily))
+            return 1;
+    }
+    const QString documents = QDir::homePath() + QStringLiteral("/Documents");
+    QDir().mkpath(documents);
+    // Large enough for the import's progress to be seen.
+    QByteArray exported = "[";
+    for (int i = 0; i < 150000; ++i) {
+        if (i > 0)
+            exported += ',';
+        exported += QStringLiteral(R"({"id":"c%1","title":"Chat %1","create_time":%2,"update_time":%2,)"
+                                   R"("current_node":"n","mapping":{"n":{"children":[],"message":{"id":"m%1",)"
+                                   R"("author":{"role":"user"},"content":{"content_type":"text","parts":)"
+                                   R"(["A question asked long ago, number %1."]}}}}})")
+                        .arg(i)
+                        .arg(1600000000 + i)
+                        .toUtf8();
+    }
+    exported += ']';
+    QFile file(documents + QStringLiteral("/conversations.json"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(exported) != exported.size())
+        return 1;
+    const ConfigPayload payload {1, {}, store.conversations()};
+    return ConfigArchive::writeFile(documents + QStringLiteral("/orvane-config.json"), payload, QStringLiteral("shots"))
+                .kind
+            == ConfigArchive::Outcome::Kind::done
+        ? 0
+        : 1;
+}
+
 int grab(const QString &window, const QString &file)
 {
     bool ok = false;
@@ -184,6 +250,24 @@ int grab(const QString &window, const QString &file)
         return 2;
     const QPixmap shot = screen->grabWindow(id);
     return !shot.isNull() && shot.save(file, "PNG") ? 0 : 1;
+}
+int seedStopped()
+{
+    ProviderStore providers;
+    Provider stopped = Provider::presets().at(4);
+    stopped.id = QUuid::createUuid();
+    stopped.baseURL = QStringLiteral("http://127.0.0.1:9/v1");
+    stopped.model = QStringLiteral("llama3.2");
+    providers.add(stopped);
+    ConversationStore conversations;
+    conversations.merge({conversation(QStringLiteral("Plan a weekend in Porto"), 0.5,
+                                      {said(ChatRole::user, QStringLiteral("What should I see in Porto?")),
+                                       said(ChatRole::assistant,
+                                            QStringLiteral("The **Ribeira**, the Livraria Lello "
+                                                           "and a port cellar in Gaia."))}),
+                         conversation(QStringLiteral("Old draft"), 2, {}),
+                         conversation(QStringLiteral("Explain the borrow checker"), 30, {})});
+    return waitForKeys(providers);
 }
 } // namespace
 
@@ -195,16 +279,22 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     if (args.size() == 2 && args.at(1) == QLatin1String("seed"))
         return seed();
+    if (args.size() == 2 && args.at(1) == QLatin1String("seed-organized"))
+        return seedOrganized();
     if (args.size() == 2 && args.at(1) == QLatin1String("seed-long"))
         return seedLong();
     if (args.size() == 3 && args.at(1) == QLatin1String("seed-local"))
         return seedLocal(args.at(2));
     if (args.size() == 2 && args.at(1) == QLatin1String("seed-thinking"))
         return seedThinking();
+    if (args.size() == 2 && args.at(1) == QLatin1String("seed-stopped"))
+        return seedStopped();
+    if (args.size() == 2 && args.at(1) == QLatin1String("history"))
+        return history();
     if (args.size() == 4 && args.at(1) == QLatin1String("grab"))
         return grab(args.at(2), args.at(3));
-    std::fputs(
-        "usage: orvane-ui-fixture seed | seed-long | seed-thinking | seed-local BASE-URL | grab WINDOW-ID FILE.png\n",
-        stderr);
+    std::fputs("usage: orvane-ui-fixture seed | seed-long | seed-thinking | seed-stopped | seed-local BASE-URL | "
+               "history | grab WINDOW-ID FILE.png\n",
+               stderr);
     return 2;
 }

@@ -10,6 +10,9 @@ Pane {
 
     required property SettingsController settings
 
+    // Asks for the export's options (the passphrase) before its save dialog.
+    signal exportRequested()
+
     padding: 8
 
     RowLayout {
@@ -19,7 +22,7 @@ Pane {
         Button {
             objectName: "exportConfigButton"
             text: qsTr("Export Config…")
-            onClicked: bar.settings.exportConfig()
+            onClicked: bar.exportRequested()
         }
         Button {
             objectName: "importConfigButton"

@@ -104,9 +104,11 @@ Pane {
                                     HoverHandler {
                                         id: markHover
                                     }
-                                    ToolTip.text: qsTr("No API key")
-                                    ToolTip.visible: markHover.hovered
-                                    ToolTip.delay: 400
+                                    HintToolTip {
+                                        text: qsTr("No API key")
+                                        visible: markHover.hovered
+                                        delay: 400
+                                    }
                                 }
                             }
                         }
@@ -259,9 +261,44 @@ Pane {
 
         Divider {}
 
+        AppearanceRow {
+            Layout.fillWidth: true
+        }
+
+        Divider {}
+
         BackupBar {
             Layout.fillWidth: true
             settings: settings
+            onExportRequested: exportOptions.open()
         }
+
+        HistoryBar {
+            Layout.fillWidth: true
+            Layout.topMargin: -8
+            history: history
+            onSnapshotsRequested: snapshotsDialog.open()
+        }
+    }
+
+    HistoryController {
+        id: history
+        objectName: "historyController"
+        chats: pane.chats
+        fileChooser: pane.fileChooser
+    }
+
+    ExportOptionsDialog {
+        id: exportOptions
+        settings: settings
+    }
+
+    PassphraseDialog {
+        settings: settings
+    }
+
+    SnapshotsDialog {
+        id: snapshotsDialog
+        history: history
     }
 }

@@ -1,0 +1,24 @@
+#include "snapshotschedule.h"
+
+#include "model/modellogging.h"
+
+SnapshotSchedule::SnapshotSchedule(const QString &historyPath, QObject *parent)
+    : QObject(parent)
+    , m_snapshots(historyPath)
+{
+    m_timer.setInterval(checkIntervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &SnapshotSchedule::check);
+}
+
+void SnapshotSchedule::start()
+{
+    check();
+    m_timer.start();
+}
+
+void SnapshotSchedule::check()
+{
+    if (const auto problem = m_snapshots.takeDailyIfDue())
+        qCWarning(lcStores) << "Could not keep the daily snapshot of the history in" << m_snapshots.folder() << ":"
+                            << *problem;
+}

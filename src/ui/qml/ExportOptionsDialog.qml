@@ -1,0 +1,80 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvane.Ui
+
+// Asked before the backup's save dialog: whether to protect the file with a passphrase (the
+// default), and which one, typed twice.
+Dialog {
+    id: dialog
+    objectName: "exportOptionsDialog"
+
+    required property SettingsController settings
+
+    title: qsTr("Export Config")
+    modal: true
+    anchors.centerIn: Overlay.overlay
+    width: 380
+    focus: true
+
+    onAboutToShow: {
+        protect.checked = true
+        passphrase.clear()
+        again.clear()
+        passphrase.forceActiveFocus()
+    }
+    onAccepted: dialog.settings.exportConfig(protect.checked ? passphrase.text : "")
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 8
+
+        CheckBox {
+            id: protect
+            objectName: "protectCheckBox"
+            text: qsTr("Protect with a passphrase")
+            checked: true
+        }
+        TextField {
+            id: passphrase
+            objectName: "exportPassphraseField"
+            Layout.fillWidth: true
+            enabled: protect.checked
+            echoMode: TextInput.Password
+            placeholderText: qsTr("Passphrase")
+        }
+        TextField {
+            id: again
+            objectName: "exportPassphraseAgainField"
+            Layout.fillWidth: true
+            enabled: protect.checked
+            echoMode: TextInput.Password
+            placeholderText: qsTr("Passphrase again")
+        }
+        Label {
+            Layout.fillWidth: true
+            wrapMode: Text.WordWrap
+            font.pixelSize: Math.round(dialog.font.pixelSize * 0.85)
+            color: dialog.palette.placeholderText
+            text: protect.checked
+                  ? qsTr("The file is encrypted; without the passphrase nobody can read it, you included.")
+                  : qsTr("The file holds every API key in plain text \u2014 keep it safe.")
+        }
+    }
+
+    // Qt 6.4's qmllint does not know DialogButtonBox's role values; they resolve at run time.
+    footer: DialogButtonBox {
+        Button {
+            objectName: "exportOptionsCancelButton"
+            text: qsTr("Cancel")
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
+        }
+        Button {
+            objectName: "exportOptionsConfirmButton"
+            text: qsTr("Export…")
+            highlighted: true
+            enabled: !protect.checked || (passphrase.text.length > 0 && passphrase.text === again.text)
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
+        }
+    }
+}

@@ -1,0 +1,76 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvane.Ui
+
+// Importing the chats of other services, with the progress of a running import, and the way to
+// the snapshots of the history.
+Pane {
+    id: bar
+    objectName: "historyBar"
+
+    required property HistoryController history
+
+    // Asks to show the snapshot list.
+    signal snapshotsRequested()
+
+    padding: 8
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 10
+
+        Button {
+            objectName: "importChatsButton"
+            text: qsTr("Import Chats…")
+            enabled: !bar.history.importing
+            onClicked: bar.history.importChats()
+        }
+        Button {
+            objectName: "snapshotsButton"
+            text: qsTr("Snapshots…")
+            enabled: !bar.history.importing
+            onClicked: bar.snapshotsRequested()
+        }
+        Label {
+            visible: bar.history.importing
+            text: bar.history.progress > 0 ? qsTr("Importing… %1%").arg(Math.round(bar.history.progress * 100))
+                                           : qsTr("Reading the export…")
+            font.pixelSize: Math.round(bar.font.pixelSize * 0.85)
+            color: bar.palette.placeholderText
+        }
+        ProgressBar {
+            objectName: "importProgress"
+            Layout.fillWidth: true
+            visible: bar.history.importing
+            indeterminate: bar.history.progress === 0
+            value: bar.history.progress
+        }
+        Button {
+            objectName: "cancelImportButton"
+            visible: bar.history.importing
+            text: qsTr("Cancel")
+            onClicked: bar.history.cancelImport()
+        }
+        PlainLabel {
+            objectName: "historyNote"
+            Layout.fillWidth: true
+            visible: !bar.history.importing && bar.history.note.length > 0
+            text: bar.history.note
+            font.pixelSize: Math.round(bar.font.pixelSize * 0.85)
+            color: bar.palette.placeholderText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            ToolTip.text: bar.history.note
+            ToolTip.visible: noteHover.hovered && truncated
+            ToolTip.delay: 400
+            HoverHandler {
+                id: noteHover
+            }
+        }
+        Item {
+            Layout.fillWidth: true
+            visible: !bar.history.importing && bar.history.note.length === 0
+        }
+    }
+}

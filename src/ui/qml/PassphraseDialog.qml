@@ -1,0 +1,63 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvane.Ui
+
+// The passphrase prompt of a protected backup chosen for import. It is open while the settings
+// controller waits for the passphrase; closing it in any other way cancels the import.
+Dialog {
+    id: dialog
+    objectName: "passphraseDialog"
+
+    required property SettingsController settings
+
+    title: qsTr("Import Config")
+    modal: true
+    anchors.centerIn: Overlay.overlay
+    width: 360
+    visible: settings.backupPassphraseNeeded
+    focus: true
+
+    onAboutToShow: {
+        field.clear()
+        field.forceActiveFocus()
+    }
+    onOpened: field.forceActiveFocus()
+    onAccepted: dialog.settings.importProtectedConfig(field.text)
+    onRejected: dialog.settings.cancelProtectedImport()
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 8
+
+        Label {
+            Layout.fillWidth: true
+            wrapMode: Text.WordWrap
+            text: qsTr("This backup is protected. Enter its passphrase to import it.")
+        }
+        TextField {
+            id: field
+            objectName: "importPassphraseField"
+            Layout.fillWidth: true
+            echoMode: TextInput.Password
+            placeholderText: qsTr("Passphrase")
+            onAccepted: dialog.accept()
+        }
+    }
+
+    // Qt 6.4's qmllint does not know DialogButtonBox's role values; they resolve at run time.
+    footer: DialogButtonBox {
+        Button {
+            objectName: "passphraseCancelButton"
+            text: qsTr("Cancel")
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
+        }
+        Button {
+            objectName: "passphraseConfirmButton"
+            text: qsTr("Import")
+            highlighted: true
+            enabled: field.text.length > 0
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
+        }
+    }
+}

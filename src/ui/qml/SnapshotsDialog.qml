@@ -1,0 +1,123 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvane.Ui
+
+// The snapshots of the history, newest first, with date, reason, size and conversation count.
+// Restore replaces the history by the chosen one, after a snapshot of the current state.
+Dialog {
+    id: dialog
+    objectName: "snapshotsDialog"
+
+    required property HistoryController history
+
+    title: qsTr("Snapshots of the history")
+    modal: true
+    anchors.centerIn: Overlay.overlay
+    width: 520
+    height: 400
+    focus: true
+
+    onAboutToShow: {
+        dialog.history.refreshSnapshots()
+        list.currentIndex = -1
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 8
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            color: dialog.palette.base
+            border.color: dialog.palette.mid
+
+            ListView {
+                id: list
+                objectName: "snapshotList"
+                anchors.fill: parent
+                anchors.margins: 1
+                clip: true
+                currentIndex: -1
+                boundsBehavior: Flickable.StopAtBounds
+                model: dialog.history.snapshots
+                ScrollBar.vertical: ScrollBar {}
+
+                delegate: ItemDelegate {
+                    id: row
+                    required property int index
+                    required property string takenAt
+                    required property string reason
+                    required property string size
+                    required property string conversations
+
+                    objectName: "snapshotRow" + row.index
+                    width: ListView.view.width
+                    highlighted: ListView.isCurrentItem
+                    onClicked: ListView.view.currentIndex = row.index
+
+                    contentItem: RowLayout {
+                        spacing: 12
+                        Label {
+                            text: row.takenAt
+                            color: row.highlighted ? row.palette.highlightedText : row.palette.windowText
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: row.reason
+                            elide: Text.ElideRight
+                            color: row.highlighted ? row.palette.highlightedText : row.palette.windowText
+                        }
+                        Label {
+                            text: row.conversations
+                            color: row.highlighted ? row.palette.highlightedText : row.palette.placeholderText
+                        }
+                        Label {
+                            Layout.preferredWidth: 70
+                            horizontalAlignment: Text.AlignRight
+                            text: row.size
+                            color: row.highlighted ? row.palette.highlightedText : row.palette.placeholderText
+                        }
+                    }
+                }
+            }
+
+            Label {
+                anchors.centerIn: parent
+                visible: list.count === 0
+                text: qsTr("No snapshots yet. One is kept every day and before each import or restore.")
+                width: parent.width - 40
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignHCenter
+                color: dialog.palette.placeholderText
+            }
+        }
+
+        PlainLabel {
+            objectName: "snapshotNote"
+            Layout.fillWidth: true
+            visible: dialog.history.note.length > 0
+            text: dialog.history.note
+            wrapMode: Text.WordWrap
+            maximumLineCount: 3
+            elide: Text.ElideRight
+            font.pixelSize: Math.round(dialog.font.pixelSize * 0.85)
+            color: dialog.palette.placeholderText
+        }
+    }
+
+    footer: DialogButtonBox {
+        Button {
+            objectName: "restoreSnapshotButton"
+            text: qsTr("Restore")
+            enabled: list.currentIndex >= 0
+            onClicked: dialog.history.restore(list.currentIndex)
+        }
+        Button {
+            objectName: "closeSnapshotsButton"
+            text: qsTr("Close")
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
+        }
+    }
+}
