@@ -90,9 +90,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(shown(harness.item(QStringLiteral("searchResult0"))), waitMs);
         QVERIFY(!shown(harness.item(QStringLiteral("conversationList"))));
         QVERIFY(!harness.item(QStringLiteral("searchResult1")));
-        // The text's own markup shows as text; only the match marks are bold.
-        const QString snippet = harness.item(QStringLiteral("searchSnippet"))->property("text").toString();
-        QVERIFY2(snippet.contains(QStringLiteral("&lt;b&gt;<b>layers</b>&lt;/b&gt;")), qPrintable(snippet));
+        // The text's own markup shows as text; only the match marks are bold. The snippet may still
+        // be an earlier keystroke's while the search catches up with the typing.
+        const auto snippet = [&] { return harness.item(QStringLiteral("searchSnippet"))->property("text").toString(); };
+        QTRY_VERIFY2_WITH_TIMEOUT(snippet().contains(QStringLiteral("&lt;b&gt;<b>layers</b>&lt;/b&gt;")),
+                                  qPrintable(snippet()), waitMs);
 
         QTest::keyClick(window, Qt::Key_Return);
         QTRY_COMPARE(harness.conversations().selectedID(), trip.id);
