@@ -5,6 +5,7 @@
 #include "export/filechooser.h"
 #include "headercontroller.h"
 #include "model/conversationstore.h"
+#include "model/jsonread.h"
 #include "model/providerstore.h"
 #include "sidebarcontroller.h"
 #include "text/displaytext.h"
@@ -196,6 +197,17 @@ void ContentController::onShown()
     // The follower is a child of this controller, so the connection ends with it.
     connect(m_chat, &ChatViewModel::streamEnd, m_scroll, &ScrollController::followStreamEnd);
     connect(m_chats, &ConversationStore::selectedIDChanged, this, &ContentController::selectionChanged);
+    connect(m_chats, &ConversationStore::selectedChangedElsewhere, this, &ContentController::openChangedElsewhere);
+}
+
+void ContentController::openChangedElsewhere()
+{
+    // Not while a reply streams or a message is being edited: this window's turn wins then.
+    if (m_chat->isStreaming() || !m_chat->editingMessageId().isEmpty())
+        return;
+    const qint64 token = m_scroll->beginContentChange();
+    m_chat->activate(m_chats->selected());
+    m_scroll->followConversationSwitch(token);
 }
 
 void ContentController::selectionChanged()
@@ -214,6 +226,22 @@ void ContentController::newChat()
 {
     if (m_chats)
         startChat();
+}
+
+void ContentController::newChatInFolder(const QString &folderID, const QString &systemPrompt)
+{
+    if (!m_chats)
+        return;
+    startChat();
+    const auto chat = m_chats->selected();
+    if (!chat)
+        return;
+    m_chats->setFolder(chat->id, JsonRead::parseUuid(folderID));
+    if (!systemPrompt.isEmpty()) {
+        ConversationSettings settings = chat->settings();
+        settings.systemPrompt = systemPrompt;
+        m_chats->setSettings(chat->id, settings);
+    }
 }
 
 void ContentController::startChat()

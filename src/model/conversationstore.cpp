@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -546,6 +547,18 @@ void ConversationStore::showEntries(HistoryEntries entries)
 {
     // What another program changed must be decoded again when asked for.
     m_decoded.clear();
+    bool selectedChanged = false;
+    if (const int before = m_selectedID ? m_model->indexOf(*m_selectedID) : -1; before >= 0) {
+        const HistoryEntry &old = m_model->entries().at(before);
+        const auto now = std::find_if(entries.cbegin(), entries.cend(),
+                                      [&](const HistoryEntry &e) { return e.summary.id == *m_selectedID; });
+        selectedChanged
+            = now != entries.cend() && m_loaded && (now->summary != old.summary || now->stored.hash != old.stored.hash);
+    }
+    const auto announce = qScopeGuard([&] {
+        if (selectedChanged)
+            emit selectedChangedElsewhere();
+    });
     const HistoryEntries &shown = m_model->entries();
     // The rows shown may be the first of the new list (the first screen of a load): then the
     // rest is inserted after them instead of resetting the view.

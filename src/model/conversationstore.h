@@ -155,6 +155,8 @@ signals:
     void conversationsChanged();
     // Once, when the file has been read (at once with Loading::whole, inside the constructor).
     void loaded();
+    // Another program changed the selected conversation; selected() has its new form.
+    void selectedChangedElsewhere();
 
 private:
     HistoryEntry entryFor(const Conversation &conversation);

@@ -99,6 +99,27 @@ private slots:
         }
     }
 
+    // Another program (here a second store on the same file) continues the open conversation:
+    // the window shows its new messages once the change is noticed.
+    void theOpenConversationChangedElsewhereIsShownAgain()
+    {
+        Window window;
+        const Conversation open = StoreHarness::conversation(QStringLiteral("open"), 20,
+                                                             {ChatMessage::make(ChatRole::user, QStringLiteral("hi"))});
+        window.harness.seedConversations({open});
+        window.open();
+        QCOMPARE(window.chat().messages(), open.messages);
+
+        ChatMessages continued = open.messages;
+        continued.append(ChatMessage::make(ChatRole::assistant, QStringLiteral("from elsewhere")));
+        {
+            ConversationStore elsewhere(window.harness.conversations().filePath());
+            elsewhere.updateMessages(open.id, continued);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(window.chat().messages(), continued, 30000);
+        QCOMPARE(window.chat().conversationID(), std::optional(open.id));
+    }
+
     // Told once per run of failed saves, not on every change; a save that works ends the run.
     void aSaveProblemIsShownOncePerRunOfFailedSaves()
     {
