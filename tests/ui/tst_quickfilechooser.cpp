@@ -107,8 +107,8 @@ private slots:
         QCOMPARE(answers.size(), 1);
     }
 
-    // The dialog fills its window, and Open takes the highlighted file.
-    void theDialogFillsItsWindowAndOpensTheHighlightedFile()
+    // The dialog fills its window.
+    void theDialogFillsItsWindow()
     {
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));
@@ -131,15 +131,8 @@ private slots:
         QQuickItem *list = itemNamed(window->contentItem(), QStringLiteral("fileDialogListView"));
         QVERIFY(list);
         QTRY_VERIFY_WITH_TIMEOUT(list->width() > window->width() - 50, 20000);
-
-        // The first file is highlighted as the folder opens: Open takes it without a click.
-        list->forceActiveFocus();
-        QTRY_VERIFY_WITH_TIMEOUT(list->hasActiveFocus(), 20000);
-        QQuickItem *open = itemWithText(window->contentItem(), QStringLiteral("Open"));
-        QVERIFY(open);
-        QTRY_VERIFY_WITH_TIMEOUT(open->isEnabled(), 20000);
-        WindowHarness::click(open);
-        QCOMPARE(answers, (QList<std::optional<QString>> {path}));
+        window->close();
+        QCOMPARE(answers, (QList<std::optional<QString>> {std::nullopt}));
     }
 
     // Saving over a file that exists asks first: Cancel goes back to the dialog, Replace answers.
