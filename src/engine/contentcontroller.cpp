@@ -5,6 +5,7 @@
 #include "export/filechooser.h"
 #include "headercontroller.h"
 #include "model/conversationstore.h"
+#include "model/jsonread.h"
 #include "model/providerstore.h"
 #include "sidebarcontroller.h"
 #include "text/displaytext.h"
@@ -226,6 +227,22 @@ void ContentController::newChat()
 {
     if (m_chats)
         startChat();
+}
+
+void ContentController::newChatInFolder(const QString &folderID, const QString &systemPrompt)
+{
+    if (!m_chats)
+        return;
+    startChat();
+    const auto chat = m_chats->selected();
+    if (!chat)
+        return;
+    m_chats->setFolder(chat->id, JsonRead::parseUuid(folderID));
+    if (!systemPrompt.isEmpty()) {
+        ConversationSettings settings = chat->settings();
+        settings.systemPrompt = systemPrompt;
+        m_chats->setSettings(chat->id, settings);
+    }
 }
 
 void ContentController::startChat()

@@ -11,6 +11,8 @@
 #include "export/configarchive.h"
 #include "importing/historysnapshots.h"
 #include "model/conversationstore.h"
+#include "model/folderstore.h"
+#include "model/jsonread.h"
 #include "model/providerstore.h"
 
 #include <QBuffer>
@@ -127,6 +129,27 @@ int seed()
         conversation(QStringLiteral("New Chat"), 50, {}),
     });
     return waitForKeys(providers);
+}
+
+// seed, then organised: one conversation pinned, two folders (one collapsed), one filed.
+int seedOrganized()
+{
+    if (const int status = seed(); status != 0)
+        return status;
+    ConversationStore conversations;
+    FolderStore folders;
+    folders.setChats(&conversations);
+    const QString travel = folders.create(QStringLiteral("Travel"));
+    const QString archive = folders.create(QStringLiteral("Archive"));
+    folders.setCollapsed(archive, true);
+    for (const ConversationSummary &summary : conversations.summaries()) {
+        if (summary.title.startsWith(QStringLiteral("Packing")))
+            conversations.setFolderText(JsonRead::uuidString(summary.id), travel);
+        if (summary.title.startsWith(QStringLiteral("Explain")))
+            conversations.setPinned(summary.id, true);
+    }
+    conversations.flush();
+    return 0;
 }
 
 // A server on this computer without a key (at baseURL), with a header and prices, selected;
@@ -334,6 +357,8 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     if (args.size() == 2 && args.at(1) == QLatin1String("seed"))
         return seed();
+    if (args.size() == 2 && args.at(1) == QLatin1String("seed-organized"))
+        return seedOrganized();
     if (args.size() == 2 && args.at(1) == QLatin1String("seed-long"))
         return seedLong();
     if (args.size() == 3 && args.at(1) == QLatin1String("seed-local"))
