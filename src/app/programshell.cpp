@@ -72,9 +72,8 @@ int run(int argc, char *argv[], const WindowLoaded &mainWindowLoaded)
     // frame, so the window never waits for it.
     ConversationStore conversations(ConversationStore::defaultFilePath(), StoreAccess::readWrite,
                                     ConversationStore::Loading::onRequest);
-    // A copy of the history once a day, while the program runs.
+    // A copy of the history once a day, while the program runs; the first once the window is up.
     SnapshotSchedule snapshots(conversations.filePath());
-    snapshots.start();
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
@@ -92,12 +91,16 @@ int run(int argc, char *argv[], const WindowLoaded &mainWindowLoaded)
     auto *window
         = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     if (window) {
-        QObject::connect(window, &QQuickWindow::frameSwapped, &conversations, &ConversationStore::startLoading);
+        // Emitted by the render thread, once per frame: only the first one matters.
+        const auto once = static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection);
+        QObject::connect(window, &QQuickWindow::frameSwapped, &conversations, &ConversationStore::startLoading, once);
+        QObject::connect(window, &QQuickWindow::frameSwapped, &snapshots, &SnapshotSchedule::start, once);
         if (mainWindowLoaded)
             mainWindowLoaded(window);
     }
     // A window that is not drawn (hidden, or no window at all) still gets its history soon.
     QTimer::singleShot(loadAnywayMs, &conversations, &ConversationStore::startLoading);
+    QTimer::singleShot(loadAnywayMs, &snapshots, &SnapshotSchedule::start);
     return app.exec();
 }
 
