@@ -19,10 +19,14 @@ QVariant SnapshotListModel::data(const QModelIndex &index, int role) const
         return row.entry.takenAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     case SizeRole:
         return QLocale().formattedDataSize(row.entry.bytes);
-    case ConversationsRole:
+    case ConversationsRole: {
         if (!row.conversations)
+            row.conversations = HistorySnapshots::conversationCount(row.entry.path);
+        const std::optional<qsizetype> count = *row.conversations;
+        if (!count)
             return tr("cannot be read");
-        return *row.conversations == 1 ? tr("1 conversation") : tr("%1 conversations").arg(*row.conversations);
+        return *count == 1 ? tr("1 conversation") : tr("%1 conversations").arg(*count);
+    }
     case ReasonRole:
         switch (row.entry.kind) {
         case HistorySnapshots::Kind::daily:
@@ -51,7 +55,7 @@ void SnapshotListModel::refresh(const HistorySnapshots &snapshots)
 {
     QList<Row> rows;
     for (const auto &entry : snapshots.list())
-        rows.append({entry, HistorySnapshots::conversationCount(entry.path)});
+        rows.append({entry, std::nullopt});
     // A handful of rows read again from disk: a reset is the honest change.
     beginResetModel();
     m_rows = std::move(rows);

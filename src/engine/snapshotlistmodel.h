@@ -24,7 +24,8 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // Reads the folder again (and each snapshot's conversation count).
+    // Reads the folder again. A snapshot's conversation count is read when a view first asks for
+    // it, since a large history takes a while to read and the list is made when the program starts.
     void refresh(const HistorySnapshots &snapshots);
     QString nameAt(int row) const;
 
@@ -32,7 +33,8 @@ private:
     struct Row
     {
         HistorySnapshots::Entry entry;
-        std::optional<qsizetype> conversations;
+        // Outer: counted yet; inner: none when the snapshot cannot be read.
+        mutable std::optional<std::optional<qsizetype>> conversations;
     };
 
     QList<Row> m_rows;
