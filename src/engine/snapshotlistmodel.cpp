@@ -21,7 +21,7 @@ QVariant SnapshotListModel::data(const QModelIndex &index, int role) const
         return QLocale().formattedDataSize(row.entry.bytes);
     case ConversationsRole: {
         if (!row.conversations)
-            row.conversations = HistorySnapshots::conversationCount(row.entry.path);
+            return tr("counting…");
         const std::optional<qsizetype> count = *row.conversations;
         if (!count)
             return tr("cannot be read");
@@ -60,6 +60,33 @@ void SnapshotListModel::refresh(const HistorySnapshots &snapshots)
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();
+
+    const quint64 generation = ++m_generation;
+    QStringList paths;
+    for (const Row &row : std::as_const(m_rows))
+        paths.append(row.entry.path);
+    m_counter = std::jthread([this, generation, paths](std::stop_token stop) {
+        for (int row = 0; row < paths.size() && !stop.stop_requested(); ++row) {
+            const std::optional<qsizetype> count = HistorySnapshots::conversationCount(paths.at(row));
+            QMetaObject::invokeMethod(
+                this, [this, generation, row, count] { counted(generation, row, count); }, Qt::QueuedConnection);
+        }
+    });
+}
+
+SnapshotListModel::~SnapshotListModel()
+{
+    m_counter = {};
+}
+
+void SnapshotListModel::counted(quint64 generation, int row, std::optional<qsizetype> count)
+{
+    // A count for a list that was read again since is not this list's.
+    if (generation != m_generation || row >= m_rows.size())
+        return;
+    m_rows[row].conversations = count;
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed, {ConversationsRole});
 }
 
 QString SnapshotListModel::nameAt(int row) const
