@@ -1,7 +1,9 @@
 #include "programshell.h"
 
+#include "attachments/attachmentsweep.h"
 #include "commandline.h"
 #include "importing/snapshotschedule.h"
+#include "media/mediadecoder.h"
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
 #include "quickfilechooser.h"
@@ -13,6 +15,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
@@ -72,8 +75,16 @@ int run(int argc, char *argv[], const WindowLoaded &mainWindowLoaded)
     // frame, so the window never waits for it.
     ConversationStore conversations(ConversationStore::defaultFilePath(), StoreAccess::readWrite,
                                     ConversationStore::Loading::onRequest);
+    // Attachment files nothing refers to any more go, away from the window's thread; a file
+    // written in the last hour may be another program's turn that is not saved yet.
+    QThreadPool::globalInstance()->start(
+        [path = conversations.filePath()] { AttachmentSweep::run(path, QDateTime::currentDateTime().addSecs(-3600)); });
     // A copy of the history once a day, while the program runs; the first once the window is up.
     SnapshotSchedule snapshots(conversations.filePath());
+
+    // Attached images and PDFs are decoded here, outside the core.
+    static const MediaDecoder media;
+    AttachmentMedia::install(&media);
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
