@@ -79,9 +79,8 @@ int run(int argc, char *argv[], const WindowLoaded &mainWindowLoaded)
     // written in the last hour may be another program's turn that is not saved yet.
     QThreadPool::globalInstance()->start(
         [path = conversations.filePath()] { AttachmentSweep::run(path, QDateTime::currentDateTime().addSecs(-3600)); });
-    // A copy of the history once a day, while the program runs.
+    // A copy of the history once a day, while the program runs; the first once the window is up.
     SnapshotSchedule snapshots(conversations.filePath());
-    snapshots.start();
 
     // Attached images and PDFs are decoded here, outside the core.
     static const MediaDecoder media;
@@ -103,12 +102,16 @@ int run(int argc, char *argv[], const WindowLoaded &mainWindowLoaded)
     auto *window
         = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     if (window) {
-        QObject::connect(window, &QQuickWindow::frameSwapped, &conversations, &ConversationStore::startLoading);
+        // Emitted by the render thread, once per frame: only the first one matters.
+        const auto once = static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection);
+        QObject::connect(window, &QQuickWindow::frameSwapped, &conversations, &ConversationStore::startLoading, once);
+        QObject::connect(window, &QQuickWindow::frameSwapped, &snapshots, &SnapshotSchedule::start, once);
         if (mainWindowLoaded)
             mainWindowLoaded(window);
     }
     // A window that is not drawn (hidden, or no window at all) still gets its history soon.
     QTimer::singleShot(loadAnywayMs, &conversations, &ConversationStore::startLoading);
+    QTimer::singleShot(loadAnywayMs, &snapshots, &SnapshotSchedule::start);
     return app.exec();
 }
 
