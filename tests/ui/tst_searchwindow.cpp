@@ -82,7 +82,8 @@ private slots:
         const Conversation trip = StoreHarness::conversation(
             QStringLiteral("Trip"), 20,
             {ChatMessage::make(ChatRole::user, QStringLiteral("A week in Lisbon?")),
-             ChatMessage::make(ChatRole::assistant, QStringLiteral("Lisbon in May is mild; pack <b>layers</b>."))});
+             ChatMessage::make(ChatRole::assistant,
+                               QStringLiteral("Lisbon in May is mild; pack <b>layers</b>.\n\n```\nlayers = 3\n```"))});
         harness.seedConversations({trip, StoreHarness::conversation(QStringLiteral("Other"), 30)});
         harness.seedProviders({provider()});
         QVERIFY(harness.start());
@@ -107,14 +108,14 @@ private slots:
         QTRY_COMPARE(harness.conversations().selectedID(), trip.id);
         QQuickItem *status = harness.item(QStringLiteral("findStatus"));
         QTRY_VERIFY(shown(harness.item(QStringLiteral("findBar"))));
-        QTRY_COMPARE(status->property("text").toString(), QStringLiteral("1 of 3"));
+        QTRY_COMPARE(status->property("text").toString(), QStringLiteral("1 of 4"));
         // The transcript's texts mark the matches, and only while the bar is shown.
-        QTRY_COMPARE(markedTexts(window), (QStringList {"Lisbon", "Lisbon", "layers"}));
+        QTRY_COMPARE(markedTexts(window), (QStringList {"Lisbon", "Lisbon", "layers", "layers"}));
         QTest::keyClick(window, Qt::Key_F3);
-        QTRY_COMPARE(status->property("text").toString(), QStringLiteral("2 of 3"));
+        QTRY_COMPARE(status->property("text").toString(), QStringLiteral("2 of 4"));
         QTest::keyClick(window, Qt::Key_F3, Qt::ShiftModifier);
         QTest::keyClick(window, Qt::Key_F3, Qt::ShiftModifier);
-        QTRY_COMPARE(status->property("text").toString(), QStringLiteral("3 of 3"));
+        QTRY_COMPARE(status->property("text").toString(), QStringLiteral("4 of 4"));
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(!shown(harness.item(QStringLiteral("findBar"))));
         QTRY_COMPARE(markedTexts(window), QStringList());
@@ -122,7 +123,7 @@ private slots:
         // Ctrl+F brings the bar back; clearing the search brings back the list.
         QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
         QTRY_VERIFY(harness.item(QStringLiteral("findField"))->hasActiveFocus());
-        QTRY_COMPARE(status->property("text").toString(), QStringLiteral("1 of 3"));
+        QTRY_COMPARE(status->property("text").toString(), QStringLiteral("1 of 4"));
         field->setProperty("text", QString());
         QTRY_VERIFY(shown(harness.item(QStringLiteral("conversationList"))));
         harness.conversations().flush();
