@@ -11,6 +11,9 @@
 # control-edit-<scheme>.png (versions, Continue, edit in place) and control-defaults-<scheme>.png
 # (a provider's defaults for new conversations), and of the settings window's history section:
 # history-import-progress-light.png, history-snapshots-light.png and backup-passphrase-light.png.
+# Also windows-<scheme>.png (a send to a stopped server: the error with Retry, a deleted
+# conversation's Undo note; dark chosen in the settings rather than by the desktop).
+# organize-, search- and find-<scheme>.png (pins and folders, a search, the find bar).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ORVANE_BUILD_DIR:-$root/build}
@@ -108,6 +111,41 @@ shoot() {
   )
 }
 
+# The first-use mends: a message sent to a local server that is not running, and a deleted
+# conversation's Undo note. Dark is the settings' own choice here.
+shoot_windows() {
+  local scheme=$1 home="$work/windows-$1"
+  mkdir -p "$home/data" "$home/config/Orvane" "$home/cache" "$home/runtime"
+  chmod 700 "$home/runtime"
+  [ "$scheme" = dark ] && printf '[General]\nappearance.v1=dark\n' > "$home/config/Orvane/Orvane.conf"
+  (
+    export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
+           XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime"
+    dbus-run-session -- bash -c '
+      set -euo pipefail
+      printf %s orvane-shots | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+      "$FIXTURE" seed-stopped
+      "$APP" &
+      app=$!
+      trap "kill $app 2>/dev/null || true" EXIT
+      main=$(xdotool search --sync --onlyvisible --name "(^| — )Orvane\$" | head -n1)
+      xdotool windowmove "$main" 0 0 || true
+      sleep 1.5
+      xdotool windowfocus "$main" 2>/dev/null || true
+      # The second conversation deleted from its row menu; then a message to the stopped server.
+      xdotool mousemove --window "$main" 100 120 click 3
+      sleep 0.8
+      xdotool mousemove --window "$main" 140 158 click 1
+      sleep 0.5
+      xdotool key ctrl+l
+      xdotool type --delay 20 "Are you there?"
+      xdotool key Return
+      sleep 2
+      "$FIXTURE" grab "$main" "$OUT/windows-$1.png"
+    ' windows "$scheme"
+  )
+}
+
 # What ./scripts/run.sh --demo shows a newcomer: the demo profile and provider, one message sent
 # (typed and sent by the benchmarks' probed build of the program), the streamed reply in the window.
 shoot_demo() {
@@ -143,7 +181,7 @@ shoot_providers() {
       "$APP" &
       app=$!
       trap "kill $app 2>/dev/null || true" EXIT
-      main=$(xdotool search --sync --onlyvisible --name "^Orvane\$" | head -n1)
+      main=$(xdotool search --sync --onlyvisible --name "(^| — )Orvane\$" | head -n1)
       xdotool windowmove "$main" 0 0 || true
       sleep 1.5
       "$FIXTURE" grab "$main" "$OUT/providers-reply-light.png"
@@ -192,7 +230,7 @@ shoot_thinking() {
       "$APP" &
       app=$!
       trap "kill $app 2>/dev/null || true" EXIT
-      main=$(xdotool search --sync --onlyvisible --name "^Orvane\$" | head -n1)
+      main=$(xdotool search --sync --onlyvisible --name "(^| — )Orvane\$" | head -n1)
       xdotool windowmove "$main" 0 0 || true
       sleep 1.5
       xdotool windowfocus "$main" 2>/dev/null || true
@@ -234,6 +272,43 @@ shoot_control() {
 # list, and the passphrase prompt of a protected backup. The settings window sits at 1000,0 and is
 # fixed at 580 by 520, so its buttons are clicked where they are; each file dialog opens on
 # ~/Documents, which holds the export (first row) and the protected backup (second row).
+# The sidebar organised (a pinned conversation, a folder open and one collapsed), a search from
+# Ctrl+K with its results, and the opened result with the find bar: organize-, search- and
+# find-<scheme>.png.
+shoot_search() {
+  local scheme=$1 home="$work/search-$1"
+  mkdir -p "$home/data" "$home/config" "$home/cache" "$home/runtime"
+  chmod 700 "$home/runtime"
+  (
+    export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
+           XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime"
+    if [ "$scheme" = dark ]; then
+      cp "$work/kdeglobals" "$home/config/kdeglobals"
+      export QT_QPA_PLATFORMTHEME=kde KDE_SESSION_VERSION=5
+    fi
+    dbus-run-session -- bash -c '
+      set -euo pipefail
+      printf %s orvane-shots | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+      "$FIXTURE" seed-organized
+      "$APP" &
+      app=$!
+      trap "kill $app 2>/dev/null || true" EXIT
+      main=$(xdotool search --sync --onlyvisible --name "(^| — )Orvane\$" | head -n1)
+      xdotool windowmove "$main" 0 0 || true
+      sleep 1.5
+      "$FIXTURE" grab "$main" "$OUT/organize-$1.png"
+      xdotool windowfocus "$main" 2>/dev/null || true
+      xdotool key ctrl+k
+      xdotool type --delay 30 "csv python"
+      sleep 1.5
+      "$FIXTURE" grab "$main" "$OUT/search-$1.png"
+      xdotool key Return
+      sleep 1.5
+      "$FIXTURE" grab "$main" "$OUT/find-$1.png"
+    ' shoot "$scheme"
+  )
+}
+
 shoot_history() {
   local home="$work/history-light"
   mkdir -p "$home/data" "$home/config" "$home/cache" "$home/runtime"
@@ -297,7 +372,9 @@ shoot_history() {
 export APP="$app" FIXTURE="$fixture" OUT="$out"
 export SHOT_TEST_X=${SHOT_TEST_X:-284} SHOT_TEST_Y=${SHOT_TEST_Y:-208}
 if [ -n "${ORVANE_SHOTS_ONLY_PROVIDERS:-}" ]; then shoot_providers; exit 0; fi
+if [ -n "${ORVANE_SHOTS_ONLY_WINDOWS:-}" ]; then shoot_windows light; shoot_windows dark; exit 0; fi
 if [ -n "${ORVANE_SHOTS_ONLY_HISTORY:-}" ]; then shoot_history; exit 0; fi
+if [ -n "${ORVANE_SHOTS_ONLY_SEARCH:-}" ]; then shoot_search light; shoot_search dark; exit 0; fi
 shoot_history
 shoot_demo
 shoot_providers
@@ -309,4 +386,8 @@ for scheme in light dark; do
   shoot "$scheme" long
   shoot "$scheme" empty
   shoot_control "$scheme"
+  shoot_search "$scheme"
+done
+for scheme in light dark; do
+  shoot_windows "$scheme"
 done

@@ -3,6 +3,7 @@
 #include "engine/mainlooptiming.h"
 #include "model/conversation.h"
 #include "model/conversationstore.h"
+#include "sidebarlistmodel.h"
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -20,11 +21,14 @@ class SidebarController : public QObject
     Q_OBJECT
     // Row of the selected conversation in the store's list model; -1 when none.
     Q_PROPERTY(int selectedRow READ selectedRow NOTIFY selectedRowChanged)
+    Q_PROPERTY(SidebarListModel *rows READ rows WRITE setRows NOTIFY selectedRowChanged)
     // True while the rename prompt shows.
     Q_PROPERTY(bool renaming READ renaming NOTIFY renamingChanged)
     Q_PROPERTY(QString renameText READ renameText WRITE setRenameText NOTIFY renameTextChanged)
     // "Deleted “<title>”" while the last deletion can be undone; empty otherwise.
     Q_PROPERTY(QString undoNote READ undoNote NOTIFY undoNoteChanged)
+    // The list has the keyboard focus: a selection made there keeps it (see ContentController).
+    Q_PROPERTY(bool listFocused READ listFocused WRITE setListFocused NOTIFY listFocusedChanged)
 
 public:
     static constexpr std::chrono::milliseconds undoPeriod {8000};
@@ -33,6 +37,10 @@ public:
     explicit SidebarController(MainLoopTiming timing, QObject *parent = nullptr);
 
     void setChats(ConversationStore *chats);
+    // The rows as the sidebar shows them (pinned, folders, date groups); until set, rows are the
+    // store's list rows.
+    SidebarListModel *rows() const { return m_rows; }
+    void setRows(SidebarListModel *rows);
 
     int selectedRow() const;
     bool renaming() const { return m_renameTarget.has_value(); }
@@ -40,6 +48,8 @@ public:
     QString renameText() const { return m_renameText; }
     void setRenameText(const QString &text);
     QString undoNote() const { return m_undoNote; }
+    bool listFocused() const { return m_listFocused; }
+    void setListFocused(bool focused);
 
     Q_INVOKABLE void select(int row);
     // Moves the selection one row up (-1) or down (1), staying inside the list.
@@ -64,17 +74,21 @@ signals:
     void renamingChanged();
     void renameTextChanged();
     void undoNoteChanged();
+    void listFocusedChanged();
 
 private:
     std::optional<QUuid> idAt(int row) const;
+    int rowCount() const;
     void setRenameTarget(std::optional<QUuid> target);
     void setUndo(std::optional<Conversation> deleted);
 
     MainLoopTiming m_timing;
     QPointer<ConversationStore> m_chats;
+    QPointer<SidebarListModel> m_rows;
     std::optional<Conversation> m_deleted;
     QString m_undoNote;
     quint64 m_undoGeneration = 0;
+    bool m_listFocused = false;
     std::optional<QUuid> m_renameTarget;
     QString m_renameText;
 };

@@ -71,7 +71,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     // First row of the message in that row of `messages`, or -1.
-    int firstRowOf(int message) const;
+    Q_INVOKABLE int firstRowOf(int message) const;
 
 signals:
     void messagesChanged();

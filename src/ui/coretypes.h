@@ -1,11 +1,14 @@
 #pragma once
 
+#include "engine/appearance.h"
 #include "engine/chatviewmodel.h"
 #include "engine/connectiontest.h"
 #include "engine/contentcontroller.h"
 #include "engine/conversationdefaultscontroller.h"
+#include "engine/conversationsearch.h"
 #include "engine/conversationsettingscontroller.h"
 #include "engine/editablerowsmodel.h"
+#include "engine/findcontroller.h"
 #include "engine/headercontroller.h"
 #include "engine/historycontroller.h"
 #include "engine/messagelistmodel.h"
@@ -13,15 +16,18 @@
 #include "engine/scrollcontroller.h"
 #include "engine/settingscontroller.h"
 #include "engine/sidebarcontroller.h"
+#include "engine/sidebarlistmodel.h"
 #include "engine/snapshotlistmodel.h"
 #include "engine/transcriptrowmodel.h"
 #include "engine/windowplacement.h"
 #include "export/filechooser.h"
 #include "model/conversationlistmodel.h"
 #include "model/conversationstore.h"
+#include "model/folderstore.h"
 #include "model/providerlistmodel.h"
 #include "model/providerstore.h"
 
+#include <QJSEngine>
 #include <QtQml/qqml.h>
 
 // The core library's objects as QML sees them. Each window makes its own ContentController or
@@ -90,6 +96,22 @@ struct ScrollControllerForeign
     QML_FOREIGN(ScrollController)
     QML_NAMED_ELEMENT(ScrollController)
     QML_UNCREATABLE("owned by a window's ContentController")
+};
+
+// One for the whole process, shared by every window.
+struct AppearanceForeign
+{
+    Q_GADGET
+    QML_FOREIGN(Appearance)
+    QML_NAMED_ELEMENT(Appearance)
+    QML_SINGLETON
+
+public:
+    static Appearance *create(QQmlEngine *, QJSEngine *)
+    {
+        QJSEngine::setObjectOwnership(&Appearance::instance(), QJSEngine::CppOwnership);
+        return &Appearance::instance();
+    }
 };
 
 struct WindowPlacementForeign
@@ -189,4 +211,40 @@ struct ConnectionTestForeign
     QML_FOREIGN(ConnectionTest)
     QML_NAMED_ELEMENT(ConnectionTest)
     QML_UNCREATABLE("part of a ProviderEditorController")
+};
+
+struct ConversationSearchForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ConversationSearch)
+    QML_NAMED_ELEMENT(ConversationSearch)
+};
+
+struct SearchResultModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(SearchResultModel)
+    QML_NAMED_ELEMENT(SearchResultModel)
+    QML_UNCREATABLE("part of a ConversationSearch")
+};
+
+struct FolderStoreForeign
+{
+    Q_GADGET
+    QML_FOREIGN(FolderStore)
+    QML_NAMED_ELEMENT(FolderStore)
+};
+
+struct SidebarListModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(SidebarListModel)
+    QML_NAMED_ELEMENT(SidebarListModel)
+};
+
+struct FindControllerForeign
+{
+    Q_GADGET
+    QML_FOREIGN(FindController)
+    QML_NAMED_ELEMENT(FindController)
 };
