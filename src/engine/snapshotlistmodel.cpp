@@ -50,8 +50,12 @@ QHash<int, QByteArray> SnapshotListModel::roleNames() const
 void SnapshotListModel::refresh(const HistorySnapshots &snapshots)
 {
     QList<Row> rows;
-    for (const auto &entry : snapshots.list())
-        rows.append({entry, HistorySnapshots::conversationCount(entry.path)});
+    for (const auto &entry : snapshots.list()) {
+        const QString key = entry.name + u'/' + QString::number(entry.bytes);
+        if (!m_counts.contains(key))
+            m_counts.insert(key, HistorySnapshots::conversationCount(entry.path));
+        rows.append({entry, m_counts.value(key)});
+    }
     // A handful of rows read again from disk: a reset is the honest change.
     beginResetModel();
     m_rows = std::move(rows);

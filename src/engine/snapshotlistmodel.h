@@ -3,6 +3,7 @@
 #include "importing/historysnapshots.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 
 // The snapshots of the history as the settings window lists them, newest first.
 class SnapshotListModel : public QAbstractListModel
@@ -24,7 +25,7 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // Reads the folder again (and each snapshot's conversation count).
+    // Reads the folder again, and the conversation count of each snapshot not counted before.
     void refresh(const HistorySnapshots &snapshots);
     QString nameAt(int row) const;
 
@@ -36,4 +37,6 @@ private:
     };
 
     QList<Row> m_rows;
+    // Snapshots never change once written: each is counted once per name and size.
+    QHash<QString, std::optional<qsizetype>> m_counts;
 };
