@@ -6,6 +6,7 @@
 #include "importcommand.h"
 #include "modelscommand.h"
 #include "providerscommand.h"
+#include "searchcommand.h"
 #include "services/systemproxyfactory.h"
 #include "snapshotscommand.h"
 
@@ -22,7 +23,7 @@ QList<CliCommand> commands()
 {
     return {ChatCommand::command(),   ModelsCommand::command(),    ExportMarkdownCommand::command(),
             BackupCommand::command(), ProvidersCommand::command(), ConversationsCommand::command(),
-            ImportCommand::command(), SnapshotsCommand::command()};
+            ImportCommand::command(), SnapshotsCommand::command(), SearchCommand::command()};
 }
 
 // The system language's translation built into the program, when there is one; none is fine.

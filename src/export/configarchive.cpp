@@ -3,6 +3,8 @@
 #include "encryptedbackup.h"
 #include "model/atomicwrite.h"
 #include "model/conversationstore.h"
+#include "model/folderstore.h"
+#include "model/modellogging.h"
 #include "model/providerstore.h"
 
 #include <QFile>
@@ -38,7 +40,11 @@ FileChooser::Request ConfigArchive::importRequest()
 
 ConfigArchive::Payload ConfigArchive::snapshot(const ProviderStore &providers, const ConversationStore &conversations)
 {
-    return {Payload::currentVersion, providers.providers(), conversations.conversations()};
+    QString problem;
+    const auto folders = FolderStore::read(&problem);
+    if (!folders)
+        qCWarning(lcStores).noquote() << "The backup holds no folders:" << problem;
+    return {Payload::currentVersion, providers.providers(), conversations.conversations(), folders.value_or(Folders())};
 }
 
 bool ConfigArchive::anyKeyNotSet(const ProviderStore &providers)
@@ -121,6 +127,8 @@ ConfigArchive::Outcome ConfigArchive::readAndMerge(const QString &path, Provider
         return failed(prefix, problem);
     providers.merge(payload->providers);
     conversations.merge(payload->conversations);
+    if (!payload->folders.isEmpty())
+        FolderStore().merge(payload->folders);
     // Whether the merge reached the file is known once the writer is done with it.
     conversations.flush();
     // The merged records stay in memory, as after any failed save, but the file does not hold them.

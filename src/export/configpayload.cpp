@@ -41,11 +41,13 @@ std::optional<qint64> readVersion(const QJsonObject &object, QString *error)
 QByteArray ConfigPayload::toJson() const
 {
     // QJsonObject keeps its keys sorted, nested objects included.
-    const QJsonObject object {
+    QJsonObject object {
         {QStringLiteral("version"), version},
         {QStringLiteral("providers"), toArray(providers)},
         {QStringLiteral("conversations"), toArray(conversations)},
     };
+    if (!folders.isEmpty())
+        object.insert(QStringLiteral("folders"), toArray(folders));
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
 
@@ -70,6 +72,8 @@ std::optional<ConfigPayload> ConfigPayload::fromJson(const QByteArray &data, QSt
     JsonRead read(object, QString(), error);
     payload.providers = read.records<Provider>(QStringLiteral("providers"));
     payload.conversations = read.records<Conversation>(QStringLiteral("conversations"));
+    if (read.ok() && read.optionalValue(QStringLiteral("folders")))
+        payload.folders = read.records<Folder>(QStringLiteral("folders"));
     if (!read.ok())
         return std::nullopt;
     // A key that could never be sent is refused here, where it comes in, rather than stored.

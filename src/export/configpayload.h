@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/conversation.h"
+#include "model/folder.h"
 #include "model/provider.h"
 
 #include <QByteArray>
@@ -8,7 +9,7 @@
 #include <optional>
 
 // The content of a backup file: the layout version, every provider with its API key in plain
-// text, and every conversation. Written pretty-printed with the keys of every object in ascending
+// text, every conversation and the folders. Written pretty-printed with the keys of every object in ascending
 // order; read strictly, so that one record that does not decode, or one API key with a control
 // character (Provider::isSendableKey), rejects the whole file.
 struct ConfigPayload
@@ -18,6 +19,8 @@ struct ConfigPayload
     qint64 version = currentVersion; // read but not checked
     Providers providers;
     Conversations conversations;
+    // The sidebar's folders; "folders" is written only when there are some.
+    Folders folders {};
 
     bool operator==(const ConfigPayload &) const = default;
 

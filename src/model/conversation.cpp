@@ -64,6 +64,10 @@ QJsonObject Conversation::toJson() const
         object.insert(QStringLiteral("systemPrompt"), systemPrompt);
     if (!parameters.isEmpty())
         object.insert(QStringLiteral("parameters"), parameters.toJson());
+    if (pinned)
+        object.insert(QStringLiteral("pinned"), true);
+    if (folderID)
+        object.insert(QStringLiteral("folderID"), JsonRead::uuidString(*folderID));
     return object;
 }
 
@@ -78,6 +82,8 @@ std::optional<Conversation> Conversation::fromJson(const QJsonValue &value, cons
     conversation.createdAt = read.timestamp(QStringLiteral("createdAt"));
     conversation.updatedAt = read.timestamp(QStringLiteral("updatedAt"));
     conversation.systemPrompt = read.optionalString(QStringLiteral("systemPrompt"));
+    conversation.pinned = read.optionalBool(QStringLiteral("pinned"));
+    conversation.folderID = read.optionalUuid(QStringLiteral("folderID"));
     if (const auto parameters = read.optionalValue(QStringLiteral("parameters")); parameters && read.ok()) {
         const auto decoded
             = ConversationParameters::fromJson(*parameters, read.pathOf(QStringLiteral("parameters")), error);

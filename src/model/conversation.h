@@ -20,6 +20,11 @@ struct Conversation
     // Written only when set, so a conversation without them reads as before.
     QString systemPrompt;
     ConversationParameters parameters;
+    // Kept at the top of the sidebar; "pinned" is written only when true.
+    bool pinned = false;
+    // The folder it is filed in (Folder::id); none when it is in no folder. An id no folder has
+    // any more reads as none where folders are shown.
+    std::optional<QUuid> folderID {};
 
     static inline const QString newChatTitle = QStringLiteral("New Chat");
 

@@ -31,6 +31,10 @@ QVariant ConversationListModel::data(const QModelIndex &index, int role) const
         return updatedText(conversation.updatedAt.toDateTime());
     case MessageCountRole:
         return int(conversation.messageCount);
+    case PinnedRole:
+        return conversation.pinned;
+    case FolderIDRole:
+        return conversation.folderID ? JsonRead::uuidString(*conversation.folderID) : QString();
     default:
         return {};
     }
@@ -44,6 +48,8 @@ QHash<int, QByteArray> ConversationListModel::roleNames() const
         {UpdatedAtRole, "updatedAt"},
         {UpdatedTextRole, "updatedText"},
         {MessageCountRole, "messageCount"},
+        {PinnedRole, "pinned"},
+        {FolderIDRole, "folderID"},
     };
 }
 

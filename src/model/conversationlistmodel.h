@@ -18,6 +18,8 @@ public:
         UpdatedAtRole, // QDateTime of the last change of the messages
         UpdatedTextRole, // the same moment as "MMM d, HH:mm" in local time
         MessageCountRole, // number of messages
+        PinnedRole, // kept at the top of the sidebar
+        FolderIDRole, // upper-case UUID text of its folder; empty when in none
     };
     Q_ENUM(Role)
 

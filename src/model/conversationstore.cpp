@@ -207,6 +207,18 @@ Conversation ConversationStore::newChat(std::optional<QUuid> providerID)
     return conversation;
 }
 
+Conversation ConversationStore::newChat(std::optional<QUuid> providerID, const QUuid &folderID,
+                                        const QString &systemPrompt)
+{
+    Conversation conversation = Conversation::make(providerID);
+    conversation.folderID = folderID;
+    conversation.systemPrompt = systemPrompt;
+    m_model->prepend(entryFor(conversation));
+    setSelectedID(conversation.id);
+    changed();
+    return conversation;
+}
+
 QString ConversationStore::createChat(const QString &providerID)
 {
     return JsonRead::uuidString(newChat(JsonRead::parseUuid(providerID)).id);
@@ -257,6 +269,52 @@ void ConversationStore::rename(const QUuid &id, const QString &title)
     conversation->title = trimmed;
     m_model->replace(row, entryFor(*conversation));
     changed();
+}
+
+void ConversationStore::edit(const QUuid &id, const std::function<bool(Conversation &)> &change)
+{
+    const int row = m_model->indexOf(id);
+    if (row < 0)
+        return;
+    auto conversation = this->conversation(id);
+    if (!conversation || !change(*conversation))
+        return;
+    m_model->replace(row, entryFor(*conversation));
+    changed();
+}
+
+void ConversationStore::setPinned(const QUuid &id, bool pinned)
+{
+    edit(id, [pinned](Conversation &conversation) { return std::exchange(conversation.pinned, pinned) != pinned; });
+}
+
+void ConversationStore::setPinnedText(const QString &id, bool pinned)
+{
+    if (const auto parsed = JsonRead::parseUuid(id))
+        setPinned(*parsed, pinned);
+}
+
+void ConversationStore::setFolder(const QUuid &id, std::optional<QUuid> folderID)
+{
+    edit(id,
+         [folderID](Conversation &conversation) { return std::exchange(conversation.folderID, folderID) != folderID; });
+}
+
+void ConversationStore::setFolderText(const QString &id, const QString &folderID)
+{
+    if (const auto parsed = JsonRead::parseUuid(id))
+        setFolder(*parsed, JsonRead::parseUuid(folderID));
+}
+
+void ConversationStore::clearFolder(const QUuid &folderID)
+{
+    QList<QUuid> filed;
+    for (const HistoryEntry &entry : m_model->entries()) {
+        if (entry.summary.folderID == folderID)
+            filed.append(entry.summary.id);
+    }
+    for (const QUuid &id : filed)
+        setFolder(id, std::nullopt);
 }
 
 void ConversationStore::remove(const QUuid &id)

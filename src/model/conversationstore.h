@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QSet>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -90,6 +91,8 @@ public:
 
     // Adds an empty "New Chat" at the front and selects it.
     Conversation newChat(std::optional<QUuid> providerID);
+    // The same, filed in a folder and starting with that folder's system prompt.
+    Conversation newChat(std::optional<QUuid> providerID, const QUuid &folderID, const QString &systemPrompt);
     // newChat for QML: an empty providerID means none. Returns the new id as text.
     Q_INVOKABLE QString createChat(const QString &providerID);
     // Replaces the messages, stamps the time, derives the title of a "New Chat" and moves the
@@ -100,6 +103,15 @@ public:
     void setSettings(const QUuid &id, const ConversationSettings &settings);
     // Sets the trimmed title; a blank one or an unknown id changes nothing. Never reorders.
     Q_INVOKABLE void rename(const QUuid &id, const QString &title);
+    // Pins or unpins; never reorders and leaves updatedAt alone. Unknown ids change nothing.
+    void setPinned(const QUuid &id, bool pinned);
+    Q_INVOKABLE void setPinnedText(const QString &id, bool pinned);
+    // Files the conversation in a folder (none: in no folder); never reorders, leaves updatedAt.
+    void setFolder(const QUuid &id, std::optional<QUuid> folderID);
+    // setFolder for QML: an empty folderID means none.
+    Q_INVOKABLE void setFolderText(const QString &id, const QString &folderID);
+    // Takes every conversation out of that folder, as deleting the folder does.
+    void clearFolder(const QUuid &folderID);
     // Deletes the conversation; when it was selected, the first one left is selected. Always saves.
     Q_INVOKABLE void remove(const QUuid &id);
     // Imports by id (the incoming record wins), re-sorts, selects the first when none is. Always saves.
@@ -137,6 +149,8 @@ private:
     HistoryEntry entryFor(const Conversation &conversation);
     void remember(const Conversation &conversation) const;
     void changed();
+    // Applies change to a decoded copy and stores it in place when it says it changed something.
+    void edit(const QUuid &id, const std::function<bool(Conversation &)> &change);
     void scheduleSave();
     void submitSave();
     void takeOutcomes();

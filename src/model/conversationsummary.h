@@ -12,6 +12,8 @@ struct ConversationSummary
     Timestamp createdAt;
     Timestamp updatedAt;
     qsizetype messageCount = 0;
+    bool pinned = false;
+    std::optional<QUuid> folderID {};
 
     static ConversationSummary of(const Conversation &conversation);
 

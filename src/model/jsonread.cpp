@@ -132,6 +132,16 @@ std::optional<qint64> JsonRead::optionalInteger(const QString &key)
     return value->toInteger(qint64(number));
 }
 
+bool JsonRead::optionalBool(const QString &key)
+{
+    const auto value = optionalValue(key);
+    if (!value)
+        return false;
+    if (!value->isBool())
+        fail(key, QStringLiteral("expected true or false"));
+    return value->toBool();
+}
+
 std::optional<double> JsonRead::optionalNumber(const QString &key)
 {
     const auto value = optionalValue(key);

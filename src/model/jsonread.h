@@ -27,6 +27,8 @@ public:
     std::optional<QUuid> optionalUuid(const QString &key);
     Timestamp timestamp(const QString &key);
     std::optional<qint64> optionalInteger(const QString &key);
+    // Absent or null reads as false.
+    bool optionalBool(const QString &key);
     std::optional<double> optionalNumber(const QString &key);
     QStringList optionalStringList(const QString &key);
     QJsonArray array(const QString &key);

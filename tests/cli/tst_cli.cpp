@@ -287,7 +287,7 @@ void TestCli::usageMistakes()
 void TestCli::helpKeepsNamesWhole_data()
 {
     QTest::addColumn<QString>("command");
-    for (const char *command : {"chat", "models", "backup", "conversations", "providers", "export-markdown"})
+    for (const char *command : {"chat", "models", "backup", "conversations", "providers", "export-markdown", "search"})
         QTest::newRow(command) << QString::fromLatin1(command);
 }
 

@@ -354,6 +354,52 @@ private slots:
         QVERIFY(!text.out.contains('\x1b'));
     }
 
+    // search builds the index when there is none, brings it up to what another program changed,
+    // and prints id, title, date and snippet; a query with nothing to find is a usage mistake.
+    void searchFindsThroughTheIndex()
+    {
+        QDir(m_home->path() + QStringLiteral("/cache")).removeRecursively();
+        ConversationStore store(conversationsPath());
+        const Conversation trip = store.newChat(std::nullopt);
+        store.updateMessages(trip.id,
+                             {ChatMessage::make(ChatRole::user, QStringLiteral("Where to eat in Zürich?")),
+                              ChatMessage::make(ChatRole::assistant, QStringLiteral("The café by the lake.\x1b[2J"))});
+        const Conversation other = store.newChat(std::nullopt);
+        store.updateMessages(other.id, {ChatMessage::make(ChatRole::user, QStringLiteral("Nothing to eat here"))});
+        store.flush();
+
+        const Run json = runCli({QStringLiteral("search"), QStringLiteral("--json"), QStringLiteral("CAFE zurich")});
+        QCOMPARE(json.exitCode, 0);
+        const QJsonArray array = jsonArrayOf(json.out);
+        QCOMPARE(array.size(), 1);
+        const QJsonObject hit = array.first().toObject();
+        QCOMPARE(hit.value("id").toString(), JsonRead::uuidString(trip.id));
+        QCOMPARE(hit.value("title").toString(), QStringLiteral("Where to eat in Zürich?"));
+        QCOMPARE(QDateTime::fromString(hit.value("updatedAt").toString(), Qt::ISODateWithMs),
+                 store.conversation(trip.id)->updatedAt.toDateTime());
+        QVERIFY2(hit.value("snippet").toString().contains(QStringLiteral("café by the lake")),
+                 qPrintable(hit.value("snippet").toString()));
+
+        store.rename(other.id, QStringLiteral("Lake walks"));
+        store.flush();
+        const Run text = runCli({QStringLiteral("search"), QStringLiteral("lake")});
+        QCOMPARE(text.exitCode, 0);
+        const QList<QByteArray> lines = text.out.split('\n');
+        QVERIFY2(lines.at(0).startsWith(JsonRead::uuidString(other.id).toUtf8()), text.out.constData());
+        QVERIFY(lines.at(0).contains("Lake walks"));
+        QVERIFY(text.out.contains(JsonRead::uuidString(trip.id).toUtf8()));
+        QVERIFY(!text.out.contains('\x1b'));
+
+        const Run none = runCli({QStringLiteral("search"), QStringLiteral("submarine")});
+        QCOMPARE(none.exitCode, 0);
+        QVERIFY(!none.out.contains(JsonRead::uuidString(trip.id).toUtf8()));
+        for (const QStringList &arguments : {QStringList {"search"}, QStringList {"search", "--json", "* !"}}) {
+            const Run wrong = runCli(arguments);
+            QCOMPARE(wrong.exitCode, 2);
+            QVERIFY(wrong.out.isEmpty());
+        }
+    }
+
     // A local server is used without a key, stored or given; a conversation's cost is listed at
     // the stored prices, and only where some reply's cost is known.
     void aLocalServerWithoutAKeyAndWhatTheRepliesCost()

@@ -12,6 +12,8 @@ TestHome::TestHome()
     qputenv("HOME", m_dir.path().toUtf8());
     qputenv("XDG_DATA_HOME", dataDir().toUtf8());
     qputenv("XDG_CONFIG_HOME", configDir().toUtf8());
+    // The search index is kept in the cache folder.
+    qputenv("XDG_CACHE_HOME", (m_dir.path() + QStringLiteral("/cache")).toUtf8());
     QStandardPaths::setTestModeEnabled(false);
 }
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// A fresh temporary home for one test: HOME and the XDG data and config folders point into it,
+// A fresh temporary home for one test: HOME and the XDG data, config and cache folders point into it,
 // so a test never reads or writes a user's files. Restores nothing: each test binary owns its env.
 class TestHome
 {
