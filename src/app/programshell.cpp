@@ -1,9 +1,9 @@
 #include "programshell.h"
 
 #include "commandline.h"
-#include "importing/snapshotschedule.h"
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
+#include "model/snapshotschedule.h"
 #include "quickfilechooser.h"
 #include "services/systemproxyfactory.h"
 #include "singleinstance.h"

@@ -4,6 +4,7 @@
 #include "model/atomicwrite.h"
 #include "model/conversationstore.h"
 #include "model/folderstore.h"
+#include "model/historysnapshots.h"
 #include "model/modellogging.h"
 #include "model/providerstore.h"
 
@@ -125,6 +126,10 @@ ConfigArchive::Outcome ConfigArchive::readAndMerge(const QString &path, Provider
     const auto payload = Payload::fromJson(data, &problem);
     if (!payload)
         return failed(prefix, problem);
+    // The history as it was, should the backup hold older versions of its conversations.
+    conversations.flush();
+    if (const auto reason = HistorySnapshots(conversations.filePath()).take(HistorySnapshots::Kind::beforeImport))
+        return failed(prefix, QStringLiteral("no snapshot of the history could be kept first (%1)").arg(*reason));
     providers.merge(payload->providers);
     conversations.merge(payload->conversations);
     if (!payload->folders.isEmpty())

@@ -6,8 +6,8 @@
 // earlier days, a large ChatGPT export and a protected backup in ~/Documents; "grab WINDOW-ID
 // FILE" saves a PNG of one X11 window of the running program.
 #include "export/configarchive.h"
-#include "importing/historysnapshots.h"
 #include "model/conversationstore.h"
+#include "model/historysnapshots.h"
 #include "model/providerstore.h"
 
 #include <QDir>

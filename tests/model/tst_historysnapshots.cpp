@@ -1,7 +1,7 @@
-#include "importing/historysnapshots.h"
-#include "importing/snapshotschedule.h"
 #include "model/conversationfile.h"
 #include "model/conversationstore.h"
+#include "model/historysnapshots.h"
+#include "model/snapshotschedule.h"
 #include "testhome.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "snapshotschedule.h"
 
-#include "model/modellogging.h"
+#include "modellogging.h"
 
 SnapshotSchedule::SnapshotSchedule(const QString &historyPath, HistorySnapshots::Clock clock, QObject *parent)
     : QObject(parent)
