@@ -1,10 +1,10 @@
 // Conversation store on large histories: 100, 1,000, 5,000 and 10,000 conversations of 20
 // messages of about 1,500 characters (or the counts given as arguments). For each, in a fresh
 // process so memory is its own: the time the caller waits for a store that loads in the
-// background and until its titles are listed, a whole load, the GUI-thread time of one turn's
-// two saves (the user's message, then the reply), the writer thread's time for them, the bytes
-// copied from the last file against those encoded, and the resident memory once idle.
-// Pin it to two cores with `taskset -c 0,1 bench_stores`.
+// background, until its first screen of titles and until all are listed, a whole load, the GUI-thread time of one
+// turn's two saves (the user's message, then the reply), the writer thread's time for them, the bytes copied from the
+// last file against those encoded, and the resident memory once idle. Pin it to two cores with `taskset -c 0,1
+// bench_stores`.
 #include "largehistory.h"
 #include "model/conversationstore.h"
 #include "testhome.h"
@@ -74,18 +74,25 @@ int measure(const QString &path)
 
     // Background loading: what the window's thread waits for, and when the titles are there.
     QList<qint64> constructs;
+    QList<qint64> firstScreens;
     QList<qint64> listed;
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer timer;
         timer.start();
         ConversationStore store(path, StoreAccess::readWrite, ConversationStore::Loading::inBackground);
         constructs.append(timer.nsecsElapsed());
+        qint64 firstScreen = -1;
+        QObject::connect(store.model(), &QAbstractItemModel::rowsInserted, &store, [&] {
+            if (firstScreen < 0)
+                firstScreen = timer.nsecsElapsed();
+        });
         if (!store.isLoaded()) {
             QEventLoop loop;
             QObject::connect(&store, &ConversationStore::loaded, &loop, &QEventLoop::quit);
             loop.exec();
         }
         listed.append(timer.nsecsElapsed());
+        firstScreens.append(firstScreen < 0 ? listed.last() : firstScreen);
     }
     QList<qint64> wholeLoads;
     for (int i = 0; i < 3; ++i)
@@ -126,6 +133,7 @@ int measure(const QString &path)
     const double rss = residentMB();
 
     const Spread construct = spreadOf(constructs);
+    const Spread screen = spreadOf(firstScreens);
     const Spread titles = spreadOf(listed);
     const Spread whole = spreadOf(wholeLoads);
     const Spread gui = spreadOf(guiTurns);
@@ -135,7 +143,9 @@ int measure(const QString &path)
                 double(fileBytes) / 1e6);
     std::printf("  background load, caller waits:      min %8.2f  median %8.2f  max %8.2f ms\n", construct.min,
                 construct.median, construct.max);
-    std::printf("  background load, titles listed:     min %8.2f  median %8.2f  max %8.2f ms\n", titles.min,
+    std::printf("  background load, first screen:      min %8.2f  median %8.2f  max %8.2f ms\n", screen.min,
+                screen.median, screen.max);
+    std::printf("  background load, all titles listed: min %8.2f  median %8.2f  max %8.2f ms\n", titles.min,
                 titles.median, titles.max);
     std::printf("  whole load (Loading::whole):        min %8.2f  median %8.2f  max %8.2f ms\n", whole.min,
                 whole.median, whole.max);

@@ -11,6 +11,8 @@
 # control-edit-<scheme>.png (versions, Continue, edit in place) and control-defaults-<scheme>.png
 # (a provider's defaults for new conversations), and of the settings window's history section:
 # history-import-progress-light.png, history-snapshots-light.png and backup-passphrase-light.png.
+# Also windows-<scheme>.png (a send to a stopped server: the error with Retry, a deleted
+# conversation's Undo note; dark chosen in the settings rather than by the desktop).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ORVANE_BUILD_DIR:-$root/build}
@@ -108,6 +110,41 @@ shoot() {
   )
 }
 
+# The first-use mends: a message sent to a local server that is not running, and a deleted
+# conversation's Undo note. Dark is the settings' own choice here.
+shoot_windows() {
+  local scheme=$1 home="$work/windows-$1"
+  mkdir -p "$home/data" "$home/config/Orvane" "$home/cache" "$home/runtime"
+  chmod 700 "$home/runtime"
+  [ "$scheme" = dark ] && printf '[General]\nappearance.v1=dark\n' > "$home/config/Orvane/Orvane.conf"
+  (
+    export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
+           XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime"
+    dbus-run-session -- bash -c '
+      set -euo pipefail
+      printf %s orvane-shots | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+      "$FIXTURE" seed-stopped
+      "$APP" &
+      app=$!
+      trap "kill $app 2>/dev/null || true" EXIT
+      main=$(xdotool search --sync --onlyvisible --name "(^| — )Orvane\$" | head -n1)
+      xdotool windowmove "$main" 0 0 || true
+      sleep 1.5
+      xdotool windowfocus "$main" 2>/dev/null || true
+      # The second conversation deleted from its row menu; then a message to the stopped server.
+      xdotool mousemove --window "$main" 100 120 click 3
+      sleep 0.8
+      xdotool mousemove --window "$main" 140 158 click 1
+      sleep 0.5
+      xdotool key ctrl+l
+      xdotool type --delay 20 "Are you there?"
+      xdotool key Return
+      sleep 2
+      "$FIXTURE" grab "$main" "$OUT/windows-$1.png"
+    ' windows "$scheme"
+  )
+}
+
 # What ./scripts/run.sh --demo shows a newcomer: the demo profile and provider, one message sent
 # (typed and sent by the benchmarks' probed build of the program), the streamed reply in the window.
 shoot_demo() {
@@ -143,7 +180,7 @@ shoot_providers() {
       "$APP" &
       app=$!
       trap "kill $app 2>/dev/null || true" EXIT
-      main=$(xdotool search --sync --onlyvisible --name "^Orvane\$" | head -n1)
+      main=$(xdotool search --sync --onlyvisible --name "(^| — )Orvane\$" | head -n1)
       xdotool windowmove "$main" 0 0 || true
       sleep 1.5
       "$FIXTURE" grab "$main" "$OUT/providers-reply-light.png"
@@ -192,7 +229,7 @@ shoot_thinking() {
       "$APP" &
       app=$!
       trap "kill $app 2>/dev/null || true" EXIT
-      main=$(xdotool search --sync --onlyvisible --name "^Orvane\$" | head -n1)
+      main=$(xdotool search --sync --onlyvisible --name "(^| — )Orvane\$" | head -n1)
       xdotool windowmove "$main" 0 0 || true
       sleep 1.5
       xdotool windowfocus "$main" 2>/dev/null || true
@@ -297,6 +334,7 @@ shoot_history() {
 export APP="$app" FIXTURE="$fixture" OUT="$out"
 export SHOT_TEST_X=${SHOT_TEST_X:-284} SHOT_TEST_Y=${SHOT_TEST_Y:-208}
 if [ -n "${ORVANE_SHOTS_ONLY_PROVIDERS:-}" ]; then shoot_providers; exit 0; fi
+if [ -n "${ORVANE_SHOTS_ONLY_WINDOWS:-}" ]; then shoot_windows light; shoot_windows dark; exit 0; fi
 if [ -n "${ORVANE_SHOTS_ONLY_HISTORY:-}" ]; then shoot_history; exit 0; fi
 shoot_history
 shoot_demo
@@ -309,4 +347,7 @@ for scheme in light dark; do
   shoot "$scheme" long
   shoot "$scheme" empty
   shoot_control "$scheme"
+done
+for scheme in light dark; do
+  shoot_windows "$scheme"
 done

@@ -13,12 +13,16 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Orvane_UiPlugin)
 
 namespace {
+
+constexpr int loadAnywayMs = 1000;
+
 void raise(QQmlApplicationEngine &engine)
 {
     const auto roots = engine.rootObjects();
@@ -64,9 +68,10 @@ int run(int argc, char *argv[], const WindowLoaded &mainWindowLoaded)
 
     // The one pair of stores of the process, shared by every window.
     ProviderStore providers;
-    // The history is read on the store's writer thread, so the window does not wait for it.
+    // The history is read on the store's writer thread once the window has drawn its first
+    // frame, so the window never waits for it.
     ConversationStore conversations(ConversationStore::defaultFilePath(), StoreAccess::readWrite,
-                                    ConversationStore::Loading::inBackground);
+                                    ConversationStore::Loading::onRequest);
     // A copy of the history once a day, while the program runs.
     SnapshotSchedule snapshots(conversations.filePath());
     snapshots.start();
@@ -84,10 +89,15 @@ int run(int argc, char *argv[], const WindowLoaded &mainWindowLoaded)
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Orvane/Ui/Main.qml")));
-    if (mainWindowLoaded && !engine.rootObjects().isEmpty()) {
-        if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first()))
+    auto *window
+        = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    if (window) {
+        QObject::connect(window, &QQuickWindow::frameSwapped, &conversations, &ConversationStore::startLoading);
+        if (mainWindowLoaded)
             mainWindowLoaded(window);
     }
+    // A window that is not drawn (hidden, or no window at all) still gets its history soon.
+    QTimer::singleShot(loadAnywayMs, &conversations, &ConversationStore::startLoading);
     return app.exec();
 }
 

@@ -29,6 +29,8 @@ struct ChatTurn
     // What the reply had counted before this turn (a continued reply), and this turn's own counts.
     std::optional<TokenUsage> earlierUsage;
     TokenUsage usage;
+    // A continued reply's length before this turn; none for a new reply.
+    std::optional<qsizetype> continuedFrom;
     QPointer<ChatStream> stream;
     bool ended = false;
 };

@@ -326,6 +326,10 @@ void ChatViewModel::continueReply(const QUuid &replyId, const std::optional<Prov
     const std::optional<TokenUsage> earlier = messages().at(row).usage;
     streamInto(*provider, replyId, std::move(history));
     m_streamTask->earlierUsage = earlier;
+    m_streamTask->continuedFrom = messages().at(row).content.size();
+    // Nor does it take a started answer while thinking is asked for: the rest comes without.
+    if (provider->wire == ProviderWire::anthropic)
+        m_streamTask->settings.parameters.thinkingBudget.reset();
 }
 
 void ChatViewModel::continueWithSelectedProvider(const QString &replyId, ProviderStore *providers)
@@ -503,6 +507,9 @@ void ChatViewModel::endTurn(const std::shared_ptr<ChatTurn> &turn, const std::op
                 m_failedAttempts.insert(turn->questionId);
                 setRetryTarget(turn->questionId);
             }
+        } else if (row >= 0 && turn->continuedFrom == messages().at(row).content.size()) {
+            // A continuation that brought nothing leaves the reply as it was, ready to continue.
+            m_messages.setEnding(turn->replyId, ReplyEnding::length);
         } else if (row >= 0) {
             // Part of the reply came: it stays, marked as cut short.
             m_messages.setEnding(turn->replyId,

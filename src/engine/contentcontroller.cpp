@@ -85,6 +85,8 @@ void ContentController::setChats(ConversationStore *chats)
     if (chats) {
         connect(chats, &ConversationStore::selectedIDChanged, this, &ContentController::windowTitleChanged);
         connect(chats, &ConversationStore::conversationsChanged, this, &ContentController::windowTitleChanged);
+        // The window's store reads the history after the window is up.
+        connect(chats, &ConversationStore::loaded, this, &ContentController::updateHistoryNotice);
     }
     emit windowTitleChanged();
     m_header->setChats(chats);
@@ -95,12 +97,20 @@ void ContentController::setChats(ConversationStore *chats)
             = connect(chats, &ConversationStore::saveProblemChanged, this, &ContentController::storeSaveProblemChanged);
     m_saveProblemDismissed = false;
     storeSaveProblemChanged();
-    const QString movedAside = chats ? chats->movedAsidePath() : QString();
-    m_historyNotice = movedAside.isEmpty()
+    updateHistoryNotice();
+    emit chatsChanged();
+}
+
+void ContentController::updateHistoryNotice()
+{
+    const QString movedAside = m_chats ? m_chats->movedAsidePath() : QString();
+    const QString notice = movedAside.isEmpty()
         ? QString()
         : tr("Your conversation history could not be read and was kept as %1.").arg(movedAside);
+    if (notice == m_historyNotice)
+        return;
+    m_historyNotice = notice;
     emit historyNoticeChanged();
-    emit chatsChanged();
 }
 
 QString ContentController::windowTitle() const
@@ -186,6 +196,17 @@ void ContentController::onShown()
     // The follower is a child of this controller, so the connection ends with it.
     connect(m_chat, &ChatViewModel::streamEnd, m_scroll, &ScrollController::followStreamEnd);
     connect(m_chats, &ConversationStore::selectedIDChanged, this, &ContentController::selectionChanged);
+    connect(m_chats, &ConversationStore::selectedChangedElsewhere, this, &ContentController::openChangedElsewhere);
+}
+
+void ContentController::openChangedElsewhere()
+{
+    // Not while a reply streams or a message is being edited: this window's turn wins then.
+    if (m_chat->isStreaming() || !m_chat->editingMessageId().isEmpty())
+        return;
+    const qint64 token = m_scroll->beginContentChange();
+    m_chat->activate(m_chats->selected());
+    m_scroll->followConversationSwitch(token);
 }
 
 void ContentController::selectionChanged()
@@ -193,8 +214,9 @@ void ContentController::selectionChanged()
     const qint64 token = m_scroll->beginContentChange();
     m_chat->activate(m_chats->selected());
     m_scroll->followConversationSwitch(token);
+    // Someone moving through the list with the keys stays in it.
     m_timing.runLater(focusDelay, [self = QPointer<ContentController>(this)] {
-        if (self)
+        if (self && !self->m_sidebar->listFocused())
             self->setIsInputFocused(true);
     });
 }

@@ -24,7 +24,8 @@ Q_MOC_INCLUDE("engine/sidebarcontroller.h")
 // transcript's scroll follower (scroll), and wires them to the two shared stores: onShown() opens
 // the selected conversation and lets the follower settle at the end of each turn; from then on a
 // change of the selected conversation opens it, scrolls its end into view and, 0.1 s later, asks
-// for the composer's focus (isInputFocused). Set the stores before onShown(). Main thread only.
+// for the composer's focus (isInputFocused) unless the sidebar's list has the keyboard focus. Set the stores before
+// onShown(). Main thread only.
 class ContentController : public QObject
 {
     Q_OBJECT
@@ -113,8 +114,10 @@ signals:
 
 private:
     void startChat();
+    void openChangedElsewhere();
     void selectionChanged();
     void announceError(const QString &text);
+    void updateHistoryNotice();
     void storeSaveProblemChanged();
     void setSaveProblem(const QString &text);
 

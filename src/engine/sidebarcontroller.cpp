@@ -103,6 +103,14 @@ void SidebarController::setUndo(std::optional<Conversation> deleted)
     });
 }
 
+void SidebarController::setListFocused(bool focused)
+{
+    if (focused == m_listFocused)
+        return;
+    m_listFocused = focused;
+    emit listFocusedChanged();
+}
+
 void SidebarController::beginRenameSelected()
 {
     beginRename(selectedRow());

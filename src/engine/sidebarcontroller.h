@@ -25,6 +25,8 @@ class SidebarController : public QObject
     Q_PROPERTY(QString renameText READ renameText WRITE setRenameText NOTIFY renameTextChanged)
     // "Deleted “<title>”" while the last deletion can be undone; empty otherwise.
     Q_PROPERTY(QString undoNote READ undoNote NOTIFY undoNoteChanged)
+    // The list has the keyboard focus: a selection made there keeps it (see ContentController).
+    Q_PROPERTY(bool listFocused READ listFocused WRITE setListFocused NOTIFY listFocusedChanged)
 
 public:
     static constexpr std::chrono::milliseconds undoPeriod {8000};
@@ -40,6 +42,8 @@ public:
     QString renameText() const { return m_renameText; }
     void setRenameText(const QString &text);
     QString undoNote() const { return m_undoNote; }
+    bool listFocused() const { return m_listFocused; }
+    void setListFocused(bool focused);
 
     Q_INVOKABLE void select(int row);
     // Moves the selection one row up (-1) or down (1), staying inside the list.
@@ -64,6 +68,7 @@ signals:
     void renamingChanged();
     void renameTextChanged();
     void undoNoteChanged();
+    void listFocusedChanged();
 
 private:
     std::optional<QUuid> idAt(int row) const;
@@ -75,6 +80,7 @@ private:
     std::optional<Conversation> m_deleted;
     QString m_undoNote;
     quint64 m_undoGeneration = 0;
+    bool m_listFocused = false;
     std::optional<QUuid> m_renameTarget;
     QString m_renameText;
 };

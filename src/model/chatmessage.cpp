@@ -4,7 +4,12 @@
 
 namespace {
 
-// The stored versions of one message. The nesting is bounded by the JSON reader's own depth limit.
+// The stored versions of one message. "messages" holds the shown path, so a reader that knows
+// nothing of versions sees a plain conversation; a message of it (or of a version) with other
+// versions carries "versions", an array of paths, each an array of messages: that other version of
+// the message and what followed it, whose messages may carry versions in turn. "versionIndex"
+// (0 to the number of paths, 0 when absent) is where the shown message stands among all of them,
+// in the order they were made. The nesting is bounded by the JSON reader's own depth limit.
 bool readVersions(JsonRead &read, ChatMessage &message, QString *error)
 {
     const QString key = QStringLiteral("versions");

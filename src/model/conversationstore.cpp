@@ -14,6 +14,7 @@
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -68,7 +69,10 @@ ConversationStore::ConversationStore(const QString &filePath, StoreAccess access
     }
     m_writer = std::make_unique<HistoryWriter>(
         m_path, [this] { QMetaObject::invokeMethod(this, &ConversationStore::takeOutcomes, Qt::QueuedConnection); });
-    m_writer->submit({HistoryWriter::Kind::load, 0, {}, {}, loading == Loading::inBackground});
+    if (loading != Loading::onRequest) {
+        m_loadRequested = true;
+        m_writer->submit({HistoryWriter::Kind::load, 0, {}, {}, loading == Loading::inBackground});
+    }
     if (loading == Loading::whole) {
         m_writer->waitUntilIdle();
         takeOutcomes();
@@ -78,6 +82,12 @@ ConversationStore::ConversationStore(const QString &filePath, StoreAccess access
 
 ConversationStore::~ConversationStore()
 {
+    // Changes made before the file was read are saved with it, even when it was never asked for.
+    if (m_writer && !m_loaded && hasPendingChanges()) {
+        startLoading();
+        m_writer->waitUntilIdle();
+        takeOutcomes();
+    }
     if (m_saveScheduled)
         submitSave();
     // Finishes every save asked for before the store goes.
@@ -358,6 +368,14 @@ void ConversationStore::merge(const Conversations &incoming)
     changed();
 }
 
+void ConversationStore::startLoading()
+{
+    if (!m_writer || m_loadRequested)
+        return;
+    m_loadRequested = true;
+    m_writer->submit({HistoryWriter::Kind::load, 0, {}, {}, true});
+}
+
 void ConversationStore::replaceAll(Conversations conversations)
 {
     QSet<QUuid> kept;
@@ -453,22 +471,31 @@ void ConversationStore::takeOutcomes()
     }
 }
 
+bool ConversationStore::hasPendingChanges() const
+{
+    return !m_deleted.isEmpty()
+        || std::any_of(m_model->entries().begin(), m_model->entries().end(),
+                       [](const HistoryEntry &entry) { return entry.isChanged(); });
+}
+
 void ConversationStore::applyFirstScreen(HistoryEntries entries)
 {
     // Only into a list nobody has touched yet; the whole list replaces it anyway.
     if (m_loaded || m_model->rowCount() > 0 || !m_deleted.isEmpty())
         return;
+    HistoryScan::sortNewestFirst(entries);
     m_model->append(entries);
-    if (!m_selectedID)
-        setSelectedID(m_model->entries().first().summary.id);
+    if (!m_selectedID) {
+        // The newest of the screen may not be the newest of the file: the whole list decides.
+        m_provisionalSelection = m_model->entries().first().summary.id;
+        setSelectedID(m_provisionalSelection);
+    }
     emit conversationsChanged();
 }
 
 void ConversationStore::applyLoad(HistoryEntries entries)
 {
-    const bool pending = !m_deleted.isEmpty()
-        || std::any_of(m_model->entries().begin(), m_model->entries().end(),
-                       [](const HistoryEntry &entry) { return entry.isChanged(); });
+    const bool pending = hasPendingChanges();
     if (pending || m_model->rowCount() > 0) {
         QSet<QUuid> deleted;
         for (auto it = m_deleted.cbegin(); it != m_deleted.cend(); ++it)
@@ -477,8 +504,10 @@ void ConversationStore::applyLoad(HistoryEntries entries)
     } else {
         m_model->resetTo(std::move(entries));
     }
-    if (!m_selectedID && !m_model->entries().isEmpty())
+    const bool provisional = m_selectedID && m_selectedID == m_provisionalSelection;
+    if ((!m_selectedID || provisional) && !m_model->entries().isEmpty())
         setSelectedID(m_model->entries().first().summary.id);
+    m_provisionalSelection.reset();
     m_loaded = true;
     emit loaded();
     if (pending)
@@ -525,6 +554,18 @@ void ConversationStore::showEntries(HistoryEntries entries)
 {
     // What another program changed must be decoded again when asked for.
     m_decoded.clear();
+    bool selectedChanged = false;
+    if (const int before = m_selectedID ? m_model->indexOf(*m_selectedID) : -1; before >= 0) {
+        const HistoryEntry &old = m_model->entries().at(before);
+        const auto now = std::find_if(entries.cbegin(), entries.cend(),
+                                      [&](const HistoryEntry &e) { return e.summary.id == *m_selectedID; });
+        selectedChanged
+            = now != entries.cend() && m_loaded && (now->summary != old.summary || now->stored.hash != old.stored.hash);
+    }
+    const auto announce = qScopeGuard([&] {
+        if (selectedChanged)
+            emit selectedChangedElsewhere();
+    });
     const HistoryEntries &shown = m_model->entries();
     // The rows shown may be the first of the new list (the first screen of a load): then the
     // rest is inserted after them instead of resetting the view.

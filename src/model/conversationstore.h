@@ -28,8 +28,11 @@ class QFileSystemWatcher;
 // Another program may write the same file (a second window, the terminal companion): each save
 // merges by id with what it wrote in the meantime, and a file watcher brings its changes into
 // the list without one.
-// Loading::whole reads the file before the constructor returns; Loading::inBackground (the
-// window) returns at once with an empty list that fills when the writer has read the file.
+// Loading::whole reads the file before the constructor returns; Loading::inBackground returns at
+// once with an empty list that fills when the writer has read the file (a first screen of titles
+// from the file's first bytes, then the rest); Loading::onRequest (the window program, which asks
+// once its window has drawn its first frame) the same from startLoading() on. Changes made
+// before the file is read are kept and merged into what it holds.
 // A read-only store (StoreAccess::readOnly) creates no folder, reports an unreadable file in
 // loadProblem() instead of moving it aside, and never saves. Main thread only.
 class ConversationStore : public QObject
@@ -47,7 +50,11 @@ class ConversationStore : public QObject
     Q_PROPERTY(bool isLoaded READ isLoaded NOTIFY loaded)
 
 public:
-    enum class Loading { whole, inBackground };
+    enum class Loading {
+        whole, // read before the constructor returns
+        inBackground, // read by the writer thread, starting at once
+        onRequest, // read by the writer thread once startLoading() is called
+    };
 
     // Uses the default file (defaultFilePath()).
     explicit ConversationStore(QObject *parent = nullptr);
@@ -120,6 +127,10 @@ public:
     // still names a conversation, else the first is selected. Always saves.
     void replaceAll(Conversations conversations);
 
+    // Starts reading the file for Loading::onRequest; does nothing after the first call or for
+    // the other kinds of loading.
+    void startLoading();
+
     // Waits until every change made so far is on disk (or its save failed) and what the writer
     // found (another program's changes, a save problem) is in the store.
     void flush();
@@ -144,6 +155,8 @@ signals:
     void conversationsChanged();
     // Once, when the file has been read (at once with Loading::whole, inside the constructor).
     void loaded();
+    // Another program changed the selected conversation; selected() has its new form.
+    void selectedChangedElsewhere();
 
 private:
     HistoryEntry entryFor(const Conversation &conversation);
@@ -154,6 +167,7 @@ private:
     void scheduleSave();
     void submitSave();
     void takeOutcomes();
+    bool hasPendingChanges() const;
     void applyFirstScreen(HistoryEntries entries);
     void applyLoad(HistoryEntries entries);
     void applySaved(quint64 generation, bool written, const HistoryEntries &entries, bool merged);
@@ -171,6 +185,9 @@ private:
     QString m_movedAsidePath;
     QString m_saveProblem;
     bool m_loaded = false;
+    bool m_loadRequested = false;
+    // The selection a first screen made, which the whole list may replace.
+    std::optional<QUuid> m_provisionalSelection;
     bool m_saveScheduled = false;
     bool m_refreshScheduled = false;
     // The generation the next save carries; entries changed now are stamped with it.

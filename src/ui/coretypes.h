@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/appearance.h"
 #include "engine/chatviewmodel.h"
 #include "engine/connectiontest.h"
 #include "engine/contentcontroller.h"
@@ -22,6 +23,7 @@
 #include "model/providerlistmodel.h"
 #include "model/providerstore.h"
 
+#include <QJSEngine>
 #include <QtQml/qqml.h>
 
 // The core library's objects as QML sees them. Each window makes its own ContentController or
@@ -90,6 +92,22 @@ struct ScrollControllerForeign
     QML_FOREIGN(ScrollController)
     QML_NAMED_ELEMENT(ScrollController)
     QML_UNCREATABLE("owned by a window's ContentController")
+};
+
+// One for the whole process, shared by every window.
+struct AppearanceForeign
+{
+    Q_GADGET
+    QML_FOREIGN(Appearance)
+    QML_NAMED_ELEMENT(Appearance)
+    QML_SINGLETON
+
+public:
+    static Appearance *create(QQmlEngine *, QJSEngine *)
+    {
+        QJSEngine::setObjectOwnership(&Appearance::instance(), QJSEngine::CppOwnership);
+        return &Appearance::instance();
+    }
 };
 
 struct WindowPlacementForeign

@@ -27,4 +27,9 @@ public:
     Q_INVOKABLE static bool isDark(const QColor &background);
     // A red that reads on that background.
     Q_INVOKABLE static QColor error(const QColor &background);
+    // A blue for links that reads on that background (pure blue does not on dark grey).
+    Q_INVOKABLE static QColor link(const QColor &background);
+    // A tooltip's background and text that belong to the window's own light or dark.
+    Q_INVOKABLE static QColor toolTipBase(const QColor &window);
+    Q_INVOKABLE static QColor toolTipText(const QColor &window);
 };

@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QTest>
 
@@ -284,6 +285,11 @@ private slots:
 
         Chat c;
         c.wire = wire;
+        // A thinking budget: the Anthropic wire refuses a started answer beside it.
+        ConversationSettings settings;
+        settings.parameters.thinkingBudget = 2048;
+        settings.parameters.maxTokens = 4096;
+        c.store.setSettings(*c.chat.conversationID(), settings);
         c.answerCutWith({"Once ", "upon "}, {10, 5, 15});
         c.chat.setInput("Tell");
         c.chat.send(c.provider());
@@ -297,10 +303,35 @@ private slots:
         QCOMPARE(c.roleAt(1, MessageListModel::CutForLengthRole), QVariant(false));
         QVERIFY(c.turnEnded());
         QCOMPARE(c.sent(1), (Path {{"user", "Tell"}, {"assistant", sentPrefix}}));
+        const QJsonObject body = c.server.requests().at(1).json();
+        QVERIFY2(!body.contains("thinking"), QJsonDocument(body).toJson().constData());
+        QCOMPARE(body.value("max_tokens").toInt(), 4096);
+        if (wire == ProviderWire::anthropic)
+            QVERIFY(c.server.requests().at(0).json().contains("thinking"));
         QCOMPARE(c.shown(), (Path {{"user", "Tell"}, {"assistant", "Once upon a time."}}));
         QCOMPARE(c.chat.messages().at(1).usage, totalUsage);
         QCOMPARE(c.stored().messages, c.chat.messages());
         QCOMPARE(c.stored().messages.at(1).ending, std::nullopt);
+    }
+
+    void aFailedContinueLeavesTheReplyReadyToContinue()
+    {
+        Chat c;
+        c.answerCutWith({"Once"}, {});
+        c.chat.setInput("Tell");
+        c.chat.send(c.provider());
+        QVERIFY(c.turnEnded());
+        c.server.setChatReply(c.wire, ServerReply::status(500, "down"));
+        c.chat.continueReply(c.idAt(1), c.provider());
+        QVERIFY(c.turnEnded());
+        QVERIFY(!c.chat.errorText().isEmpty());
+        QCOMPARE(c.shown(), (Path {{"user", "Tell"}, {"assistant", "Once"}}));
+        QCOMPARE(c.roleAt(1, MessageListModel::CutForLengthRole), QVariant(true));
+
+        c.answerWith({" upon"});
+        c.chat.continueReply(c.idAt(1), c.provider());
+        QVERIFY(c.turnEnded());
+        QCOMPARE(c.shown(), (Path {{"user", "Tell"}, {"assistant", "Once upon"}}));
     }
 
     void forkCopiesTheShownPathUpToTheMessage()

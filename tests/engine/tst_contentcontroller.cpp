@@ -45,9 +45,9 @@ class TestContentController : public QObject
         std::unique_ptr<ContentController> controller;
         RecordingScrollHandle *handle = nullptr;
 
-        void open()
+        void open(ConversationStore::Loading loading = ConversationStore::Loading::whole)
         {
-            harness.makeStores();
+            harness.makeStores(loading);
             controller = std::make_unique<ContentController>(&network, time.timing());
             controller->setStore(&harness.providers());
             controller->setChats(&harness.conversations());
@@ -62,6 +62,63 @@ class TestContentController : public QObject
 
 private slots:
     void initTestCase() { StoreHarness::home(); }
+
+    // The window's store reads the history after the window is up: the newest conversation
+    // opens, and a history that could not be read is announced, once the file has been read.
+    void aHistoryReadInTheBackgroundReachesTheWindow_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("readable") << true;
+        QTest::newRow("unreadable") << false;
+    }
+
+    void aHistoryReadInTheBackgroundReachesTheWindow()
+    {
+        QFETCH(bool, readable);
+        Window window;
+        const Conversation newest = StoreHarness::conversation(
+            QStringLiteral("newest"), 20, {ChatMessage::make(ChatRole::user, QStringLiteral("hi"))});
+        window.harness.seedConversations({StoreHarness::conversation(QStringLiteral("older"), 10), newest});
+        if (!readable) {
+            QVERIFY(TestHome::writeFile(StoreHarness::home().conversationsPath(), "[{"));
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("^Conversations file .* is unreadable")));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Moved the unreadable")));
+        }
+        window.open(ConversationStore::Loading::inBackground);
+
+        QTRY_VERIFY_WITH_TIMEOUT(window.harness.conversations().isLoaded(), 30000);
+        if (readable) {
+            QCOMPARE(window.chat().conversationID(), std::optional(newest.id));
+            QCOMPARE(window.chat().messages(), newest.messages);
+            QCOMPARE(window.controller->windowTitle(), QStringLiteral("newest — Orvane"));
+            QCOMPARE(window.controller->historyNotice(), QString());
+        } else {
+            QVERIFY2(window.controller->historyNotice().contains(window.harness.conversations().movedAsidePath()),
+                     qPrintable(window.controller->historyNotice()));
+        }
+    }
+
+    // Another program (here a second store on the same file) continues the open conversation:
+    // the window shows its new messages once the change is noticed.
+    void theOpenConversationChangedElsewhereIsShownAgain()
+    {
+        Window window;
+        const Conversation open = StoreHarness::conversation(QStringLiteral("open"), 20,
+                                                             {ChatMessage::make(ChatRole::user, QStringLiteral("hi"))});
+        window.harness.seedConversations({open});
+        window.open();
+        QCOMPARE(window.chat().messages(), open.messages);
+
+        ChatMessages continued = open.messages;
+        continued.append(ChatMessage::make(ChatRole::assistant, QStringLiteral("from elsewhere")));
+        {
+            ConversationStore elsewhere(window.harness.conversations().filePath());
+            elsewhere.updateMessages(open.id, continued);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(window.chat().messages(), continued, 30000);
+        QCOMPARE(window.chat().conversationID(), std::optional(open.id));
+    }
 
     // Told once per run of failed saves, not on every change; a save that works ends the run.
     void aSaveProblemIsShownOncePerRunOfFailedSaves()
@@ -138,6 +195,46 @@ private slots:
         window.time.advance(1s);
         QCOMPARE(window.handle->requests.size(), 1);
         QVERIFY(!window.controller->scroll()->contentChangeInProgress());
+    }
+
+    // Someone moving through the list with the arrow keys keeps the focus there; the deletion
+    // from the list can be undone until the undo period ends.
+    void theListKeepsItsFocusAndADeletionCanBeUndoneForAWhile()
+    {
+        Window window;
+        const Conversation first = StoreHarness::conversation(QStringLiteral("first"), 20);
+        const Conversation second = StoreHarness::conversation(QStringLiteral("second"), 10);
+        window.harness.seedConversations({first, second});
+        window.open();
+        SidebarController &sidebar = *window.controller->sidebar();
+
+        sidebar.setListFocused(true);
+        sidebar.selectAdjacent(1);
+        window.time.advance(1s);
+        QVERIFY(!window.controller->isInputFocused());
+
+        sidebar.removeSelected();
+        QCOMPARE(window.harness.conversations().conversations().size(), 1);
+        QCOMPARE(sidebar.undoNote(), QStringLiteral("Deleted “second”"));
+        window.time.advance(SidebarController::undoPeriod - 1ms);
+        QCOMPARE(sidebar.undoNote(), QStringLiteral("Deleted “second”"));
+        window.time.advance(1ms);
+        QCOMPARE(sidebar.undoNote(), QString());
+        sidebar.undoRemove();
+        QCOMPARE(window.harness.conversations().conversations().size(), 1);
+
+        // A second deletion ends the first one's chance; Undo brings back the second.
+        sidebar.setListFocused(false);
+        window.harness.conversations().newChat(std::nullopt);
+        sidebar.remove(1);
+        window.time.advance(SidebarController::undoPeriod / 2);
+        sidebar.remove(0);
+        window.time.advance(SidebarController::undoPeriod / 2);
+        QVERIFY(!sidebar.undoNote().isEmpty());
+        sidebar.undoRemove();
+        QCOMPARE(window.harness.conversations().conversations().size(), 1);
+        QCOMPARE(window.harness.conversations().conversations().first().title, QStringLiteral("New Chat"));
+        QCOMPARE(window.harness.conversations().selected()->title, QStringLiteral("New Chat"));
     }
 
     void aNewerSwitchMakesThePendingSequenceStale()

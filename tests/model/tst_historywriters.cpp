@@ -323,6 +323,19 @@ private slots:
         QCOMPARE(store.selectedID(), made.id);
     }
 
+    // A store that was never asked to read its file still saves what was made in it, with the file.
+    void quittingBeforeTheLoadWasAskedForKeepsBoth()
+    {
+        const Conversations seeded {conversationAt(30, "a")};
+        QVERIFY(TestHome::writeFile(path(), encodedFile(seeded)));
+        Conversation made;
+        {
+            ConversationStore store(path(), StoreAccess::readWrite, ConversationStore::Loading::onRequest);
+            made = store.newChat(std::nullopt);
+        }
+        QCOMPARE(inFile(), (Conversations {made, seeded.at(0)}));
+    }
+
     // Rows arrive as inserts (a first screen, then the rest), so the sidebar never starts over.
     void aBackgroundLoadInsertsRowsWithoutAReset()
     {

@@ -52,10 +52,11 @@ void StoreHarness::seedProviders(const Providers &providers)
     settings.sync();
 }
 
-void StoreHarness::makeStores()
+void StoreHarness::makeStores(ConversationStore::Loading loading)
 {
     m_providers = std::make_unique<ProviderStore>();
-    m_conversations = std::make_unique<ConversationStore>();
+    m_conversations
+        = std::make_unique<ConversationStore>(ConversationStore::defaultFilePath(), StoreAccess::readWrite, loading);
 }
 
 bool StoreHarness::waitForKeychain()

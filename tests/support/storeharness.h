@@ -2,12 +2,12 @@
 
 #include "fakefilechooser.h"
 #include "model/conversation.h"
+#include "model/conversationstore.h"
 #include "model/provider.h"
 #include "testhome.h"
 
 #include <memory>
 
-class ConversationStore;
 class ProviderStore;
 
 // The real stores over a temporary home, as a window's behaviour uses them: seed*() write what
@@ -25,8 +25,9 @@ public:
     // A conversation to seed: its title, update time (seconds since the reference date) and messages.
     static Conversation conversation(const QString &title, double updatedAt, const ChatMessages &messages = {});
 
-    // Makes the stores from what was seeded.
-    void makeStores();
+    // Makes the stores from what was seeded; the window's own program reads the history in the
+    // background (Loading::inBackground), the harness by default at once.
+    void makeStores(ConversationStore::Loading loading = ConversationStore::Loading::whole);
     bool hasStores() const { return m_providers != nullptr; }
 
     ProviderStore &providers() { return *m_providers; }

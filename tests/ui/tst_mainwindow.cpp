@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QScreen>
+#include <QSettings>
+#include <QtQuickTest/quicktest.h>
 #include <QtTest>
 
 namespace {
@@ -99,6 +101,106 @@ private slots:
                  QStringLiteral("Your conversation history could not be read and was kept as %1.").arg(kept));
         WindowHarness::click(WindowHarness::itemIn(notice, QStringLiteral("bannerDismissButton")));
         QTRY_VERIFY(!shown(notice));
+    }
+
+    // The open provider picker shows each provider's name in its row, in a colour that reads on
+    // the row's background.
+    void theProviderPickerRowsShowTheNames()
+    {
+        WindowHarness harness;
+        harness.seedProviders({provider(QStringLiteral("Groq"), QStringLiteral("m"), {}),
+                               provider(QStringLiteral("Local llama"), QStringLiteral("m"), {})});
+        QVERIFY(harness.start());
+        QObject *picker = harness.find(QStringLiteral("providerPicker"));
+        WindowHarness::click(harness.item(QStringLiteral("providerPicker")));
+        QObject *popup = picker->property("popup").value<QObject *>();
+        QTRY_VERIFY(popup && popup->property("opened").toBool());
+        const QStringList names {QStringLiteral("Groq"), QStringLiteral("Local llama")};
+        for (int row = 0; row < names.size(); ++row) {
+            QQuickItem *entry = nullptr;
+            QTRY_VERIFY((entry = harness.item(QStringLiteral("providerItem%1").arg(row))));
+            QQuickTest::qWaitForPolish(harness.mainWindow());
+            QQuickItem *label = WindowHarness::itemIn(entry, QStringLiteral("entryText"));
+            QVERIFY(shown(label));
+            QCOMPARE(label->property("text").toString(), names.at(row));
+            QVERIFY(label->width() >= label->property("contentWidth").toReal() - 0.5);
+            QVERIFY(label->height() > 0 && label->opacity() > 0.9);
+            const QColor ink = label->property("color").value<QColor>();
+            const QColor ground = entry->property("highlighted").toBool()
+                ? entry->property("palette").value<QObject *>()->property("highlight").value<QColor>()
+                : entry->property("palette").value<QObject *>()->property("base").value<QColor>();
+            QVERIFY2(std::abs(ink.lightnessF() - ground.lightnessF()) > 0.4,
+                     qPrintable(ink.name() + QStringLiteral(" on ") + ground.name()));
+        }
+        QVERIFY(harness.waitForKeychain());
+    }
+
+    // Disabled buttons are drawn faded; a menu entry too long for its menu is elided, not cut.
+    void disabledLooksDisabledAndLongLabelsElide()
+    {
+        WindowHarness harness;
+        harness.seedConversations({StoreHarness::conversation(QStringLiteral("empty"), 10)});
+        harness.seedProviders({provider(QStringLiteral("bare"), {}, {})});
+        QVERIFY(harness.start());
+        QQuickItem *exportButton = harness.item(QStringLiteral("exportButton"));
+        QVERIFY(!exportButton->isEnabled());
+        QVERIFY(exportButton->opacity() < 0.5);
+        QVERIFY(harness.item(QStringLiteral("settingsButton"))->opacity() > 0.9);
+
+        QVERIFY(openMenu(harness, QStringLiteral("modelMenuButton"), QStringLiteral("modelMenu")));
+        QQuickItem *placeholder = harness.item(QStringLiteral("noModelsItem"));
+        QTRY_VERIFY(shown(placeholder));
+        QQuickItem *label = WindowHarness::itemIn(placeholder, QStringLiteral("entryText"));
+        QVERIFY(label);
+        QCOMPARE(label->property("elide").toInt(), int(Qt::ElideRight));
+        QVERIFY(label->width() + 0.5 >= label->property("contentWidth").toReal()
+                || label->property("truncated").toBool());
+        QVERIFY(harness.waitForKeychain());
+    }
+
+    // Dark chosen in the settings: every window turns dark at once, its links a blue that reads
+    // on dark grey and its tooltips dark as well; Follow the system removes the choice again.
+    void theSettingsChooseLightDarkOrTheSystem()
+    {
+        WindowHarness harness;
+        QVERIFY(harness.start());
+        const auto colour = [](QQuickWindow *window, const char *role) {
+            return window->property("palette").value<QObject *>()->property(role).value<QColor>();
+        };
+        const QColor desktopWindow = colour(harness.mainWindow(), "window");
+        QTest::keyClick(harness.mainWindow(), Qt::Key_Comma, Qt::ControlModifier);
+        QQuickWindow *settings = harness.settingsWindow();
+        QVERIFY(settings && QTest::qWaitForWindowActive(settings));
+        QQuickItem *picker = harness.item(QStringLiteral("appearancePicker"), settings);
+        QVERIFY(picker);
+        QCOMPARE(picker->property("currentText").toString(), QStringLiteral("Follow the system"));
+
+        picker->forceActiveFocus();
+        QTest::keyClick(settings, Qt::Key_Down);
+        QTest::keyClick(settings, Qt::Key_Down);
+        QCOMPARE(picker->property("currentText").toString(), QStringLiteral("Dark"));
+        for (QQuickWindow *window : {harness.mainWindow(), settings}) {
+            QVERIFY(colour(window, "window").lightnessF() < 0.3);
+            QVERIFY(colour(window, "text").lightnessF() > 0.7);
+            QVERIFY(colour(window, "link").lightnessF() > 0.6);
+            QVERIFY(colour(window, "toolTipBase").lightnessF() < 0.4);
+            QVERIFY(colour(window, "toolTipText").lightnessF() > 0.7);
+        }
+        // A button's tooltip takes its window's colours.
+        QObject *hint
+            = harness.item(QStringLiteral("settingsButton"))->findChild<QObject *>(QStringLiteral("hintToolTip"));
+        QVERIFY(hint);
+        QVERIFY(hint->property("palette").value<QObject *>()->property("toolTipBase").value<QColor>().lightnessF()
+                < 0.4);
+        QSettings preferences(QStringLiteral("Orvane"), QStringLiteral("Orvane"));
+        QCOMPARE(preferences.value(QStringLiteral("appearance.v1")).toString(), QStringLiteral("dark"));
+
+        QTest::keyClick(settings, Qt::Key_Up);
+        QVERIFY(colour(harness.mainWindow(), "window").lightnessF() > 0.7);
+        QCOMPARE(preferences.value(QStringLiteral("appearance.v1")).toString(), QStringLiteral("light"));
+        QTest::keyClick(settings, Qt::Key_Up);
+        QCOMPARE(colour(harness.mainWindow(), "window"), desktopWindow);
+        QVERIFY(!preferences.contains(QStringLiteral("appearance.v1")));
     }
 
     void theTitleNamesTheOpenConversation()

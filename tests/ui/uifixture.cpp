@@ -2,7 +2,8 @@
 // stores with two providers and three conversations; "seed-long" with one provider and a
 // conversation whose reply is long (a paragraph and a code block longer than a transcript piece);
 // "seed-local BASE-URL" a local server's provider and replies with their models and costs;
-// "seed-thinking" a conversation whose reply thought first; "history" (after seed) snapshots of
+// "seed-thinking" a conversation whose reply thought first; "seed-stopped" a local server's
+// provider that is not running, with three conversations; "history" (after seed) snapshots of
 // earlier days, a large ChatGPT export and a protected backup in ~/Documents; "grab WINDOW-ID
 // FILE" saves a PNG of one X11 window of the running program.
 #include "export/configarchive.h"
@@ -227,6 +228,24 @@ int grab(const QString &window, const QString &file)
     const QPixmap shot = screen->grabWindow(id);
     return !shot.isNull() && shot.save(file, "PNG") ? 0 : 1;
 }
+int seedStopped()
+{
+    ProviderStore providers;
+    Provider stopped = Provider::presets().at(4);
+    stopped.id = QUuid::createUuid();
+    stopped.baseURL = QStringLiteral("http://127.0.0.1:9/v1");
+    stopped.model = QStringLiteral("llama3.2");
+    providers.add(stopped);
+    ConversationStore conversations;
+    conversations.merge({conversation(QStringLiteral("Plan a weekend in Porto"), 0.5,
+                                      {said(ChatRole::user, QStringLiteral("What should I see in Porto?")),
+                                       said(ChatRole::assistant,
+                                            QStringLiteral("The **Ribeira**, the Livraria Lello "
+                                                           "and a port cellar in Gaia."))}),
+                         conversation(QStringLiteral("Old draft"), 2, {}),
+                         conversation(QStringLiteral("Explain the borrow checker"), 30, {})});
+    return waitForKeys(providers);
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -243,12 +262,14 @@ int main(int argc, char *argv[])
         return seedLocal(args.at(2));
     if (args.size() == 2 && args.at(1) == QLatin1String("seed-thinking"))
         return seedThinking();
+    if (args.size() == 2 && args.at(1) == QLatin1String("seed-stopped"))
+        return seedStopped();
     if (args.size() == 2 && args.at(1) == QLatin1String("history"))
         return history();
     if (args.size() == 4 && args.at(1) == QLatin1String("grab"))
         return grab(args.at(2), args.at(3));
-    std::fputs("usage: orvane-ui-fixture seed | seed-long | seed-thinking | seed-local BASE-URL | history | grab "
-               "WINDOW-ID FILE.png\n",
+    std::fputs("usage: orvane-ui-fixture seed | seed-long | seed-thinking | seed-stopped | seed-local BASE-URL | "
+               "history | grab WINDOW-ID FILE.png\n",
                stderr);
     return 2;
 }

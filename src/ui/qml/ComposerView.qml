@@ -74,9 +74,12 @@ Pane {
                 Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                 Accessible.name: qsTr("Message")
                 Accessible.description: hint.text
-                ToolTip.visible: activeFocus && text.length === 0
-                ToolTip.delay: 800
-                ToolTip.text: hint.text
+
+                HintToolTip {
+                    text: hint.text
+                    visible: input.activeFocus && input.text.length === 0
+                    delay: 800
+                }
 
                 Text {
                     id: hint
@@ -108,9 +111,10 @@ Pane {
             opacity: enabled ? 1 : 0.35
             flat: !stops
             Accessible.name: text
-            ToolTip.text: text
-            ToolTip.visible: hovered || visualFocus
-            ToolTip.delay: 600
+            HintToolTip {
+                text: sendStop.text
+                visible: sendStop.hovered || sendStop.visualFocus
+            }
             onClicked: stops ? composer.chat.stop() : composer.controller.send()
         }
     }

@@ -65,6 +65,7 @@ Pane {
                 Keys.onUpPressed: pane.sidebar.selectAdjacent(-1)
                 Keys.onDownPressed: pane.sidebar.selectAdjacent(1)
                 Keys.onDeletePressed: pane.sidebar.removeSelected()
+                onActiveFocusChanged: pane.sidebar.listFocused = activeFocus
                 Keys.onPressed: event => {
                     if (event.key === Qt.Key_F2) {
                         pane.sidebar.beginRenameSelected()

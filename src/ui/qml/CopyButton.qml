@@ -21,7 +21,8 @@ ToolButton {
     icon.color: TranscriptColors.secondary(palette.windowText)
     Accessible.name: toolTipText
 
-    ToolTip.text: toolTipText
-    ToolTip.visible: hovered || visualFocus
-    ToolTip.delay: 600
+    HintToolTip {
+        text: button.toolTipText
+        visible: button.hovered || button.visualFocus
+    }
 }

@@ -84,7 +84,8 @@ Pane {
                     id: modelMenu
                     objectName: "modelMenu"
 
-                    MenuItem {
+                    // Elided rather than cut where the menu is narrower than the text.
+                    PlainMenuItem {
                         objectName: "noModelsItem"
                         text: qsTr("No models loaded — tap the refresh button")
                         enabled: false
@@ -125,7 +126,7 @@ Pane {
                     iconFile: "refresh.svg"
                     iconSize: 12
                     enabled: pane.header.hasSelectedProvider && !pane.header.fetchingModels
-                    opacity: pane.header.fetchingModels ? 0 : 1
+                    opacity: pane.header.fetchingModels ? 0 : enabled ? 1 : 0.35
                     onClicked: pane.header.fetchModels()
                 }
                 BusyIndicator {

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 
 // A small icon-only button: its tooltip text is also its accessible name, and it takes
-// keyboard focus like any other control. The theme icon is preferred; the module's own
+// keyboard focus like any other control. Disabled, it is drawn faded: theme icons keep their
+// colours whatever the button's state. The theme icon is preferred; the module's own
 // drawing stands in when the theme has none.
 ToolButton {
     id: button
@@ -19,9 +20,11 @@ ToolButton {
     icon.width: iconSize
     icon.height: iconSize
     focusPolicy: Qt.StrongFocus
+    opacity: enabled ? 1 : 0.35
     Accessible.name: toolTipText
 
-    ToolTip.text: toolTipText
-    ToolTip.visible: toolTipText.length > 0 && (hovered || visualFocus)
-    ToolTip.delay: 600
+    HintToolTip {
+        text: button.toolTipText
+        visible: button.toolTipText.length > 0 && (button.hovered || button.visualFocus)
+    }
 }

@@ -21,6 +21,7 @@ MenuItem {
             color: control.icon.color
         }
         Text {
+            objectName: "entryText"
             Layout.fillWidth: true
             text: control.text
             textFormat: Text.PlainText

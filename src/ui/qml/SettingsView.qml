@@ -104,9 +104,11 @@ Pane {
                                     HoverHandler {
                                         id: markHover
                                     }
-                                    ToolTip.text: qsTr("No API key")
-                                    ToolTip.visible: markHover.hovered
-                                    ToolTip.delay: 400
+                                    HintToolTip {
+                                        text: qsTr("No API key")
+                                        visible: markHover.hovered
+                                        delay: 400
+                                    }
                                 }
                             }
                         }
@@ -255,6 +257,12 @@ Pane {
                     }
                 }
             }
+        }
+
+        Divider {}
+
+        AppearanceRow {
+            Layout.fillWidth: true
         }
 
         Divider {}

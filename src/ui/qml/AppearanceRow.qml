@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvane.Ui
+
+// Light, dark, or whatever the desktop uses: for every window, at once.
+Pane {
+    id: row
+    objectName: "appearanceRow"
+
+    padding: 8
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 10
+
+        Label {
+            text: qsTr("Appearance")
+        }
+        ComboBox {
+            objectName: "appearancePicker"
+            Layout.preferredWidth: 200
+            model: Appearance.schemeLabels
+            currentIndex: Appearance.scheme
+            onActivated: index => Appearance.scheme = index
+            Accessible.name: qsTr("Appearance")
+        }
+        Item {
+            Layout.fillWidth: true
+        }
+    }
+}
