@@ -11,8 +11,12 @@
 # control-edit-<scheme>.png (versions, Continue, edit in place) and control-defaults-<scheme>.png
 # (a provider's defaults for new conversations), and of the settings window's history section:
 # history-import-progress-light.png, history-snapshots-light.png and backup-passphrase-light.png.
+# attachments-sent-light.png (a question sent with a picture and a notes file),
+# attachments-chips-light.png (a pasted picture waiting above the message field) and
+# attachments-viewer-light.png (the sent picture opened at full size).
 # Also windows-<scheme>.png (a send to a stopped server: the error with Retry, a deleted
 # conversation's Undo note; dark chosen in the settings rather than by the desktop).
+# organize-, search- and find-<scheme>.png (pins and folders, a search, the find bar).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ORVANE_BUILD_DIR:-$root/build}
@@ -271,6 +275,43 @@ shoot_control() {
 # list, and the passphrase prompt of a protected backup. The settings window sits at 1000,0 and is
 # fixed at 580 by 520, so its buttons are clicked where they are; each file dialog opens on
 # ~/Documents, which holds the export (first row) and the protected backup (second row).
+# The sidebar organised (a pinned conversation, a folder open and one collapsed), a search from
+# Ctrl+K with its results, and the opened result with the find bar: organize-, search- and
+# find-<scheme>.png.
+shoot_search() {
+  local scheme=$1 home="$work/search-$1"
+  mkdir -p "$home/data" "$home/config" "$home/cache" "$home/runtime"
+  chmod 700 "$home/runtime"
+  (
+    export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
+           XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime"
+    if [ "$scheme" = dark ]; then
+      cp "$work/kdeglobals" "$home/config/kdeglobals"
+      export QT_QPA_PLATFORMTHEME=kde KDE_SESSION_VERSION=5
+    fi
+    dbus-run-session -- bash -c '
+      set -euo pipefail
+      printf %s orvane-shots | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+      "$FIXTURE" seed-organized
+      "$APP" &
+      app=$!
+      trap "kill $app 2>/dev/null || true" EXIT
+      main=$(xdotool search --sync --onlyvisible --name "(^| — )Orvane\$" | head -n1)
+      xdotool windowmove "$main" 0 0 || true
+      sleep 1.5
+      "$FIXTURE" grab "$main" "$OUT/organize-$1.png"
+      xdotool windowfocus "$main" 2>/dev/null || true
+      xdotool key ctrl+k
+      xdotool type --delay 30 "csv python"
+      sleep 1.5
+      "$FIXTURE" grab "$main" "$OUT/search-$1.png"
+      xdotool key Return
+      sleep 1.5
+      "$FIXTURE" grab "$main" "$OUT/find-$1.png"
+    ' shoot "$scheme"
+  )
+}
+
 shoot_history() {
   local home="$work/history-light"
   mkdir -p "$home/data" "$home/config" "$home/cache" "$home/runtime"
@@ -331,12 +372,53 @@ shoot_history() {
   )
 }
 
+# Attachments: a sent picture and file, a pasted picture as a chip, the picture's viewer.
+shoot_attachments() {
+  local home="$work/attachments"
+  mkdir -p "$home/data" "$home/config" "$home/cache" "$home/runtime"
+  chmod 700 "$home/runtime"
+  (
+    export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
+           XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime"
+    dbus-run-session -- bash -c '
+      set -euo pipefail
+      printf %s orvane-shots | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+      "$FIXTURE" seed-attachments
+      "$APP" &
+      app=$!
+      trap "kill $app 2>/dev/null || true" EXIT
+      main=$(xdotool search --sync --onlyvisible --name "(^| — )Orvane\$" | head -n1)
+      xdotool windowmove "$main" 0 0 || true
+      sleep 1.5
+      "$FIXTURE" grab "$main" "$OUT/attachments-sent-light.png"
+      coproc CLIP { exec "$FIXTURE" hold-clipboard-image; }
+      read -r _ <&"${CLIP[0]}"
+      xdotool windowfocus "$main" 2>/dev/null || true
+      xdotool key ctrl+l
+      xdotool key ctrl+v
+      xdotool type --delay 20 "And this one?"
+      sleep 1
+      "$FIXTURE" grab "$main" "$OUT/attachments-chips-light.png"
+      kill "$CLIP_PID" 2>/dev/null || true
+      xdotool mousemove --window "$main" $SHOT_THUMB_X $SHOT_THUMB_Y click 1
+      sleep 1.5
+      viewer=$(xdotool search --onlyvisible --name "^sales-chart.png\$" | head -n1 || true)
+      [ -n "$viewer" ] || { echo "The image viewer did not open" >&2; exit 1; }
+      "$FIXTURE" grab "$viewer" "$OUT/attachments-viewer-light.png"
+    '
+  )
+}
+
 export APP="$app" FIXTURE="$fixture" OUT="$out"
+export SHOT_THUMB_X=${SHOT_THUMB_X:-354} SHOT_THUMB_Y=${SHOT_THUMB_Y:-190}
+if [ -n "${ORVANE_SHOTS_ONLY_ATTACHMENTS:-}" ]; then shoot_attachments; exit 0; fi
 export SHOT_TEST_X=${SHOT_TEST_X:-284} SHOT_TEST_Y=${SHOT_TEST_Y:-208}
 if [ -n "${ORVANE_SHOTS_ONLY_PROVIDERS:-}" ]; then shoot_providers; exit 0; fi
 if [ -n "${ORVANE_SHOTS_ONLY_WINDOWS:-}" ]; then shoot_windows light; shoot_windows dark; exit 0; fi
 if [ -n "${ORVANE_SHOTS_ONLY_HISTORY:-}" ]; then shoot_history; exit 0; fi
+if [ -n "${ORVANE_SHOTS_ONLY_SEARCH:-}" ]; then shoot_search light; shoot_search dark; exit 0; fi
 shoot_history
+shoot_attachments
 shoot_demo
 shoot_providers
 for scheme in light dark; do
@@ -347,6 +429,7 @@ for scheme in light dark; do
   shoot "$scheme" long
   shoot "$scheme" empty
   shoot_control "$scheme"
+  shoot_search "$scheme"
 done
 for scheme in light dark; do
   shoot_windows "$scheme"

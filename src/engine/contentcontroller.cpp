@@ -5,6 +5,7 @@
 #include "export/filechooser.h"
 #include "headercontroller.h"
 #include "model/conversationstore.h"
+#include "model/jsonread.h"
 #include "model/providerstore.h"
 #include "sidebarcontroller.h"
 #include "text/displaytext.h"
@@ -27,6 +28,7 @@ ContentController::ContentController(QNetworkAccessManager *network, MainLoopTim
     m_header = new HeaderController(m_chat, manager, this);
     m_sidebar = new SidebarController(timing, this);
     connect(m_chat, &ChatViewModel::inputChanged, this, &ContentController::canSendChanged);
+    connect(m_chat->attachments(), &PendingAttachmentsModel::countChanged, this, &ContentController::canSendChanged);
     // Said once when a reply ends, never per piece of text that arrives.
     connect(m_chat, &ChatViewModel::turnEnded, this, [this] {
         if (!m_chat->errorText().isEmpty())
@@ -183,7 +185,7 @@ void ContentController::setIsInputFocused(bool focused)
 
 bool ContentController::canSend() const
 {
-    return !TextTrim::whitespaceAndNewlines(m_chat->input()).isEmpty();
+    return !TextTrim::whitespaceAndNewlines(m_chat->input()).isEmpty() || m_chat->attachments()->count() > 0;
 }
 
 void ContentController::onShown()
@@ -225,6 +227,22 @@ void ContentController::newChat()
 {
     if (m_chats)
         startChat();
+}
+
+void ContentController::newChatInFolder(const QString &folderID, const QString &systemPrompt)
+{
+    if (!m_chats)
+        return;
+    startChat();
+    const auto chat = m_chats->selected();
+    if (!chat)
+        return;
+    m_chats->setFolder(chat->id, JsonRead::parseUuid(folderID));
+    if (!systemPrompt.isEmpty()) {
+        ConversationSettings settings = chat->settings();
+        settings.systemPrompt = systemPrompt;
+        m_chats->setSettings(chat->id, settings);
+    }
 }
 
 void ContentController::startChat()

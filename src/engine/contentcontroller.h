@@ -86,6 +86,8 @@ public:
     // A new conversation bound to the selected provider (or none), at the top and selected, with
     // that provider's defaults for new conversations.
     Q_INVOKABLE void newChat();
+    // newChat filed in that folder, starting with the folder's system prompt when it has one.
+    Q_INVOKABLE void newChatInFolder(const QString &folderID, const QString &systemPrompt);
     // The composer's send: opens a new conversation when none is selected, brings the end into
     // view and sends the input with the selected provider.
     Q_INVOKABLE void send();

@@ -17,8 +17,10 @@ void ConversationSearch::setChats(ConversationStore *chats, const QString &index
         disconnect(m_chats, nullptr, this, nullptr);
     m_chats = chats;
     m_service.reset();
-    if (!chats)
+    if (!chats) {
+        emit chatsChanged();
         return;
+    }
     m_service = std::make_unique<SearchService>(
         indexPath.isEmpty() ? SearchIndex::defaultPath(chats->filePath()) : indexPath, chats->filePath());
     connect(m_service.get(), &SearchService::found, this, &ConversationSearch::take);
@@ -32,6 +34,7 @@ void ConversationSearch::setChats(ConversationStore *chats, const QString &index
     connect(chats, &ConversationStore::loaded, this, &ConversationSearch::scheduleIndex);
     if (chats->isLoaded())
         scheduleIndex();
+    emit chatsChanged();
 }
 
 void ConversationSearch::flush()

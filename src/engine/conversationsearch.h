@@ -15,6 +15,7 @@
 class ConversationSearch : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(ConversationStore *chats READ chats WRITE setChatsFromView NOTIFY chatsChanged)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(SearchResultModel *results READ results CONSTANT)
     // True while the text has terms: the sidebar lists results instead of the conversations.
@@ -30,6 +31,8 @@ public:
 
     // indexPath empty: SearchIndex::defaultPath of the store's file.
     void setChats(ConversationStore *chats, const QString &indexPath = QString());
+    ConversationStore *chats() const { return m_chats; }
+    void setChatsFromView(ConversationStore *chats) { setChats(chats); }
 
     QString text() const { return m_text; }
     void setText(const QString &text);
@@ -48,6 +51,7 @@ public:
     void flush();
 
 signals:
+    void chatsChanged();
     void textChanged();
     void indexingChanged();
     void answeredChanged();

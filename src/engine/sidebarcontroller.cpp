@@ -25,15 +25,40 @@ void SidebarController::setChats(ConversationStore *chats)
     emit selectedRowChanged();
 }
 
+void SidebarController::setRows(SidebarListModel *rows)
+{
+    if (rows == m_rows)
+        return;
+    if (m_rows)
+        disconnect(m_rows, nullptr, this, nullptr);
+    m_rows = rows;
+    if (rows) {
+        connect(rows, &QAbstractItemModel::rowsInserted, this, &SidebarController::selectedRowChanged);
+        connect(rows, &QAbstractItemModel::rowsRemoved, this, &SidebarController::selectedRowChanged);
+    }
+    emit selectedRowChanged();
+}
+
+int SidebarController::rowCount() const
+{
+    if (m_rows)
+        return m_rows->rowCount();
+    return m_chats ? m_chats->model()->rowCount() : 0;
+}
+
 int SidebarController::selectedRow() const
 {
     if (!m_chats || !m_chats->selectedID())
         return -1;
+    if (m_rows)
+        return m_rows->rowOf(*m_chats->selectedID());
     return m_chats->model()->indexOf(*m_chats->selectedID());
 }
 
 std::optional<QUuid> SidebarController::idAt(int row) const
 {
+    if (m_rows)
+        return m_chats ? m_rows->idAt(row) : std::nullopt;
     if (!m_chats || row < 0 || row >= m_chats->model()->rowCount())
         return std::nullopt;
     return m_chats->model()->entries().at(row).summary.id;
@@ -47,11 +72,14 @@ void SidebarController::select(int row)
 
 void SidebarController::selectAdjacent(int step)
 {
-    if (!m_chats || m_chats->model()->rowCount() == 0)
+    if (!m_chats || rowCount() == 0)
         return;
     const int current = selectedRow();
-    const int last = m_chats->model()->rowCount() - 1;
-    const int row = current < 0 ? 0 : std::clamp(current + step, 0, last);
+    const int last = rowCount() - 1;
+    int row = current < 0 ? 0 : std::clamp(current + step, 0, last);
+    // Rows that only hold a folder's header are passed over.
+    while (!idAt(row) && row + step >= 0 && row + step <= last)
+        row += step;
     select(row);
 }
 
@@ -121,7 +149,7 @@ void SidebarController::beginRename(int row)
     const auto id = idAt(row);
     if (!id)
         return;
-    setRenameText(m_chats->model()->entries().at(row).summary.title);
+    setRenameText(m_chats->model()->entries().at(m_chats->model()->indexOf(*id)).summary.title);
     setRenameTarget(id);
 }
 

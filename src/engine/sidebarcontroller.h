@@ -3,6 +3,7 @@
 #include "engine/mainlooptiming.h"
 #include "model/conversation.h"
 #include "model/conversationstore.h"
+#include "sidebarlistmodel.h"
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -20,6 +21,7 @@ class SidebarController : public QObject
     Q_OBJECT
     // Row of the selected conversation in the store's list model; -1 when none.
     Q_PROPERTY(int selectedRow READ selectedRow NOTIFY selectedRowChanged)
+    Q_PROPERTY(SidebarListModel *rows READ rows WRITE setRows NOTIFY selectedRowChanged)
     // True while the rename prompt shows.
     Q_PROPERTY(bool renaming READ renaming NOTIFY renamingChanged)
     Q_PROPERTY(QString renameText READ renameText WRITE setRenameText NOTIFY renameTextChanged)
@@ -35,6 +37,10 @@ public:
     explicit SidebarController(MainLoopTiming timing, QObject *parent = nullptr);
 
     void setChats(ConversationStore *chats);
+    // The rows as the sidebar shows them (pinned, folders, date groups); until set, rows are the
+    // store's list rows.
+    SidebarListModel *rows() const { return m_rows; }
+    void setRows(SidebarListModel *rows);
 
     int selectedRow() const;
     bool renaming() const { return m_renameTarget.has_value(); }
@@ -72,11 +78,13 @@ signals:
 
 private:
     std::optional<QUuid> idAt(int row) const;
+    int rowCount() const;
     void setRenameTarget(std::optional<QUuid> target);
     void setUndo(std::optional<Conversation> deleted);
 
     MainLoopTiming m_timing;
     QPointer<ConversationStore> m_chats;
+    QPointer<SidebarListModel> m_rows;
     std::optional<Conversation> m_deleted;
     QString m_undoNote;
     quint64 m_undoGeneration = 0;

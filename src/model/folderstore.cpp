@@ -89,7 +89,10 @@ void FolderStore::write()
 
 void FolderStore::setChats(ConversationStore *chats)
 {
+    if (chats == m_chats)
+        return;
     m_chats = chats;
+    emit chatsChanged();
 }
 
 int FolderStore::rowCount(const QModelIndex &parent) const
@@ -140,6 +143,18 @@ int FolderStore::rowOfID(const std::optional<QUuid> &id) const
 int FolderStore::rowOf(const QString &id) const
 {
     return rowOfID(JsonRead::parseUuid(id));
+}
+
+QString FolderStore::nameOf(const QString &id) const
+{
+    const int row = rowOf(id);
+    return row < 0 ? QString() : m_folders.at(row).name;
+}
+
+QString FolderStore::systemPromptOf(const QString &id) const
+{
+    const int row = rowOf(id);
+    return row < 0 ? QString() : m_folders.at(row).systemPrompt;
 }
 
 QString FolderStore::create(const QString &name)

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 class ConversationStore;
+Q_MOC_INCLUDE("model/conversationstore.h")
 
 // The user's folders, in the order they were made, kept in the preferences as "folders.v1"
 // (compact JSON bytes of an array of folders). Every change is written at once. A stored value
@@ -15,6 +16,7 @@ class ConversationStore;
 class FolderStore : public QAbstractListModel
 {
     Q_OBJECT
+    Q_PROPERTY(ConversationStore *chats READ chats WRITE setChats NOTIFY chatsChanged)
     Q_PROPERTY(QString loadProblem READ loadProblem CONSTANT)
     Q_PROPERTY(int count READ rowCount NOTIFY foldersChanged)
 
@@ -30,6 +32,7 @@ public:
     explicit FolderStore(QObject *parent = nullptr);
 
     void setChats(ConversationStore *chats);
+    ConversationStore *chats() const { return m_chats; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -49,6 +52,9 @@ public:
     Q_INVOKABLE void remove(const QString &id);
     // Row of the folder with that id text, or -1.
     Q_INVOKABLE int rowOf(const QString &id) const;
+    // The folder's name and system prompt as stored; empty for an unknown id.
+    Q_INVOKABLE QString nameOf(const QString &id) const;
+    Q_INVOKABLE QString systemPromptOf(const QString &id) const;
     // Imports by id, the incoming folder winning; keeps the others.
     void merge(const Folders &incoming);
 
@@ -57,6 +63,7 @@ public:
     static std::optional<Folders> read(QString *problem);
 
 signals:
+    void chatsChanged();
     void foldersChanged();
 
 private:

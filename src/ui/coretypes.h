@@ -5,8 +5,10 @@
 #include "engine/connectiontest.h"
 #include "engine/contentcontroller.h"
 #include "engine/conversationdefaultscontroller.h"
+#include "engine/conversationsearch.h"
 #include "engine/conversationsettingscontroller.h"
 #include "engine/editablerowsmodel.h"
+#include "engine/findcontroller.h"
 #include "engine/headercontroller.h"
 #include "engine/historycontroller.h"
 #include "engine/messagelistmodel.h"
@@ -14,12 +16,14 @@
 #include "engine/scrollcontroller.h"
 #include "engine/settingscontroller.h"
 #include "engine/sidebarcontroller.h"
+#include "engine/sidebarlistmodel.h"
 #include "engine/snapshotlistmodel.h"
 #include "engine/transcriptrowmodel.h"
 #include "engine/windowplacement.h"
 #include "export/filechooser.h"
 #include "model/conversationlistmodel.h"
 #include "model/conversationstore.h"
+#include "model/folderstore.h"
 #include "model/providerlistmodel.h"
 #include "model/providerstore.h"
 
@@ -69,6 +73,14 @@ struct ChatViewModelForeign
     QML_FOREIGN(ChatViewModel)
     QML_NAMED_ELEMENT(ChatViewModel)
     QML_UNCREATABLE("owned by a window's ContentController")
+};
+
+struct PendingAttachmentsModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(PendingAttachmentsModel)
+    QML_NAMED_ELEMENT(PendingAttachmentsModel)
+    QML_UNCREATABLE("owned by a ChatViewModel")
 };
 
 struct MessageListModelForeign
@@ -207,4 +219,40 @@ struct ConnectionTestForeign
     QML_FOREIGN(ConnectionTest)
     QML_NAMED_ELEMENT(ConnectionTest)
     QML_UNCREATABLE("part of a ProviderEditorController")
+};
+
+struct ConversationSearchForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ConversationSearch)
+    QML_NAMED_ELEMENT(ConversationSearch)
+};
+
+struct SearchResultModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(SearchResultModel)
+    QML_NAMED_ELEMENT(SearchResultModel)
+    QML_UNCREATABLE("part of a ConversationSearch")
+};
+
+struct FolderStoreForeign
+{
+    Q_GADGET
+    QML_FOREIGN(FolderStore)
+    QML_NAMED_ELEMENT(FolderStore)
+};
+
+struct SidebarListModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(SidebarListModel)
+    QML_NAMED_ELEMENT(SidebarListModel)
+};
+
+struct FindControllerForeign
+{
+    Q_GADGET
+    QML_FOREIGN(FindController)
+    QML_NAMED_ELEMENT(FindController)
 };

@@ -31,6 +31,47 @@ Item {
 
     Component.onCompleted: controller.onShown()
 
+    // Files dropped anywhere on the window go with the next message.
+    DropArea {
+        objectName: "attachmentDropArea"
+        anchors.fill: parent
+        z: 1
+        keys: ["text/uri-list"]
+        onDropped: drop => {
+            if (!drop.hasUrls)
+                return
+            controller.chat.attachFiles(drop.urls)
+            drop.accept(Qt.CopyAction)
+        }
+    }
+    FindController {
+        id: find
+        objectName: "findController"
+        messages: controller.chat.messages
+        onNeedlesChanged: FindHighlights.setNeedles(view.Window.window, needles)
+    }
+    Shortcut {
+        sequence: "Ctrl+K"
+        onActivated: sidebarPane.focusSearch()
+    }
+    Shortcut {
+        sequence: StandardKey.Find // qmllint disable unqualified
+        onActivated: find.show()
+    }
+    Shortcut {
+        sequence: "F3"
+        onActivated: find.next()
+    }
+    Shortcut {
+        sequence: "Shift+F3"
+        onActivated: find.previous()
+    }
+    Shortcut {
+        sequence: "Escape"
+        enabled: find.active
+        onActivated: find.close()
+    }
+
     // Read out by a screen reader: a reply that ended, an error that appeared.
     Announcer {
         id: announcer
@@ -101,12 +142,15 @@ Item {
         orientation: Qt.Horizontal
 
         ConversationSidebar {
+            id: sidebarPane
             SplitView.minimumWidth: 200
             SplitView.preferredWidth: 240
             SplitView.maximumWidth: 320
             sidebar: controller.sidebar
             chats: view.chats
             onNewChatRequested: controller.newChat()
+            onNewChatInFolderRequested: (folderID, systemPrompt) => controller.newChatInFolder(folderID, systemPrompt)
+            onSearchOpened: text => find.open(text)
         }
 
         Item {
@@ -139,13 +183,25 @@ Item {
                     onDismissed: controller.header.dismissNotice()
                 }
                 Divider {}
+                FindBar {
+                    Layout.fillWidth: true
+                    find: find
+                }
                 TranscriptView {
+                    id: transcriptView
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     chat: controller.chat
                     scroll: controller.scroll
                     providers: view.store
                     onRetryRequested: controller.retry()
+                    Connections {
+                        target: find
+
+                        function onReveal(message) {
+                            transcriptView.revealMessage(message)
+                        }
+                    }
                 }
                 Divider {}
                 ComposerView {

@@ -2,14 +2,20 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 
-// One sidebar row: the title on one line and the time of the last change below it; a right
-// click (or the menu key) asks for the row's menu.
+// One sidebar row: the title on one line (a pin before it when pinned) and the time of the last
+// change below it; a right click (or the menu key) asks for the row's menu. Dragged onto a
+// folder's header, it files the conversation there. A placeholder row (an empty or collapsed
+// folder's) shows nothing.
 ItemDelegate {
     id: row
 
     required property int index
     required property string title
     required property string updatedText
+    required property string conversationID
+    required property bool pinned
+    required property string folderID
+    required property bool placeholder
     property bool selected: false
 
     signal activated()
@@ -21,6 +27,8 @@ ItemDelegate {
     }
 
     objectName: "conversationRow" + index
+    visible: !placeholder
+    height: placeholder ? 0 : implicitHeight
     highlighted: selected
     focusPolicy: Qt.NoFocus
     topPadding: 6
@@ -33,12 +41,22 @@ ItemDelegate {
 
     contentItem: ColumnLayout {
         spacing: 2
-        PlainLabel {
+        RowLayout {
             Layout.fillWidth: true
-            text: row.title
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            color: row.highlighted ? row.palette.highlightedText : row.palette.windowText
+            spacing: 4
+            TintedIcon {
+                objectName: "pinMark"
+                visible: row.pinned
+                file: "pin"
+                background: row.highlighted ? row.palette.highlight : row.palette.base
+            }
+            PlainLabel {
+                Layout.fillWidth: true
+                text: row.title
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: row.highlighted ? row.palette.highlightedText : row.palette.windowText
+            }
         }
         PlainLabel {
             Layout.fillWidth: true
@@ -53,4 +71,14 @@ ItemDelegate {
         acceptedButtons: Qt.RightButton
         onTapped: (eventPoint) => row.menuRequested(eventPoint.position.x, eventPoint.position.y)
     }
+
+    DragHandler {
+        id: dragHandler
+        enabled: !row.placeholder
+        target: null
+        onActiveChanged: if (active) row.Drag.active = true; else row.Drag.drop()
+    }
+    Drag.dragType: Drag.Automatic
+    Drag.supportedActions: Qt.MoveAction
+    Drag.mimeData: ({ "orvane/conversation": row.conversationID })
 }

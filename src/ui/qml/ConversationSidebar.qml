@@ -3,7 +3,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Orvane.Ui
 
-// Every stored conversation, newest first, with the new-chat button above the list.
+// Every stored conversation: pinned ones, then the folders (collapsible), then the rest in date
+// groups, newest first, with the new-chat and new-folder buttons and the search field above the
+// list. While the field holds words to find, the matching conversations replace the list.
 Pane {
     id: pane
 
@@ -11,8 +13,34 @@ Pane {
     required property ConversationStore chats
 
     signal newChatRequested()
+    // A new conversation in that folder, with its system prompt.
+    signal newChatInFolderRequested(string folderID, string systemPrompt)
+    // A search result was opened: its conversation is selected; find the text in it.
+    signal searchOpened(string text)
+
+    // Ctrl+K: the search field takes the keyboard focus, its text selected.
+    function focusSearch() {
+        searchField.forceActiveFocus()
+        searchField.selectAll()
+    }
 
     padding: 0
+
+    FolderStore {
+        id: folderStore
+        chats: pane.chats
+    }
+    SidebarListModel {
+        id: sidebarRows
+        chats: pane.chats
+        folders: folderStore
+    }
+    ConversationSearch {
+        id: search
+        chats: pane.chats
+        onOpened: (conversationID, text) => pane.searchOpened(text)
+    }
+    Component.onCompleted: pane.sidebar.rows = sidebarRows
 
     ColumnLayout {
         anchors.fill: parent
@@ -33,6 +61,13 @@ Pane {
                 elide: Text.ElideRight
             }
             IconButton {
+                objectName: "newFolderButton"
+                toolTipText: qsTr("New folder")
+                iconName: "folder-new"
+                iconFile: "folder.svg"
+                onClicked: folderDialog.ask(FolderDialog.Purpose.Create, "", "")
+            }
+            IconButton {
                 objectName: "newChatButton"
                 toolTipText: qsTr("New chat (Ctrl+N)")
                 iconName: "document-new"
@@ -41,10 +76,86 @@ Pane {
             }
         }
 
+        TextField {
+            id: searchField
+            objectName: "searchField"
+            Layout.fillWidth: true
+            Layout.leftMargin: 6
+            Layout.rightMargin: 6
+            Layout.bottomMargin: 4
+            placeholderText: qsTr("Search (Ctrl+K)")
+            selectByMouse: true
+            onTextChanged: search.text = text
+            Keys.onEscapePressed: event => {
+                if (text.length > 0) {
+                    clear()
+                    event.accepted = true
+                } else {
+                    event.accepted = false
+                }
+            }
+            Keys.onDownPressed: if (search.active && results.count > 0) results.forceActiveFocus()
+            onAccepted: if (search.active && results.count > 0) search.open(Math.max(0, results.currentIndex))
+            Accessible.name: qsTr("Search conversations")
+
+            FocusRing {
+                shown: searchField.activeFocus
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: search.active
+            color: palette.base
+
+            ListView {
+                id: results
+                objectName: "searchResults"
+
+                anchors.fill: parent
+                clip: true
+                activeFocusOnTab: true
+                boundsBehavior: Flickable.StopAtBounds
+                model: search.results
+                currentIndex: 0
+                highlightFollowsCurrentItem: false
+                ScrollBar.vertical: ScrollBar {}
+                Keys.onReturnPressed: search.open(currentIndex)
+                Keys.onEnterPressed: search.open(currentIndex)
+                Keys.onEscapePressed: searchField.forceActiveFocus()
+                Accessible.role: Accessible.List
+                Accessible.name: qsTr("Search results")
+
+                FocusRing {
+                    shown: results.activeFocus
+                }
+
+                delegate: SearchResultRow {
+                    id: resultRow
+                    width: ListView.view.width
+                    selected: resultRow.index === results.currentIndex && results.activeFocus // qmllint disable unqualified
+                    onActivated: search.open(resultRow.index) // qmllint disable unqualified
+                }
+            }
+
+            PlainLabel {
+                objectName: "searchNothingFound"
+                anchors.centerIn: parent
+                width: parent.width - 24
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                visible: search.answered && results.count === 0
+                text: search.indexing ? qsTr("Indexing your conversations…") : qsTr("No conversation matches.")
+                color: palette.placeholderText
+            }
+        }
+
         // Lists sit on the base colour, like the desktop's own lists.
         Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
+            visible: !search.active
             color: palette.base
 
             ListView {
@@ -57,7 +168,7 @@ Pane {
                 activeFocusOnTab: true
                 keyNavigationEnabled: false
                 boundsBehavior: Flickable.StopAtBounds
-                model: pane.chats.model
+                model: sidebarRows
                 currentIndex: pane.sidebar.selectedRow
                 highlightFollowsCurrentItem: false
                 ScrollBar.vertical: ScrollBar {}
@@ -80,6 +191,18 @@ Pane {
                 }
                 Keys.onMenuPressed: if (currentItem) (currentItem as ConversationRow).openMenu()
 
+                section.property: "section"
+                section.delegate: SidebarSectionHeader {
+                    width: ListView.view.width
+                    rows: sidebarRows // qmllint disable unqualified
+                    onToggled: (folderID, collapsed) => folderStore.setCollapsed(folderID, collapsed) // qmllint disable unqualified
+                    onMenuRequested: (folderID, item, x, y) => {
+                        folderMenu.folderID = folderID // qmllint disable unqualified
+                        folderMenu.popup(item, x, y) // qmllint disable unqualified
+                    }
+                    onConversationDropped: (conversationID, folderID) => pane.chats.setFolderText(conversationID, folderID) // qmllint disable unqualified
+                }
+
                 // Qt 6.4's qmllint does not follow ids into a delegate; they resolve at run time.
                 delegate: ConversationRow {
                     id: conversationRow
@@ -88,6 +211,9 @@ Pane {
                     onActivated: pane.sidebar.select(conversationRow.index) // qmllint disable unqualified
                     onMenuRequested: (x, y) => {
                         rowMenu.row = conversationRow.index
+                        rowMenu.conversationID = conversationRow.conversationID
+                        rowMenu.pinned = conversationRow.pinned
+                        rowMenu.folderID = conversationRow.folderID
                         rowMenu.popup(conversationRow, x, y)
                     }
                 }
@@ -106,7 +232,44 @@ Pane {
         objectName: "conversationMenu"
 
         property int row: -1
+        property string conversationID: ""
+        property bool pinned: false
+        property string folderID: ""
 
+        MenuItem {
+            objectName: "pinItem"
+            text: rowMenu.pinned ? qsTr("Unpin") : qsTr("Pin")
+            icon.name: "pin"
+            icon.source: Qt.resolvedUrl("icons/pin.svg")
+            onTriggered: pane.chats.setPinnedText(rowMenu.conversationID, !rowMenu.pinned)
+        }
+        Menu {
+            id: moveMenu
+            objectName: "moveToFolderMenu"
+            title: qsTr("Move to Folder")
+
+            MenuItem {
+                objectName: "noFolderItem"
+                text: qsTr("No Folder")
+                enabled: rowMenu.folderID.length > 0
+                onTriggered: pane.chats.setFolderText(rowMenu.conversationID, "")
+            }
+            MenuSeparator {}
+            Instantiator {
+                model: folderStore
+                delegate: MenuItem {
+                    required property string folderID
+                    required property string name
+                    objectName: "moveToFolderItem"
+                    text: name
+                    enabled: folderID !== rowMenu.folderID // qmllint disable unqualified
+                    onTriggered: pane.chats.setFolderText(rowMenu.conversationID, folderID) // qmllint disable unqualified
+                }
+                onObjectAdded: (index, object) => moveMenu.insertItem(index + 2, object as MenuItem)
+                onObjectRemoved: (index, object) => moveMenu.removeItem(object as MenuItem)
+            }
+        }
+        MenuSeparator {}
         MenuItem {
             objectName: "renameItem"
             text: qsTr("Rename")
@@ -121,5 +284,46 @@ Pane {
             icon.source: Qt.resolvedUrl("icons/trash.svg")
             onTriggered: pane.sidebar.remove(rowMenu.row)
         }
+    }
+
+    // One menu for every folder header; it acts on the folder it was opened for.
+    Menu {
+        id: folderMenu
+        objectName: "folderMenu"
+
+        property string folderID: ""
+
+        MenuItem {
+            objectName: "newChatInFolderItem"
+            text: qsTr("New Chat in Folder")
+            icon.name: "document-new"
+            onTriggered: pane.newChatInFolderRequested(folderMenu.folderID,
+                                                       folderStore.systemPromptOf(folderMenu.folderID))
+        }
+        MenuItem {
+            objectName: "renameFolderItem"
+            text: qsTr("Rename Folder…")
+            icon.name: "edit-rename"
+            onTriggered: folderDialog.ask(FolderDialog.Purpose.Rename, folderMenu.folderID,
+                                          folderStore.nameOf(folderMenu.folderID))
+        }
+        MenuItem {
+            objectName: "folderPromptItem"
+            text: qsTr("System Prompt for New Chats…")
+            onTriggered: folderDialog.ask(FolderDialog.Purpose.SystemPrompt, folderMenu.folderID,
+                                          folderStore.systemPromptOf(folderMenu.folderID))
+        }
+        MenuSeparator {}
+        MenuItem {
+            objectName: "deleteFolderItem"
+            text: qsTr("Delete Folder")
+            icon.name: "edit-delete"
+            onTriggered: folderStore.remove(folderMenu.folderID)
+        }
+    }
+
+    FolderDialog {
+        id: folderDialog
+        folders: folderStore
     }
 }

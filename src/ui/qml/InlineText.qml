@@ -24,6 +24,13 @@ TextEdit {
     selectedTextColor: palette.highlightedText
     onLinkActivated: link => LinkOpener.open(link)
 
+    // What the window's find bar looks for is marked, without changing the text.
+    FindHighlighter {
+        document: label.textDocument
+        // The revision is read first so that the binding follows every change.
+        needles: FindHighlights.revision >= 0 ? FindHighlights.needlesFor(label.Window.window) : []
+    }
+
     HoverHandler {
         cursorShape: parent.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.IBeamCursor
     }

@@ -19,6 +19,13 @@ Item {
     // The error row's Retry was pressed.
     signal retryRequested()
 
+    // Brings the first row of that message (a row of chat.messages) to the top, as finding does.
+    function revealMessage(message) {
+        const row = rowModel.firstRowOf(message)
+        if (row >= 0)
+            list.positionViewAtIndex(row, ListView.Beginning)
+    }
+
     ListView {
         id: list
         objectName: "transcriptList"
@@ -34,6 +41,7 @@ Item {
         cacheBuffer: 600
         boundsBehavior: Flickable.StopAtBounds
         model: TranscriptRowModel {
+            id: rowModel
             messages: transcript.chat.messages
         }
         ScrollBar.vertical: ScrollBar {
