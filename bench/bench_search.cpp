@@ -1,5 +1,5 @@
 // Search over a large history (10,000 conversations of the stores benchmark's kind; the message
-// count per conversation is the first argument, 4 by default). Prints the index build time from
+// count per conversation is the first argument, 20 by default). Prints the index build time from
 // nothing, its size on disk, the time from a keystroke to the answer shown for queries of two or
 // more characters once the index exists, and the index update after one more turn.
 #include "engine/conversationsearch.h"
@@ -48,7 +48,7 @@ qint64 sizeOf(const QString &indexPath)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int messages = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 4;
+    const int messages = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 20;
     TestHome home;
     const QString path = home.conversationsPath();
     {

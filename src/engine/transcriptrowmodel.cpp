@@ -152,7 +152,9 @@ QList<TranscriptRowModel::Row> TranscriptRowModel::rowsOf(const Message &message
         return rows;
     }
     // Text of only blank lines has no blocks; its box is still drawn, empty.
-    QList<Row> body = blocks.count() > 0 ? blockRows(blocks, 0) : QList<Row> {placeholder};
+    Row empty = placeholder;
+    empty.kind = RowKind::empty;
+    QList<Row> body = blocks.count() > 0 ? blockRows(blocks, 0) : QList<Row> {empty};
     body.first().boxStart = true;
     body.last().boxEnd = true;
     rows.append(body);
@@ -351,6 +353,8 @@ QString TranscriptRowModel::kindOf(const Row &row)
         return QStringLiteral("header");
     case RowKind::placeholder:
         return QStringLiteral("placeholder");
+    case RowKind::empty:
+        return QStringLiteral("empty");
     case RowKind::footer:
         return QStringLiteral("footer");
     case RowKind::block:

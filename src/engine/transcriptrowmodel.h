@@ -14,10 +14,10 @@ class MarkdownBlockModel;
 class MessageListModel;
 
 // The transcript as one list of rows: for each message of `messages`, a header row, then either
-// a placeholder row (no content yet) or one row per piece of each Markdown block followed by a
-// footer row. A view draws only the rows near its viewport, so a long conversation or a long
-// reply costs what is on screen. Each message's text goes through its own MarkdownBlockModel, so
-// a streamed delta re-parses and signals only the last block's rows: unchanged rows keep their
+// a placeholder row (no content yet) or one row per piece of each Markdown block (an empty row
+// for text without blocks, only blank lines) followed by a footer row. A view draws only the rows near its viewport, so
+// a long conversation or a long reply costs what is on screen. Each message's text goes through its own
+// MarkdownBlockModel, so a streamed delta re-parses and signals only the last block's rows: unchanged rows keep their
 // delegates, a row whose kind changes (a paragraph that turns out to be a table) is removed and
 // inserted, so a DelegateChooser picks the delegate of its new kind. Blocks longer than a piece
 // (BlockPieces) are several rows, one per piece. Main thread only.
@@ -25,7 +25,7 @@ class MessageListModel;
 // Every role of `messages` is passed on for every row of that message (messageId, role,
 // roleLabel, content, usageLabel and whatever a message gains), and its changes reach the
 // message's header and footer rows; its own roles, by name:
-//   kind: "header", "placeholder", "footer", or the block's kind ("heading", "paragraph",
+//   kind: "header", "placeholder", "empty", "footer", or the block's kind ("heading", "paragraph",
 //         "bullet", "ordered", "quote", "code", "table")
 //   firstMessage: the row belongs to the first message (no gap above its header)
 //   boxStart, boxEnd: first and last row of the message's tinted box (placeholder or blocks)
@@ -77,7 +77,7 @@ signals:
     void messagesChanged();
 
 private:
-    enum class RowKind { header, placeholder, block, footer };
+    enum class RowKind { header, placeholder, empty, block, footer };
     struct Row
     {
         RowKind kind = RowKind::header;

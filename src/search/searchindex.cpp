@@ -17,7 +17,7 @@
 namespace {
 
 // Bumped whenever what is stored changes meaning: an index of another format is rebuilt.
-constexpr auto formatVersion = "1";
+constexpr auto formatVersion = "2";
 constexpr qsizetype batchSize = 400;
 
 // One prepared statement, finalised when it goes.
@@ -186,11 +186,12 @@ bool SearchIndex::prepareSchema()
         if (!exec("COMMIT"))
             return false;
     }
-    // documents keeps the text as written, for snippets; terms holds its folded form.
+    // documents keeps the text as written, for snippets; terms indexes its folded form without
+    // keeping a copy of it (contentless), so a row is removed by giving back what it indexed.
     return exec("CREATE TABLE IF NOT EXISTS documents(rowid INTEGER PRIMARY KEY, id TEXT NOT NULL UNIQUE, "
                 "fingerprint TEXT NOT NULL, title TEXT NOT NULL, updated REAL NOT NULL, body TEXT NOT NULL)")
         && exec("CREATE VIRTUAL TABLE IF NOT EXISTS terms USING fts5(title, body, "
-                "tokenize = 'unicode61 remove_diacritics 0', prefix = '2 3')");
+                "content = '', tokenize = 'unicode61 remove_diacritics 0', prefix = '2 3')");
 }
 
 QString SearchIndex::bodyOf(const Conversation &conversation)
@@ -216,20 +217,28 @@ SearchIndex::SyncCounts SearchIndex::sync(const HistoryEntries &entries, const s
         for (int rc = read.step(); rc == SQLITE_ROW; rc = read.step())
             known.insert(read.text(0), {read.integer(1), read.text(2)});
     }
-    Statement removeTerms(m_db, "DELETE FROM terms WHERE rowid = ?1");
+    Statement indexed(m_db, "SELECT title, body FROM documents WHERE rowid = ?1");
+    Statement removeTerms(m_db, "INSERT INTO terms(terms, rowid, title, body) VALUES ('delete', ?1, ?2, ?3)");
     Statement removeDocument(m_db, "DELETE FROM documents WHERE rowid = ?1");
     Statement addDocument(m_db,
                           "INSERT INTO documents(id, fingerprint, title, updated, body) "
                           "VALUES (?1, ?2, ?3, ?4, ?5)");
     Statement addTerms(m_db, "INSERT INTO terms(rowid, title, body) VALUES (?1, ?2, ?3)");
-    if (!removeTerms.isValid() || !removeDocument.isValid() || !addDocument.isValid() || !addTerms.isValid()) {
+    if (!indexed.isValid() || !removeTerms.isValid() || !removeDocument.isValid() || !addDocument.isValid()
+        || !addTerms.isValid()) {
         fail(QStringLiteral("Cannot update the search index"));
         return counts;
     }
     const auto drop = [&](qint64 rowid) {
-        removeTerms.bind(1, rowid);
-        removeTerms.step();
-        removeTerms.reset();
+        indexed.bind(1, rowid);
+        if (indexed.step() == SQLITE_ROW) {
+            removeTerms.bind(1, rowid);
+            removeTerms.bind(2, SearchFolding::folded(indexed.text(0)));
+            removeTerms.bind(3, SearchFolding::folded(indexed.text(1)));
+            removeTerms.step();
+            removeTerms.reset();
+        }
+        indexed.reset();
         removeDocument.bind(1, rowid);
         removeDocument.step();
         removeDocument.reset();

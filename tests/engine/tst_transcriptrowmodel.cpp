@@ -62,24 +62,25 @@ private slots:
         messages.setMessages(
             {ChatMessage::make(ChatRole::user, QStringLiteral("Hi **there**")),
              ChatMessage::make(ChatRole::assistant, QString()),
+             ChatMessage::make(ChatRole::assistant, QStringLiteral("\n  \n")),
              ChatMessage::make(ChatRole::assistant, QStringLiteral("# Title\n\n- one\n- two"), TokenUsage {1, 2, 3})});
         TranscriptRowModel rows;
         QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
         rows.setMessages(&messages);
 
         QCOMPARE(kinds(rows),
-                 (QStringList {"header", "paragraph", "footer", "header", "placeholder", "header", "heading", "bullet",
-                               "bullet", "footer"}));
+                 (QStringList {"header", "paragraph", "footer", "header", "placeholder", "header", "empty", "footer",
+                               "header", "heading", "bullet", "bullet", "footer"}));
         const auto at = [&](int row, int role) { return rows.index(row).data(role); };
         // The message's own roles reach every row of it.
         QCOMPARE(at(0, MessageListModel::RoleLabelRole).toString(), QStringLiteral("You"));
         QCOMPARE(at(1, MessageListModel::RoleRole).toString(), QStringLiteral("user"));
-        QCOMPARE(at(9, MessageListModel::UsageLabelRole).toString(), QStringLiteral("1↑ 2↓ · 3 tokens"));
-        QCOMPARE(at(9, MessageListModel::ContentRole).toString(), QStringLiteral("# Title\n\n- one\n- two"));
+        QCOMPARE(at(12, MessageListModel::UsageLabelRole).toString(), QStringLiteral("1↑ 2↓ · 3 tokens"));
+        QCOMPARE(at(12, MessageListModel::ContentRole).toString(), QStringLiteral("# Title\n\n- one\n- two"));
         QVERIFY(at(0, Roles::FirstMessageRole).toBool());
         QVERIFY(!at(3, Roles::FirstMessageRole).toBool());
         QVERIFY(at(1, Roles::RichTextRole).toString().contains(QStringLiteral("<b>there</b>")));
-        QCOMPARE(at(6, Roles::LevelRole).toInt(), 1);
+        QCOMPARE(at(9, Roles::LevelRole).toInt(), 1);
         // The box spans the placeholder, or the blocks from the first to the last.
         QList<int> starts, ends;
         for (int i = 0; i < rows.rowCount(); ++i) {
@@ -88,9 +89,9 @@ private slots:
             if (at(i, Roles::BoxEndRole).toBool())
                 ends.append(i);
         }
-        QCOMPARE(starts, (QList<int> {1, 4, 6}));
-        QCOMPARE(ends, (QList<int> {1, 4, 8}));
-        QCOMPARE(rows.firstRowOf(2), 5);
+        QCOMPARE(starts, (QList<int> {1, 4, 6, 9}));
+        QCOMPARE(ends, (QList<int> {1, 4, 6, 11}));
+        QCOMPARE(rows.firstRowOf(3), 8);
     }
 
     // A streamed reply touches only its last rows: the header takes the new content, the growing

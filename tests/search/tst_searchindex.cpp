@@ -169,9 +169,10 @@ private slots:
     {
         QTest::addColumn<QString>("before");
         QTest::newRow("deleted") << "deleted";
-        QTest::newRow("made for another file")
-            << "UPDATE meta SET value = '/elsewhere/conversations.json' WHERE key = 'history'; DELETE FROM terms";
-        QTest::newRow("another format") << "UPDATE meta SET value = '0' WHERE key = 'format'; DELETE FROM terms";
+        QTest::newRow("made for another file") << "UPDATE meta SET value = '/elsewhere/conversations.json' WHERE key = "
+                                                  "'history'; INSERT INTO terms(terms) VALUES ('delete-all')";
+        QTest::newRow("another format")
+            << "UPDATE meta SET value = '0' WHERE key = 'format'; INSERT INTO terms(terms) VALUES ('delete-all')";
         QTest::newRow("not a database") << "garbage";
     }
     void rebuiltFromTheHistory()

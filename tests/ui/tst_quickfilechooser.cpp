@@ -107,6 +107,34 @@ private slots:
         QCOMPARE(answers.size(), 1);
     }
 
+    // The dialog fills its window.
+    void theDialogFillsItsWindow()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QuickFileChooser chooser(&engine);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("only.json"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        QList<std::optional<QString>> answers;
+        chooser.chooseOpenFile(request(), [&](const std::optional<QString> &chosen) { answers.append(chosen); });
+        QQuickWindow *window = openDialogWindow(chooser);
+        QVERIFY(window);
+        QObject *dialog = window->findChild<QObject *>(QStringLiteral("fileDialog"));
+        dialog->setProperty("currentFolder", QUrl::fromLocalFile(folder.path()));
+        QVERIFY(
+            QTest::qWaitFor([&] { return itemWithText(window->contentItem(), QStringLiteral("only.json")); }, 20000));
+
+        QQuickItem *list = itemNamed(window->contentItem(), QStringLiteral("fileDialogListView"));
+        QVERIFY(list);
+        QTRY_VERIFY_WITH_TIMEOUT(list->width() > window->width() - 50, 20000);
+        window->close();
+        QCOMPARE(answers, (QList<std::optional<QString>> {std::nullopt}));
+    }
+
     // Saving over a file that exists asks first: Cancel goes back to the dialog, Replace answers.
     void savingOverAFileAsksFirst()
     {

@@ -87,12 +87,16 @@ private slots:
         QQuickItem *field = harness.item(QStringLiteral("searchField"));
         QTRY_VERIFY(field->hasActiveFocus());
         WindowHarness::type(field, QStringLiteral("LISBON layers"));
-        QTRY_VERIFY_WITH_TIMEOUT(shown(harness.item(QStringLiteral("searchResult0"))), waitMs);
-        QVERIFY(!shown(harness.item(QStringLiteral("conversationList"))));
-        QVERIFY(!harness.item(QStringLiteral("searchResult1")));
+        // Answers to the words typed so far come first; the last one marks both words.
+        const auto snippet = [&] {
+            QQuickItem *item = harness.item(QStringLiteral("searchSnippet"));
+            return item && item->isVisible() ? item->property("text").toString() : QString();
+        };
         // The text's own markup shows as text; only the match marks are bold.
-        const QString snippet = harness.item(QStringLiteral("searchSnippet"))->property("text").toString();
-        QVERIFY2(snippet.contains(QStringLiteral("&lt;b&gt;<b>layers</b>&lt;/b&gt;")), qPrintable(snippet));
+        QTRY_VERIFY_WITH_TIMEOUT(snippet().contains(QStringLiteral("&lt;b&gt;<b>layers</b>&lt;/b&gt;")), waitMs);
+        QVERIFY2(snippet().contains(QStringLiteral("<b>Lisbon</b>")), qPrintable(snippet()));
+        QVERIFY(!shown(harness.item(QStringLiteral("conversationList"))));
+        QTRY_VERIFY(!shown(harness.item(QStringLiteral("searchResult1"))));
 
         QTest::keyClick(window, Qt::Key_Return);
         QTRY_COMPARE(harness.conversations().selectedID(), trip.id);

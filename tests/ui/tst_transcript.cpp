@@ -543,11 +543,14 @@ private slots:
     // A drag over a paragraph selects its words and Ctrl+C copies them as plain text.
     void paragraphTextIsSelectableAndCopies()
     {
-        TranscriptWindow w(ChatMessages {ChatMessage::make(
-            ChatRole::assistant, QStringLiteral("Plain words then **strong words** and more words after them"))});
+        TranscriptWindow w(ChatMessages {
+            ChatMessage::make(ChatRole::assistant,
+                              QStringLiteral("Plain words then **strong words** and more words after them\n\n"
+                                             "Line one\nline two\nline three"))});
         QVERIFY(w.isReady());
         QQuickItem *paragraph = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((paragraph = w.find(QStringLiteral("paragraphBlock"))), waitLimit);
+        QTRY_VERIFY_WITH_TIMEOUT(w.findAll(QStringLiteral("paragraphBlock")).size() == 2, waitLimit);
+        paragraph = w.findAll(QStringLiteral("paragraphBlock")).first();
         QVERIFY(QQuickTest::qWaitForPolish(w.window()));
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
 
@@ -566,6 +569,22 @@ private slots:
         // Read-only text shows no blinking cursor, which would redraw the idle window.
         QVERIFY(paragraph->hasActiveFocus());
         QVERIFY(!paragraph->property("cursorVisible").toBool());
+
+        // A drag down over several lines selects them; the list does not take the drag to scroll.
+        QQuickItem *list = w.transcriptList();
+        const qreal contentY = list->property("contentY").toReal();
+        QQuickItem *longParagraph = w.findAll(QStringLiteral("paragraphBlock")).last();
+        QVERIFY(longParagraph->property("lineCount").toInt() >= 3);
+        const QPoint top = longParagraph->mapToScene(QPointF(1, 4)).toPoint();
+        const QPoint bottom = longParagraph->mapToScene(QPointF(40, longParagraph->height() - 4)).toPoint();
+        QTest::mousePress(w.window(), Qt::LeftButton, Qt::NoModifier, top);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(w.window(), top + (bottom - top) * step / 10);
+        QTest::mouseRelease(w.window(), Qt::LeftButton, Qt::NoModifier, bottom);
+        const QString lines = longParagraph->property("selectedText").toString();
+        QVERIFY2(lines.startsWith(QStringLiteral("Line one")) && lines.contains(QStringLiteral("line two")),
+                 qPrintable(lines));
+        QCOMPARE(list->property("contentY").toReal(), contentY);
     }
 
     // An error that appears while the user reads further up scrolls itself into view.

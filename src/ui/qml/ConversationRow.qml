@@ -44,14 +44,11 @@ ItemDelegate {
         RowLayout {
             Layout.fillWidth: true
             spacing: 4
-            Image {
+            TintedIcon {
                 objectName: "pinMark"
                 visible: row.pinned
-                source: Qt.resolvedUrl("icons/pin.svg")
-                sourceSize.width: 12
-                sourceSize.height: 12
-                Layout.preferredWidth: 12
-                Layout.preferredHeight: 12
+                file: "pin"
+                background: row.highlighted ? row.palette.highlight : row.palette.base
             }
             PlainLabel {
                 Layout.fillWidth: true

@@ -28,6 +28,7 @@ PlatformWindow {
             host.raise()
             host.requestActivate()
             dialog.open()
+            FileDialogFit.apply(host)
         }
     }
 

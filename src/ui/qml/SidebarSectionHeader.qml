@@ -37,13 +37,10 @@ Control {
         anchors.rightMargin: 8
         spacing: 4
 
-        Image {
+        TintedIcon {
             visible: header.isFolder
-            source: Qt.resolvedUrl(header.collapsed ? "icons/chevron-right.svg" : "icons/chevron-down.svg")
-            sourceSize.width: 12
-            sourceSize.height: 12
-            Layout.preferredWidth: 12
-            Layout.preferredHeight: 12
+            file: header.collapsed ? "chevron-right" : "chevron-down"
+            background: header.palette.base
         }
         PlainLabel {
             id: label

@@ -50,6 +50,13 @@ DelegateChooser {
         }
     }
     DelegateChoice {
+        roleValue: "empty"
+        BubbleBoxRow {
+            editedAway: chooser.chat.editingMessageId === messageId // qmllint disable unqualified
+            width: ListView.view.width
+        }
+    }
+    DelegateChoice {
         roleValue: "heading"
         BubbleBoxRow {
             id: headingRow

@@ -1,0 +1,60 @@
+#include "filedialogfit.h"
+
+#include <QQuickWindow>
+
+namespace {
+QObject *dialogIn(QQuickWindow *host)
+{
+    const auto objects = host->findChildren<QObject *>();
+    for (QObject *object : objects) {
+        if (object->inherits("QQuickFileDialogImpl"))
+            return object;
+    }
+    return nullptr;
+}
+} // namespace
+
+void FileDialogFit::apply(QQuickWindow *host)
+{
+    if (!host || host->findChild<FileDialogFit *>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    auto *fit = new FileDialogFit(host);
+    fit->m_host = host;
+    // Qt may make its dialog a frame or more after open().
+    if (!fit->attach())
+        fit->m_waiting = connect(host, &QQuickWindow::frameSwapped, fit, [fit] {
+            if (fit->attach())
+                disconnect(fit->m_waiting);
+        });
+}
+
+bool FileDialogFit::attach()
+{
+    QObject *dialog = dialogIn(m_host);
+    if (!dialog)
+        return false;
+    m_dialog = dialog;
+    fill();
+    connect(m_host, &QWindow::widthChanged, this, &FileDialogFit::fill);
+    connect(m_host, &QWindow::heightChanged, this, &FileDialogFit::fill);
+    // The dialog places and sizes itself again as it finishes opening.
+    connect(dialog, SIGNAL(opened()), this, SLOT(fill()));
+    connect(dialog, SIGNAL(widthChanged()), this, SLOT(fill()));
+    connect(dialog, SIGNAL(heightChanged()), this, SLOT(fill()));
+    return true;
+}
+
+void FileDialogFit::fill()
+{
+    if (!m_dialog || !m_host)
+        return;
+    const QRectF wanted(0, 0, m_host->width(), m_host->height());
+    const QRectF now(m_dialog->property("x").toReal(), m_dialog->property("y").toReal(),
+                     m_dialog->property("width").toReal(), m_dialog->property("height").toReal());
+    if (now == wanted)
+        return;
+    m_dialog->setProperty("x", wanted.x());
+    m_dialog->setProperty("y", wanted.y());
+    m_dialog->setProperty("width", wanted.width());
+    m_dialog->setProperty("height", wanted.height());
+}
