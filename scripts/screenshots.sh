@@ -11,6 +11,9 @@
 # control-edit-<scheme>.png (versions, Continue, edit in place) and control-defaults-<scheme>.png
 # (a provider's defaults for new conversations), and of the settings window's history section:
 # history-import-progress-light.png, history-snapshots-light.png and backup-passphrase-light.png.
+# attachments-sent-light.png (a question sent with a picture and a notes file),
+# attachments-chips-light.png (a pasted picture waiting above the message field) and
+# attachments-viewer-light.png (the sent picture opened at full size).
 # Also windows-<scheme>.png (a send to a stopped server: the error with Retry, a deleted
 # conversation's Undo note; dark chosen in the settings rather than by the desktop).
 # organize-, search- and find-<scheme>.png (pins and folders, a search, the find bar).
@@ -369,13 +372,53 @@ shoot_history() {
   )
 }
 
+# Attachments: a sent picture and file, a pasted picture as a chip, the picture's viewer.
+shoot_attachments() {
+  local home="$work/attachments"
+  mkdir -p "$home/data" "$home/config" "$home/cache" "$home/runtime"
+  chmod 700 "$home/runtime"
+  (
+    export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
+           XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime"
+    dbus-run-session -- bash -c '
+      set -euo pipefail
+      printf %s orvane-shots | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+      "$FIXTURE" seed-attachments
+      "$APP" &
+      app=$!
+      trap "kill $app 2>/dev/null || true" EXIT
+      main=$(xdotool search --sync --onlyvisible --name "(^| — )Orvane\$" | head -n1)
+      xdotool windowmove "$main" 0 0 || true
+      sleep 1.5
+      "$FIXTURE" grab "$main" "$OUT/attachments-sent-light.png"
+      coproc CLIP { exec "$FIXTURE" hold-clipboard-image; }
+      read -r _ <&"${CLIP[0]}"
+      xdotool windowfocus "$main" 2>/dev/null || true
+      xdotool key ctrl+l
+      xdotool key ctrl+v
+      xdotool type --delay 20 "And this one?"
+      sleep 1
+      "$FIXTURE" grab "$main" "$OUT/attachments-chips-light.png"
+      kill "$CLIP_PID" 2>/dev/null || true
+      xdotool mousemove --window "$main" $SHOT_THUMB_X $SHOT_THUMB_Y click 1
+      sleep 1.5
+      viewer=$(xdotool search --onlyvisible --name "^sales-chart.png\$" | head -n1 || true)
+      [ -n "$viewer" ] || { echo "The image viewer did not open" >&2; exit 1; }
+      "$FIXTURE" grab "$viewer" "$OUT/attachments-viewer-light.png"
+    '
+  )
+}
+
 export APP="$app" FIXTURE="$fixture" OUT="$out"
+export SHOT_THUMB_X=${SHOT_THUMB_X:-354} SHOT_THUMB_Y=${SHOT_THUMB_Y:-190}
+if [ -n "${ORVANE_SHOTS_ONLY_ATTACHMENTS:-}" ]; then shoot_attachments; exit 0; fi
 export SHOT_TEST_X=${SHOT_TEST_X:-284} SHOT_TEST_Y=${SHOT_TEST_Y:-208}
 if [ -n "${ORVANE_SHOTS_ONLY_PROVIDERS:-}" ]; then shoot_providers; exit 0; fi
 if [ -n "${ORVANE_SHOTS_ONLY_WINDOWS:-}" ]; then shoot_windows light; shoot_windows dark; exit 0; fi
 if [ -n "${ORVANE_SHOTS_ONLY_HISTORY:-}" ]; then shoot_history; exit 0; fi
 if [ -n "${ORVANE_SHOTS_ONLY_SEARCH:-}" ]; then shoot_search light; shoot_search dark; exit 0; fi
 shoot_history
+shoot_attachments
 shoot_demo
 shoot_providers
 for scheme in light dark; do

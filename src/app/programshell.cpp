@@ -1,9 +1,11 @@
 #include "programshell.h"
 
+#include "attachments/attachmentsweep.h"
 #include "commandline.h"
-#include "importing/snapshotschedule.h"
+#include "media/mediadecoder.h"
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
+#include "model/snapshotschedule.h"
 #include "quickfilechooser.h"
 #include "services/systemproxyfactory.h"
 #include "singleinstance.h"
@@ -13,6 +15,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
@@ -72,9 +75,16 @@ int run(int argc, char *argv[], const WindowLoaded &mainWindowLoaded)
     // frame, so the window never waits for it.
     ConversationStore conversations(ConversationStore::defaultFilePath(), StoreAccess::readWrite,
                                     ConversationStore::Loading::onRequest);
-    // A copy of the history once a day, while the program runs.
+    // Attachment files nothing refers to any more go, away from the window's thread; a file
+    // written in the last hour may be another program's turn that is not saved yet.
+    QThreadPool::globalInstance()->start(
+        [path = conversations.filePath()] { AttachmentSweep::run(path, QDateTime::currentDateTime().addSecs(-3600)); });
+    // A copy of the history once a day, while the program runs; the first once the window is up.
     SnapshotSchedule snapshots(conversations.filePath());
-    snapshots.start();
+
+    // Attached images and PDFs are decoded here, outside the core.
+    static const MediaDecoder media;
+    AttachmentMedia::install(&media);
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
@@ -92,12 +102,16 @@ int run(int argc, char *argv[], const WindowLoaded &mainWindowLoaded)
     auto *window
         = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     if (window) {
-        QObject::connect(window, &QQuickWindow::frameSwapped, &conversations, &ConversationStore::startLoading);
+        // Emitted by the render thread, once per frame: only the first one matters.
+        const auto once = static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection);
+        QObject::connect(window, &QQuickWindow::frameSwapped, &conversations, &ConversationStore::startLoading, once);
+        QObject::connect(window, &QQuickWindow::frameSwapped, &snapshots, &SnapshotSchedule::start, once);
         if (mainWindowLoaded)
             mainWindowLoaded(window);
     }
     // A window that is not drawn (hidden, or no window at all) still gets its history soon.
     QTimer::singleShot(loadAnywayMs, &conversations, &ConversationStore::startLoading);
+    QTimer::singleShot(loadAnywayMs, &snapshots, &SnapshotSchedule::start);
     return app.exec();
 }
 

@@ -5,6 +5,8 @@
 #include "replyprinter.h"
 #include "storedturn.h"
 
+#include "attachments/attachmentsending.h"
+#include "media/mediadecoder.h"
 #include "model/conversationstore.h"
 #include "model/jsonread.h"
 #include "services/chatservice.h"
@@ -42,6 +44,46 @@ std::variant<Conversation, int> storedConversation(const QString &program, const
             .arg(idText));
 }
 
+// Each file read once; the problem of the first that cannot be attached.
+std::variant<QList<PendingAttachment>, QString> readAttachments(const QStringList &paths)
+{
+    const MediaDecoder media;
+    QList<PendingAttachment> pending;
+    for (const QString &path : paths) {
+        auto read = AttachmentIntake::fromFile(path, media);
+        if (const QString *problem = std::get_if<QString>(&read))
+            return *problem;
+        pending.append(std::get<PendingAttachment>(std::move(read)));
+    }
+    return pending;
+}
+
+// Every attachment of the messages ready for the wire: the new ones from what was read, the
+// earlier ones from the history's folder.
+std::variant<AttachmentParts, QString> wireParts(const ChatMessages &messages, const QList<PendingAttachment> &pending)
+{
+    const MediaDecoder media;
+    const AttachmentStore store
+        = AttachmentStore::besideHistory(ConversationStore::defaultFilePath(StoreAccess::readOnly));
+    AttachmentParts parts;
+    for (const ChatMessage &message : messages) {
+        for (const Attachment &attachment : message.attachments) {
+            std::optional<QByteArray> bytes;
+            for (const PendingAttachment &item : pending) {
+                if (item.attachment.id == attachment.id)
+                    bytes = item.bytes;
+            }
+            if (!bytes)
+                bytes = store.read(attachment.sha256);
+            auto part = AttachmentSending::partOf(attachment, bytes, media);
+            if (const QString *problem = std::get_if<QString>(&part))
+                return *problem;
+            parts.insert(attachment.id, std::get<AttachmentPart>(std::move(part)));
+        }
+    }
+    return parts;
+}
+
 } // namespace
 
 CliCommand::Result ChatCommand::start(const QStringList &arguments)
@@ -71,7 +113,13 @@ CliCommand::Result ChatCommand::start(const QStringList &arguments)
     const QCommandLineOption showReasoning(
         QStringLiteral("show-reasoning"),
         QCoreApplication::translate("ChatCommand", "Print the model's reasoning before the answer (plain output)."));
-    parser.addOptions({system, conversationOption, json, showReasoning});
+    const QCommandLineOption attach(
+        QStringLiteral("attach"),
+        QCoreApplication::translate("ChatCommand",
+                                    "Send this file with the message: an image, a PDF or a UTF-8 text file (may be "
+                                    "given more than once)."),
+        QStringLiteral("FILE"));
+    parser.addOptions({system, conversationOption, json, showReasoning, attach});
     parser.addPositionalArgument(QStringLiteral("MESSAGE"),
                                  QCoreApplication::translate("ChatCommand", "The user message."));
 
@@ -87,6 +135,12 @@ CliCommand::Result ChatCommand::start(const QStringList &arguments)
     const bool asJson = parser.isSet(json);
     const bool withReasoning = parser.isSet(showReasoning);
     const bool keyFromEnvironment = providerOptions.keyFromEnvironment(parser);
+    auto attachmentsRead = readAttachments(parser.values(attach));
+    if (const QString *problem = std::get_if<QString>(&attachmentsRead)) {
+        Console::err(program + QStringLiteral(": ") + *problem + u'\n');
+        return ExitStatus::failed;
+    }
+    const QList<PendingAttachment> attachments = std::get<QList<PendingAttachment>>(attachmentsRead);
     std::shared_ptr<StoredTurn> storedTurn;
     if (parser.isSet(conversationOption)) {
         if (positional.size() != 1)
@@ -95,12 +149,13 @@ CliCommand::Result ChatCommand::start(const QStringList &arguments)
         auto found = storedConversation(program, parser.value(conversationOption));
         if (const int *status = std::get_if<int>(&found))
             return *status;
-        storedTurn = std::make_shared<StoredTurn>(std::get<Conversation>(found), positional.constFirst(), systemText);
+        storedTurn = std::make_shared<StoredTurn>(std::get<Conversation>(found), positional.constFirst(), systemText,
+                                                  attachments);
     }
     return providerOptions.withProvider(
         parser, program,
-        [program, positional, systemText, asJson, withReasoning, keyFromEnvironment,
-         storedTurn](const Provider &provider) -> CliCommand::Result {
+        [program, positional, systemText, asJson, withReasoning, keyFromEnvironment, storedTurn,
+         attachments](const Provider &provider) -> CliCommand::Result {
             if (positional.size() != 1)
                 return Console::usageError(program,
                                            QCoreApplication::translate("ChatCommand", "expected exactly one MESSAGE"));
@@ -112,7 +167,15 @@ CliCommand::Result ChatCommand::start(const QStringList &arguments)
             } else {
                 if (systemText)
                     messages.append(ChatMessage::make(ChatRole::system, *systemText));
-                messages.append(ChatMessage::make(ChatRole::user, positional.constFirst()));
+                ChatMessage user = ChatMessage::make(ChatRole::user, positional.constFirst());
+                for (const PendingAttachment &pending : attachments)
+                    user.attachments.append(pending.attachment);
+                messages.append(user);
+            }
+            auto parts = wireParts(messages, attachments);
+            if (const QString *problem = std::get_if<QString>(&parts)) {
+                Console::err(program + QStringLiteral(": ") + *problem + u'\n');
+                return ExitStatus::failed;
             }
 
             auto *network = new QNetworkAccessManager(QCoreApplication::instance());
@@ -126,7 +189,8 @@ CliCommand::Result ChatCommand::start(const QStringList &arguments)
                     ? QCoreApplication::translate("ChatCommand", "the reply was not stored: %1").arg(*problem)
                     : QString();
             };
-            ChatStream *stream = ChatService(network).stream(provider, messages, settings, network);
+            ChatStream *stream
+                = ChatService(network).stream(provider, messages, settings, std::get<AttachmentParts>(parts), network);
             QObject::connect(stream, &ChatStream::eventReceived, stream, [printer, storedTurn](const ChatEvent &event) {
                 printer->event(event);
                 if (storedTurn)

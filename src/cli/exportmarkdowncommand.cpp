@@ -87,7 +87,9 @@ CliCommand::Result ExportMarkdownCommand::start(const QStringList &arguments)
         Console::out(ConversationExporter::markdown(*conversation, name, model));
         return ExitStatus::ok;
     }
-    if (const auto failure = ConversationExporter::writeTranscript(parser.value(output), *conversation, name, model)) {
+    if (const auto failure = ConversationExporter::writeTranscript(
+            parser.value(output), *conversation, name, model,
+            AttachmentStore::besideHistory(ConversationStore::defaultFilePath(StoreAccess::readOnly)))) {
         Console::err(*failure + u'\n');
         return ExitStatus::failed;
     }

@@ -5,13 +5,17 @@
 
 #include <QCoreApplication>
 
-StoredTurn::StoredTurn(const Conversation &conversation, const QString &userText, std::optional<QString> systemPrompt)
+StoredTurn::StoredTurn(const Conversation &conversation, const QString &userText, std::optional<QString> systemPrompt,
+                       const QList<PendingAttachment> &attachments)
     : m_conversationID(conversation.id)
     , m_providerID(conversation.providerID)
     , m_settings(conversation.settings())
     , m_user(ChatMessage::make(ChatRole::user, userText))
+    , m_attachments(attachments)
     , m_reply(ChatMessage::make(ChatRole::assistant, {}))
 {
+    for (const PendingAttachment &pending : attachments)
+        m_user.attachments.append(pending.attachment);
     if (systemPrompt) {
         m_settingsChanged = m_settings.systemPrompt != *systemPrompt;
         m_settings.systemPrompt = *systemPrompt;
@@ -53,6 +57,10 @@ void StoredTurn::event(const ChatEvent &event)
 
 std::optional<QString> StoredTurn::storeBack(bool failed)
 {
+    // A question without an answer would be sent again beside the next one, two user turns in
+    // a row; the terminal has no Retry to make up for it, so it keeps nothing.
+    if (failed && m_reply.content.isEmpty())
+        return std::nullopt;
     ConversationStore store;
     if (!store.loadProblem().isEmpty())
         return store.loadProblem();
@@ -61,10 +69,11 @@ std::optional<QString> StoredTurn::storeBack(bool failed)
     if (!current)
         return QCoreApplication::translate("StoredTurn", "the conversation %1 was deleted while the reply came")
             .arg(JsonRead::uuidString(m_conversationID));
+    if (const auto problem = AttachmentIntake::store(m_attachments, AttachmentStore::besideHistory(store.filePath())))
+        return problem;
     ChatMessages messages = current->messages;
     messages.append(m_user);
-    if (!failed || !m_reply.content.isEmpty())
-        messages.append(m_reply);
+    messages.append(m_reply);
     if (m_settingsChanged) {
         ConversationSettings settings = current->settings();
         settings.systemPrompt = m_settings.systemPrompt;

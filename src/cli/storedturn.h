@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attachments/attachmentintake.h"
 #include "model/conversation.h"
 #include "services/chatevent.h"
 
@@ -16,7 +17,8 @@ class StoredTurn
 public:
     // The conversation as read at the start; systemPrompt, when given, replaces its own and is
     // stored with the turn.
-    StoredTurn(const Conversation &conversation, const QString &userText, std::optional<QString> systemPrompt);
+    StoredTurn(const Conversation &conversation, const QString &userText, std::optional<QString> systemPrompt,
+               const QList<PendingAttachment> &attachments = {});
 
     QUuid conversationID() const { return m_conversationID; }
     std::optional<QUuid> providerID() const { return m_providerID; }
@@ -26,8 +28,9 @@ public:
     void event(const ChatEvent &event);
     // How the reply ended when that was not normally; kept with a reply that has text.
     void setEnding(ReplyEnding ending) { m_reply.ending = ending; }
-    // Writes the turn into the default conversation store; a failed reply stores the user
-    // message and whatever text arrived. Returns the problem when nothing could be stored.
+    // Writes the turn into the default conversation store; a failed reply is stored with the
+    // user message only when some of its text arrived, else nothing is. The attachments' files are
+    // stored first, beside the history. Returns the problem when the turn could not be stored.
     std::optional<QString> storeBack(bool failed);
 
 private:
@@ -37,5 +40,6 @@ private:
     ConversationSettings m_settings;
     bool m_settingsChanged = false;
     ChatMessage m_user;
+    QList<PendingAttachment> m_attachments;
     ChatMessage m_reply;
 };

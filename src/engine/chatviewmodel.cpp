@@ -1,5 +1,7 @@
 #include "chatviewmodel.h"
 
+#include "attachments/attachmentsending.h"
+#include "model/atomicwrite.h"
 #include "model/jsonread.h"
 #include "model/messageversions.h"
 #include "text/texttrim.h"
@@ -136,7 +138,7 @@ void ChatViewModel::activateSelected()
 void ChatViewModel::send(const std::optional<Provider> &provider)
 {
     const QString text = TextTrim::whitespaceAndNewlines(m_input);
-    if (text.isEmpty() || m_isStreaming)
+    if ((text.isEmpty() && m_attachments.count() == 0) || m_isStreaming)
         return;
     if (!provider) {
         setErrorText(noProviderText());
@@ -146,7 +148,74 @@ void ChatViewModel::send(const std::optional<Provider> &provider)
         return;
 
     setInput({});
-    ask(text, *provider);
+    Attachments attachments;
+    for (const PendingAttachment &pending : m_attachments.items())
+        attachments.append(pending.attachment);
+    m_attachments.clear();
+    ask(text, *provider, attachments);
+}
+
+std::optional<AttachmentStore> ChatViewModel::attachmentStore() const
+{
+    if (!m_store)
+        return std::nullopt;
+    return AttachmentStore::besideHistory(m_store->filePath());
+}
+
+void ChatViewModel::attach(std::variant<PendingAttachment, QString> read, QStringList &problems)
+{
+    if (const QString *problem = std::get_if<QString>(&read)) {
+        problems.append(*problem);
+        return;
+    }
+    const PendingAttachment &pending = std::get<PendingAttachment>(read);
+    if (const auto problem = AttachmentIntake::store({pending}, *attachmentStore())) {
+        problems.append(*problem);
+        return;
+    }
+    m_attachments.append(pending);
+}
+
+void ChatViewModel::attachFiles(const QList<QUrl> &files)
+{
+    if (!media() || !attachmentStore() || !m_conversationID)
+        return;
+    QStringList problems;
+    for (const QUrl &file : files)
+        attach(AttachmentIntake::fromFile(file.isLocalFile() ? file.toLocalFile() : file.toString(), *media()),
+               problems);
+    setErrorText(problems.join(u'\n'));
+}
+
+void ChatViewModel::attachImageData(const QByteArray &encoded, const QString &name)
+{
+    if (!media() || !attachmentStore() || !m_conversationID || encoded.isEmpty())
+        return;
+    QStringList problems;
+    attach(AttachmentIntake::fromBytes(name, encoded, *media()), problems);
+    setErrorText(problems.join(u'\n'));
+}
+
+QUrl ChatViewModel::attachmentFolder() const
+{
+    const auto files = attachmentStore();
+    return files ? QUrl::fromLocalFile(files->folder() + u'/') : QUrl();
+}
+
+QString ChatViewModel::saveAttachmentCopy(const QString &digest, const QUrl &file) const
+{
+    const auto files = attachmentStore();
+    const std::optional<QByteArray> bytes = files ? files->read(digest) : std::nullopt;
+    if (!bytes)
+        return tr("The attachment is missing.");
+    if (const auto problem = AtomicWrite::write(file.toLocalFile(), *bytes, AtomicWrite::Access::privateWhenNew))
+        return *problem;
+    return {};
+}
+
+void ChatViewModel::removeAttachment(int row)
+{
+    m_attachments.removeAt(row);
 }
 
 void ChatViewModel::retry(const std::optional<Provider> &provider)
@@ -159,16 +228,18 @@ void ChatViewModel::retry(const std::optional<Provider> &provider)
     if (row < 0)
         return;
     const QString text = messages().at(row).content;
+    const Attachments attachments = messages().at(row).attachments;
     m_failedAttempts.remove(attempt);
     m_messages.remove(attempt);
-    ask(text, *provider);
+    ask(text, *provider, attachments);
 }
 
-void ChatViewModel::ask(const QString &text, const Provider &provider)
+void ChatViewModel::ask(const QString &text, const Provider &provider, const Attachments &attachments)
 {
     clearErrorText();
     setRetryTarget(std::nullopt);
-    const ChatMessage question = ChatMessage::make(ChatRole::user, text);
+    ChatMessage question = ChatMessage::make(ChatRole::user, text);
+    question.attachments = attachments;
     m_messages.append(question);
     persist();
 
@@ -269,7 +340,9 @@ void ChatViewModel::resendEdited(const QUuid &messageId, const QString &text, co
         return;
     clearErrorText();
     setEditing(std::nullopt);
-    const ChatMessage edited = ChatMessage::make(ChatRole::user, trimmed);
+    // The edited text keeps the files the message was sent with.
+    ChatMessage edited = ChatMessage::make(ChatRole::user, trimmed);
+    edited.attachments = messages().at(row).attachments;
     const ChatMessage reply = emptyReply(*provider);
     replaceFrom(row, MessageVersions::branched(messages(), row, {edited}));
     persist();
@@ -385,7 +458,21 @@ void ChatViewModel::startTurn(const std::shared_ptr<ChatTurn> &turn)
 {
     if (turn->ended)
         return;
-    ChatStream *stream = m_service.stream(turn->provider, turn->history, turn->settings, this);
+    AttachmentParts parts;
+    if (!AttachmentSending::referencedDigests(turn->history).isEmpty()) {
+        const std::optional<AttachmentStore> files = attachmentStore();
+        std::variant<AttachmentParts, QString> made = QString();
+        if (files && media())
+            made = AttachmentSending::parts(turn->history, *files, *media());
+        if (const QString *problem = std::get_if<QString>(&made)) {
+            endTurn(
+                turn,
+                ChatServiceError::refused(problem->isEmpty() ? tr("Attachments cannot be sent from here.") : *problem));
+            return;
+        }
+        parts = std::get<AttachmentParts>(std::move(made));
+    }
+    ChatStream *stream = m_service.stream(turn->provider, turn->history, turn->settings, parts, this);
     turn->stream = stream;
     connect(stream, &ChatStream::eventReceived, this,
             [this, turn](const ChatEvent &event) { handleEvent(*turn, event); });

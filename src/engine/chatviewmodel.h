@@ -7,6 +7,7 @@
 #include "model/conversationstore.h"
 #include "model/provider.h"
 #include "model/providerstore.h"
+#include "pendingattachmentsmodel.h"
 #include "services/chatservice.h"
 
 #include <QCoreApplication>
@@ -65,6 +66,10 @@ class ChatViewModel : public QObject
     Q_PROPERTY(ConversationStore *store READ store WRITE setStore NOTIFY storeChanged)
     // The user message whose text is being edited in place; empty when none.
     Q_PROPERTY(QString editingMessageId READ editingMessageId NOTIFY editingMessageIdChanged)
+    // The files that go with the next message.
+    Q_PROPERTY(PendingAttachmentsModel *attachments READ attachments CONSTANT)
+    // The attachment folder as a URL ending in "/", where an image is read by its digest; empty without a store.
+    Q_PROPERTY(QUrl attachmentFolder READ attachmentFolder NOTIFY storeChanged)
 
 public:
     static constexpr std::chrono::milliseconds flushInterval {50};
@@ -92,6 +97,23 @@ public:
     ConversationStore *store() const { return m_store; }
     void setStore(ConversationStore *store);
     std::optional<QUuid> conversationID() const { return m_conversationID; }
+
+    // Attachments: the files are read and checked when added (a refusal shows in errorText),
+    // their bytes go into the store's attachment folder at once (so the chip's thumbnail and the
+    // message find them), and they go with the next send(). The programs hand in the image and
+    // PDF decoding (AttachmentMedia::installed() unless set); without it, or without a store,
+    // nothing can be attached.
+    void setMedia(const AttachmentMedia *media) { m_media = media; }
+    QUrl attachmentFolder() const;
+    // Writes a copy of a stored attachment to the file; none on success, otherwise why not.
+    Q_INVOKABLE QString saveAttachmentCopy(const QString &digest, const QUrl &file) const;
+    PendingAttachmentsModel *attachments() { return &m_attachments; }
+    Q_INVOKABLE void attachFiles(const QList<QUrl> &files);
+    // Image data pasted from the clipboard, already encoded (PNG).
+    Q_INVOKABLE void attachImageData(const QByteArray &encoded, const QString &name);
+    Q_INVOKABLE void removeAttachment(int row);
+    // The attachment folder beside the store's file; none without a store.
+    std::optional<AttachmentStore> attachmentStore() const;
 
     // Opens the conversation (or none), ending any running turn.
     void activate(const std::optional<Conversation> &conversation);
@@ -149,7 +171,8 @@ private:
     void setError(const QString &text, const QString &details);
     void setRetryTarget(std::optional<QUuid> id);
     // Appends the user message and streams its reply (send and retry).
-    void ask(const QString &text, const Provider &provider);
+    void ask(const QString &text, const Provider &provider, const Attachments &attachments = {});
+    void attach(std::variant<PendingAttachment, QString> read, QStringList &problems);
     void setEditing(std::optional<QUuid> id);
     // Checks shared by the actions on a shown message: its row, or -1 when the action is refused.
     int actionRow(const QUuid &messageId, ChatRole role, const std::optional<Provider> *provider);
@@ -193,4 +216,7 @@ private:
     QPointer<ConversationStore> m_store;
     std::optional<QUuid> m_conversationID;
     std::optional<QUuid> m_editingID;
+    const AttachmentMedia *media() const { return m_media ? m_media : AttachmentMedia::installed(); }
+    const AttachmentMedia *m_media = nullptr;
+    PendingAttachmentsModel m_attachments;
 };

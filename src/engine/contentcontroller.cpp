@@ -28,6 +28,7 @@ ContentController::ContentController(QNetworkAccessManager *network, MainLoopTim
     m_header = new HeaderController(m_chat, manager, this);
     m_sidebar = new SidebarController(timing, this);
     connect(m_chat, &ChatViewModel::inputChanged, this, &ContentController::canSendChanged);
+    connect(m_chat->attachments(), &PendingAttachmentsModel::countChanged, this, &ContentController::canSendChanged);
     // Said once when a reply ends, never per piece of text that arrives.
     connect(m_chat, &ChatViewModel::turnEnded, this, [this] {
         if (!m_chat->errorText().isEmpty())
@@ -184,7 +185,7 @@ void ContentController::setIsInputFocused(bool focused)
 
 bool ContentController::canSend() const
 {
-    return !TextTrim::whitespaceAndNewlines(m_chat->input()).isEmpty();
+    return !TextTrim::whitespaceAndNewlines(m_chat->input()).isEmpty() || m_chat->attachments()->count() > 0;
 }
 
 void ContentController::onShown()

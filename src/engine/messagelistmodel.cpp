@@ -6,6 +6,7 @@
 #include "usagelabel.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 namespace {
 
@@ -80,6 +81,19 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const
         return int(message.versionIndex + 1);
     case CutForLengthRole:
         return message.ending == ReplyEnding::length;
+    case AttachmentsRole: {
+        QVariantList list;
+        for (const Attachment &attachment : message.attachments)
+            list.append(QVariantMap {
+                {QStringLiteral("name"), attachment.name},
+                {QStringLiteral("mediaType"), attachment.mediaType},
+                {QStringLiteral("digest"), attachment.sha256},
+                {QStringLiteral("isImage"), attachment.isImage()},
+                {QStringLiteral("detail"),
+                 QLocale().formattedDataSize(attachment.byteCount, 1, QLocale::DataSizeTraditionalFormat)},
+            });
+        return list;
+    }
     }
     return {};
 }
@@ -100,6 +114,7 @@ QHash<int, QByteArray> MessageListModel::roleNames() const
         {VersionCountRole, "versionCount"},
         {VersionNumberRole, "versionNumber"},
         {CutForLengthRole, "cutForLength"},
+        {AttachmentsRole, "attachments"},
         {ModelRole, "replyModel"},
         {CostLabelRole, "costLabel"},
     };

@@ -34,6 +34,7 @@ public:
         VersionCountRole, // "versionCount": how many versions the message has, 1 without others
         VersionNumberRole, // "versionNumber": which of them is shown, from 1
         CutForLengthRole, // "cutForLength": the reply stopped at the provider's token limit
+        AttachmentsRole, // "attachments": [{name, mediaType, digest, isImage, detail}] of a user message
     };
     Q_ENUM(Role)
 

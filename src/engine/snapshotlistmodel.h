@@ -1,8 +1,10 @@
 #pragma once
 
-#include "importing/historysnapshots.h"
+#include "model/historysnapshots.h"
 
 #include <QAbstractListModel>
+
+#include <thread>
 
 // The snapshots of the history as the settings window lists them, newest first.
 class SnapshotListModel : public QAbstractListModel
@@ -19,12 +21,15 @@ public:
     };
 
     using QAbstractListModel::QAbstractListModel;
+    ~SnapshotListModel() override;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // Reads the folder again (and each snapshot's conversation count).
+    // Reads the folder again. The snapshots' conversation counts are read on a thread of its
+    // own and arrive as row changes: a large history takes a while to read, and the list is made
+    // when the program starts.
     void refresh(const HistorySnapshots &snapshots);
     QString nameAt(int row) const;
 
@@ -32,8 +37,13 @@ private:
     struct Row
     {
         HistorySnapshots::Entry entry;
-        std::optional<qsizetype> conversations;
+        // Outer: counted yet; inner: none when the snapshot cannot be read.
+        std::optional<std::optional<qsizetype>> conversations;
     };
 
+    void counted(quint64 generation, int row, std::optional<qsizetype> count);
+
     QList<Row> m_rows;
+    quint64 m_generation = 0;
+    std::jthread m_counter;
 };

@@ -1,9 +1,11 @@
 #include "configarchive.h"
 
+#include "attachments/attachmentsending.h"
 #include "encryptedbackup.h"
 #include "model/atomicwrite.h"
 #include "model/conversationstore.h"
 #include "model/folderstore.h"
+#include "model/historysnapshots.h"
 #include "model/modellogging.h"
 #include "model/providerstore.h"
 
@@ -44,7 +46,17 @@ ConfigArchive::Payload ConfigArchive::snapshot(const ProviderStore &providers, c
     const auto folders = FolderStore::read(&problem);
     if (!folders)
         qCWarning(lcStores).noquote() << "The backup holds no folders:" << problem;
-    return {Payload::currentVersion, providers.providers(), conversations.conversations(), folders.value_or(Folders())};
+    Payload payload {Payload::currentVersion, providers.providers(), conversations.conversations(),
+                     folders.value_or(Folders())};
+    // A file missing from the folder is left out; the message then shows it missing, as here.
+    const AttachmentStore files = AttachmentStore::besideHistory(conversations.filePath());
+    for (const Conversation &conversation : payload.conversations) {
+        for (const QString &digest : AttachmentSending::referencedDigests(conversation.messages)) {
+            if (const auto bytes = files.read(digest))
+                payload.attachments.insert(digest, *bytes);
+        }
+    }
+    return payload;
 }
 
 bool ConfigArchive::anyKeyNotSet(const ProviderStore &providers)
@@ -125,6 +137,16 @@ ConfigArchive::Outcome ConfigArchive::readAndMerge(const QString &path, Provider
     const auto payload = Payload::fromJson(data, &problem);
     if (!payload)
         return failed(prefix, problem);
+    // The history as it was, should the backup hold older versions of its conversations.
+    conversations.flush();
+    if (const auto reason = HistorySnapshots(conversations.filePath()).take(HistorySnapshots::Kind::beforeImport))
+        return failed(prefix, QStringLiteral("no snapshot of the history could be kept first (%1)").arg(*reason));
+    // The files go in before the messages that refer to them.
+    const AttachmentStore files = AttachmentStore::besideHistory(conversations.filePath());
+    for (auto file = payload->attachments.cbegin(); file != payload->attachments.cend(); ++file) {
+        if (const auto problem = files.put(file.key(), file.value()))
+            return failed(prefix, QStringLiteral("an attachment could not be stored: %1").arg(*problem));
+    }
     providers.merge(payload->providers);
     conversations.merge(payload->conversations);
     if (!payload->folders.isEmpty())

@@ -1,5 +1,6 @@
 #include "configpayload.h"
 
+#include "attachments/attachmentstore.h"
 #include "model/jsonread.h"
 
 #include <QJsonArray>
@@ -48,6 +49,12 @@ QByteArray ConfigPayload::toJson() const
     };
     if (!folders.isEmpty())
         object.insert(QStringLiteral("folders"), toArray(folders));
+    if (!attachments.isEmpty()) {
+        QJsonObject files;
+        for (auto file = attachments.cbegin(); file != attachments.cend(); ++file)
+            files.insert(file.key(), QString::fromLatin1(file.value().toBase64()));
+        object.insert(QStringLiteral("attachments"), files);
+    }
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
 
@@ -76,6 +83,26 @@ std::optional<ConfigPayload> ConfigPayload::fromJson(const QByteArray &data, QSt
         payload.folders = read.records<Folder>(QStringLiteral("folders"));
     if (!read.ok())
         return std::nullopt;
+    if (const auto files = object.value(QStringLiteral("attachments")); !files.isUndefined() && !files.isNull()) {
+        if (!files.isObject()) {
+            *error = QStringLiteral("attachments: expected an object");
+            return std::nullopt;
+        }
+        const QJsonObject byDigest = files.toObject();
+        for (auto file = byDigest.constBegin(); file != byDigest.constEnd(); ++file) {
+            const auto decoded = QByteArray::fromBase64Encoding(file.value().toString().toLatin1(),
+                                                                QByteArray::AbortOnBase64DecodingErrors);
+            if (!file.value().isString() || !decoded) {
+                *error = QStringLiteral("attachments.%1: expected base64 text").arg(file.key().left(64));
+                return std::nullopt;
+            }
+            if (!Attachment::isDigest(file.key()) || AttachmentStore::digestOf(*decoded) != file.key()) {
+                *error = QStringLiteral("attachments.%1: the bytes do not match the digest").arg(file.key().left(64));
+                return std::nullopt;
+            }
+            payload.attachments.insert(file.key(), *decoded);
+        }
+    }
     // A key that could never be sent is refused here, where it comes in, rather than stored.
     for (qsizetype i = 0; i < payload.providers.size(); ++i) {
         if (!Provider::isSendableKey(payload.providers.at(i).apiKey)) {

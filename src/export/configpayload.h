@@ -5,6 +5,7 @@
 #include "model/provider.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <optional>
 
@@ -21,6 +22,9 @@ struct ConfigPayload
     Conversations conversations;
     // The sidebar's folders; "folders" is written only when there are some.
     Folders folders {};
+    // The attachment files the conversations refer to, by digest; "attachments" (digest to
+    // base64) is written only when there are some, and each is checked against its digest.
+    QMap<QString, QByteArray> attachments {};
 
     bool operator==(const ConfigPayload &) const = default;
 

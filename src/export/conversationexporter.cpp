@@ -5,6 +5,8 @@
 #include "text/texttrim.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -67,13 +69,59 @@ QString thinkingBlock(const QString &reasoning)
     return QStringLiteral("<details><summary>Thinking</summary>\n\n") + body + QStringLiteral("\n\n</details>\n\n");
 }
 
+QString sizeText(qint64 bytes)
+{
+    return bytes < 1024       ? QStringLiteral("%1 B").arg(bytes)
+        : bytes < 1024 * 1024 ? QStringLiteral("%1 KiB").arg(double(bytes) / 1024, 0, 'f', 1)
+                              : QStringLiteral("%1 MiB").arg(double(bytes) / (1024 * 1024), 0, 'f', 1);
+}
+
+// One line per attachment; an image written beside the transcript is a link to its file.
+QString attachmentList(const ChatMessage &message, const QHash<QUuid, QString> &files, const QString &folder)
+{
+    if (message.attachments.isEmpty())
+        return {};
+    QString list;
+    for (const Attachment &attachment : message.attachments) {
+        const QString name = DisplayText::printable(attachment.name);
+        const auto file = files.constFind(attachment.id);
+        if (!folder.isEmpty() && file != files.cend())
+            list += QStringLiteral("- [%1](<%2/%3>)\n").arg(name, folder, *file);
+        else
+            list += QStringLiteral("- %1 (%2, %3)\n").arg(name, attachment.mediaType, sizeText(attachment.byteCount));
+    }
+    return QStringLiteral("Attachments:\n\n") + list + u'\n';
+}
+
 } // namespace
 
 namespace ConversationExporter {
 
-QString markdown(const Conversation &conversation, const std::optional<QString> &providerName,
-                 const std::optional<QString> &model)
+QString attachmentFolderFor(const QString &transcriptPath)
 {
+    const QFileInfo info(transcriptPath);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral("_attachments"));
+}
+
+QList<QPair<Attachment, QString>> attachmentFiles(const Conversation &conversation)
+{
+    QList<QPair<Attachment, QString>> files;
+    for (const ChatMessage &message : conversation.messages) {
+        for (const Attachment &attachment : message.attachments) {
+            if (attachment.isImage())
+                files.append({attachment,
+                              QStringLiteral("%1-%2").arg(files.size() + 1).arg(sanitizedFileName(attachment.name))});
+        }
+    }
+    return files;
+}
+
+QString markdown(const Conversation &conversation, const std::optional<QString> &providerName,
+                 const std::optional<QString> &model, const QString &attachmentFolder)
+{
+    QHash<QUuid, QString> files;
+    for (const auto &[attachment, file] : attachmentFiles(conversation))
+        files.insert(attachment.id, file);
     QStringList metadata {formattedDate(conversation.updatedAt)};
     if (providerName && !providerName->isEmpty()) {
         metadata.append(*providerName);
@@ -88,6 +136,7 @@ QString markdown(const Conversation &conversation, const std::optional<QString> 
         if (!message.reasoning.isEmpty())
             text += thinkingBlock(message.reasoning);
         text += message.content + QStringLiteral("\n\n");
+        text += attachmentList(message, files, attachmentFolder);
     }
     return text;
 }
@@ -110,29 +159,51 @@ FileChooser::Request saveRequest(const Conversation &conversation)
 }
 
 std::optional<QString> writeTranscript(const QString &path, const Conversation &conversation,
-                                       const std::optional<QString> &providerName, const std::optional<QString> &model)
+                                       const std::optional<QString> &providerName, const std::optional<QString> &model,
+                                       const std::optional<AttachmentStore> &attachments)
 {
-    const QByteArray data = markdown(conversation, providerName, model).toUtf8();
+    const QString failed = QCoreApplication::translate("ConversationExporter", "Export failed: ");
+    QString linkedFolder;
+    const QList<QPair<Attachment, QString>> files = attachmentFiles(conversation);
+    if (attachments && !files.isEmpty()) {
+        const QString folder = attachmentFolderFor(path);
+        if (!QDir().mkpath(folder))
+            return failed
+                + QCoreApplication::translate("ConversationExporter", "cannot make the folder %1").arg(folder);
+        for (const auto &[attachment, file] : files) {
+            // A file gone from the history's folder is left out; its link then shows it missing.
+            const std::optional<QByteArray> bytes = attachments->read(attachment.sha256);
+            if (!bytes)
+                continue;
+            if (const auto failure
+                = AtomicWrite::write(folder + u'/' + file, *bytes, AtomicWrite::Access::privateWhenNew))
+                return failed + *failure;
+        }
+        linkedFolder = QFileInfo(folder).fileName();
+    }
+    const QByteArray data = markdown(conversation, providerName, model, linkedFolder).toUtf8();
     if (const auto failure = AtomicWrite::write(path, data, AtomicWrite::Access::privateWhenNew))
-        return QCoreApplication::translate("ConversationExporter", "Export failed: ") + *failure;
+        return failed + *failure;
     return std::nullopt;
 }
 
 void exportMarkdown(FileChooser &dialogs, const Conversation &conversation, const std::optional<QString> &providerName,
-                    const std::optional<QString> &model, Done done, std::function<void(const QString &path)> written)
+                    const std::optional<QString> &model, Done done, std::function<void(const QString &path)> written,
+                    const std::optional<AttachmentStore> &attachments)
 {
-    dialogs.chooseSaveFile(saveRequest(conversation),
-                           [conversation, providerName, model, done, written](const std::optional<QString> &path) {
-                               if (!path || path->isEmpty()) {
-                                   done(std::nullopt);
-                                   return;
-                               }
-                               const std::optional<QString> failure
-                                   = writeTranscript(*path, conversation, providerName, model);
-                               done(failure);
-                               if (!failure && written)
-                                   written(*path);
-                           });
+    dialogs.chooseSaveFile(
+        saveRequest(conversation),
+        [conversation, providerName, model, done, written, attachments](const std::optional<QString> &path) {
+            if (!path || path->isEmpty()) {
+                done(std::nullopt);
+                return;
+            }
+            const std::optional<QString> failure
+                = writeTranscript(*path, conversation, providerName, model, attachments);
+            done(failure);
+            if (!failure && written)
+                written(*path);
+        });
 }
 
 } // namespace ConversationExporter

@@ -31,7 +31,7 @@ void exportCurrent(FileChooser &dialogs, const ConversationStore &conversations,
             if (failure)
                 showFailure(*failure);
         },
-        showWritten);
+        showWritten, AttachmentStore::besideHistory(conversations.filePath()));
 }
 
 } // namespace CurrentExport

@@ -61,7 +61,7 @@ bool ChatMessage::operator==(const ChatMessage &other) const
     return id == other.id && role == other.role && content == other.content && usage == other.usage
         && otherVersions == other.otherVersions && versionIndex == other.versionIndex && reasoning == other.reasoning
         && thinkingSignature == other.thinkingSignature && redactedThinking == other.redactedThinking
-        && thinkingSeconds == other.thinkingSeconds && ending == other.ending;
+        && thinkingSeconds == other.thinkingSeconds && ending == other.ending && attachments == other.attachments;
 }
 
 QJsonObject ChatMessage::toJson() const
@@ -85,6 +85,12 @@ QJsonObject ChatMessage::toJson() const
         object.insert(QStringLiteral("thinkingSeconds"), *thinkingSeconds);
     if (ending)
         object.insert(QStringLiteral("ending"), Ending::rawValue(*ending));
+    if (!attachments.isEmpty()) {
+        QJsonArray list;
+        for (const Attachment &attachment : attachments)
+            list.append(attachment.toJson());
+        object.insert(QStringLiteral("attachments"), list);
+    }
     if (!otherVersions.isEmpty()) {
         QJsonArray versions;
         for (const ChatMessages &path : otherVersions) {
@@ -123,6 +129,8 @@ std::optional<ChatMessage> ChatMessage::fromJson(const QJsonValue &value, const 
     message.redactedThinking = read.optionalStringList(QStringLiteral("redactedThinking"));
     message.thinkingSeconds = read.optionalInteger(QStringLiteral("thinkingSeconds"));
     message.ending = Ending::fromRawValue(read.optionalString(QStringLiteral("ending")));
+    if (read.optionalValue(QStringLiteral("attachments")))
+        message.attachments = read.records<Attachment>(QStringLiteral("attachments"));
     if (!read.ok())
         return std::nullopt;
     if (!readVersions(read, message, error))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attachment.h"
 #include "chatrole.h"
 #include "replyending.h"
 #include "tokenusage.h"
@@ -31,6 +32,8 @@ struct ChatMessage
     std::optional<qint64> thinkingSeconds;
     // How the reply ended when that was not its normal end.
     std::optional<ReplyEnding> ending;
+    // Files sent with a user message, in the order they were added.
+    Attachments attachments;
     // The other versions of this message (a regenerated reply, an edited user message), each
     // with what followed it: a path starting at this message's place. Empty when it has none.
     QList<QList<ChatMessage>> otherVersions;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attachments/attachmentpart.h"
 #include "chatserviceerror.h"
 #include "model/chatmessage.h"
 #include "model/conversationsettings.h"
@@ -23,7 +24,15 @@ struct ChatRequest
     // The settings' system prompt comes first; of their parameters only what the wire accepts
     // is sent. A message's reasoning is never sent back: the OpenAI-compatible wire refuses it,
     // and the Anthropic wire asks for thinking only in a tool-use exchange, which no turn here is.
+    // A message's attachments go as its parts (by attachment id): on the OpenAI-compatible wire
+    // a content array of the text, the files' text and the images as data URLs; on the
+    // Anthropic wire content blocks with the images first. More than maxImages images or a body
+    // over maxBodyBytes is refused before anything is sent.
     static std::variant<ChatRequest, ChatServiceError> makeRequest(const Provider &provider,
                                                                    const ChatMessages &messages, const QString &apiKey,
-                                                                   const ConversationSettings &settings = {});
+                                                                   const ConversationSettings &settings = {},
+                                                                   const AttachmentParts &parts = {});
+
+    static constexpr qsizetype maxImages = 20;
+    static constexpr qsizetype maxBodyBytes = 30 * 1024 * 1024;
 };

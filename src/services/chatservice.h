@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attachments/attachmentpart.h"
 #include "chatstream.h"
 #include "model/chatmessage.h"
 #include "model/conversationsettings.h"
@@ -30,6 +31,9 @@ public:
     // The same with the conversation's system prompt and parameters (ChatRequest::makeRequest).
     ChatStream *stream(const Provider &provider, const ChatMessages &messages, const ConversationSettings &settings,
                        QObject *parent = nullptr) const;
+    // The same with the messages' attachments made ready (AttachmentSending::parts).
+    ChatStream *stream(const Provider &provider, const ChatMessages &messages, const ConversationSettings &settings,
+                       const AttachmentParts &parts, QObject *parent = nullptr) const;
 
 private:
     QNetworkAccessManager *m_network;

@@ -36,6 +36,7 @@ QString ChatServiceError::description() const
     case Kind::lineTooLong:
         return QCoreApplication::translate("ChatServiceError", "The provider sent a line over %1 MiB.")
             .arg(ReplyLimits::maxLineBytes / ReplyLimits::mebibyte);
+    case Kind::refused:
     case Kind::transport:
         break;
     }

@@ -18,6 +18,7 @@ struct ChatServiceError
         invalidSettings, // an extra header or the proxy cannot be used; the payload says why (nothing sent)
         replyTooLong, // the reply text passed ReplyLimits::maxReplyTextBytes
         lineTooLong, // one line of the body passed ReplyLimits::maxLineBytes
+        refused, // the request is over what may be sent (attachments); the payload says why (nothing sent)
     };
 
     Kind kind = Kind::transport;
@@ -31,6 +32,7 @@ struct ChatServiceError
     static ChatServiceError invalidBaseURL() { return {Kind::invalidBaseURL, 0, {}}; }
     static ChatServiceError invalidAPIKey() { return {Kind::invalidAPIKey, 0, {}}; }
     static ChatServiceError invalidSettings(const QString &problem) { return {Kind::invalidSettings, 0, problem}; }
+    static ChatServiceError refused(const QString &why) { return {Kind::refused, 0, why}; }
     static ChatServiceError replyTooLong() { return {Kind::replyTooLong, 0, {}}; }
     static ChatServiceError lineTooLong() { return {Kind::lineTooLong, 0, {}}; }
     static ChatServiceError provider(const QString &message) { return {Kind::provider, 0, message}; }

@@ -75,6 +75,14 @@ struct ChatViewModelForeign
     QML_UNCREATABLE("owned by a window's ContentController")
 };
 
+struct PendingAttachmentsModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(PendingAttachmentsModel)
+    QML_NAMED_ELEMENT(PendingAttachmentsModel)
+    QML_UNCREATABLE("owned by a ChatViewModel")
+};
+
 struct MessageListModelForeign
 {
     Q_GADGET

@@ -544,6 +544,71 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window.conversation(chat.id)->messages.size(), 5, waitMs);
     }
 
+    // Files go with the message and are stored beside the history before it; a later turn, on
+    // the other wire, sends them again. A file that cannot be attached stops the turn unsent.
+    void chatAttachesFilesAndSendsThemAgain()
+    {
+        ProviderServer server;
+        const Providers providers = storeTwoProviders(server);
+        for (ProviderWire wire : Wire::allCases())
+            server.setChatReply(wire, ServerReply::sse(WireLines::reply(wire, {"Seen"}, {1, 1, 2})));
+        ConversationStore window(conversationsPath());
+        const Conversation chat = window.newChat(providers.at(0).id);
+        window.flush();
+        const QByteArray gif = QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACwAAAAAAQABAAACAkQBADs=");
+        const QString gifPath = m_home->path() + QStringLiteral("/dot.gif");
+        const QString notesPath = m_home->path() + QStringLiteral("/notes.md");
+        const QString blobPath = m_home->path() + QStringLiteral("/blob.bin");
+        QVERIFY(TestHome::writeFile(gifPath, gif));
+        QVERIFY(TestHome::writeFile(notesPath, "# Notes\n"));
+        QVERIFY(TestHome::writeFile(blobPath, QByteArray("\x01\x00\x02", 3)));
+        const QString id = JsonRead::uuidString(chat.id);
+
+        const Run first = runCli({"chat", "--conversation", id, "--attach", gifPath, "--attach", notesPath, "Look"});
+        QVERIFY2(first.exitCode == 0, first.err.constData());
+        QCOMPARE(server.requests().size(), 1);
+        const QJsonArray sent = server.requests().at(0).json().value("messages").toArray();
+        QCOMPARE(sent.last()["content"].toArray(),
+                 (QJsonArray {
+                     QJsonObject {{"type", "text"}, {"text", "Look"}},
+                     QJsonObject {{"type", "text"}, {"text", "<file name=\"notes.md\">\n# Notes\n\n</file>"}},
+                     QJsonObject {
+                         {"type", "image_url"},
+                         {"image_url",
+                          QJsonObject {{"url", QString::fromLatin1("data:image/gif;base64," + gif.toBase64())}}}}}));
+
+        const ConversationStore reread(conversationsPath(), StoreAccess::readOnly);
+        const Attachments stored = reread.conversation(chat.id)->messages.at(0).attachments;
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored.at(0).name, QStringLiteral("dot.gif"));
+        QCOMPARE(stored.at(0).mediaType, QStringLiteral("image/gif"));
+        QCOMPARE(stored.at(1).mediaType, QStringLiteral("text/markdown"));
+        const QString folder = QFileInfo(conversationsPath()).absolutePath() + QStringLiteral("/attachments/");
+        QCOMPARE(TestHome::readFile(folder + stored.at(0).sha256), gif);
+        QCOMPARE(QFile::permissions(folder + stored.at(0).sha256),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+
+        const Run again = runCli(
+            {"chat", "--conversation", id, "--provider", JsonRead::uuidString(providers.at(1).id), "And now?"});
+        QVERIFY2(again.exitCode == 0, again.err.constData());
+        QCOMPARE(server.requests().size(), 2);
+        const QJsonArray history = server.requests().at(1).json().value("messages").toArray();
+        QCOMPARE(history.at(0)["content"][0].toObject(),
+                 (QJsonObject {{"type", "image"},
+                               {"source",
+                                QJsonObject {{"type", "base64"},
+                                             {"media_type", "image/gif"},
+                                             {"data", QString::fromLatin1(gif.toBase64())}}}}));
+        QCOMPARE(history.at(2)["content"].toString(), QStringLiteral("And now?"));
+
+        const QByteArray before = TestHome::readFile(conversationsPath());
+        const Run refused = runCli({"chat", "--conversation", id, "--attach", blobPath, "Q"});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains("“blob.bin” cannot be attached"), refused.err.constData());
+        QCOMPARE(server.requests().size(), 2);
+        QCOMPARE(TestHome::readFile(conversationsPath()), before);
+    }
+
     // The terminal stores what the window would: the reasoning beside the answer, and the mark of
     // a body that ended without its end marker.
     void chatInAStoredConversationKeepsReasoningAndEnding()
@@ -575,7 +640,9 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<int>("storedMessages");
         QTest::newRow("unknown id") << "unknown" << 2 << 0;
-        QTest::newRow("provider fails: the user message is kept") << "fails" << 1 << 1;
+        // A question without an answer would go out again beside the next one.
+        QTest::newRow("provider fails before any text: nothing is kept") << "fails" << 1 << 0;
+        QTest::newRow("cut after some text: the question and what came are kept") << "drops" << 1 << 2;
     }
 
     void chatInAStoredConversationFailsSafely()
@@ -584,13 +651,18 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(int, storedMessages);
         ProviderServer server;
-        storeTwoProviders(server);
+        const Providers providers = storeTwoProviders(server);
+        QList<QByteArray> partial = WireLines::openAI({"Hel", "lo"});
+        partial.resize(4); // the role chunk and the first delta, then the connection drops
         for (ProviderWire wire : Wire::allCases())
-            server.setChatReply(wire, ServerReply::status(500, "down"));
+            server.setChatReply(wire,
+                                conversation == QStringLiteral("drops")
+                                    ? ServerReply::sse(partial).withDelay(100).thenDrop()
+                                    : ServerReply::status(500, "down"));
         QUuid id;
         {
             ConversationStore store(conversationsPath());
-            id = store.newChat(std::nullopt).id;
+            id = store.newChat(providers.first().id).id; // the OpenAI-compatible one
         }
         const QByteArray before = TestHome::readFile(conversationsPath());
 
@@ -598,7 +670,7 @@ private slots:
                                                                         : JsonRead::uuidString(id);
         const Run run = runCli({"chat", "--conversation", named, "--json", "Hello"});
         QCOMPARE(run.exitCode, exitCode);
-        QVERIFY(!run.out.contains("\"end\""));
+        QVERIFY(!run.out.contains("\"end\":\"normal\""));
         const Conversation stored
             = ConversationStore(conversationsPath(), StoreAccess::readOnly).conversations().first();
         QCOMPARE(stored.messages.size(), storedMessages);
@@ -606,6 +678,10 @@ private slots:
             QCOMPARE(TestHome::readFile(conversationsPath()), before);
         else
             QCOMPARE(stored.messages.first().content, QStringLiteral("Hello"));
+        if (storedMessages == 2) {
+            QCOMPARE(stored.messages.last().content, QStringLiteral("Hel"));
+            QCOMPARE(stored.messages.last().ending, std::optional(ReplyEnding::interrupted));
+        }
     }
 
     void conversationsReportsAnUnreadableFileAndLeavesIt()

@@ -1,4 +1,5 @@
 #include "engine/chatviewmodel.h"
+#include "media/mediadecoder.h"
 #include "model/conversationstore.h"
 #include "model/messageversions.h"
 #include "providerserver.h"
@@ -183,6 +184,46 @@ private slots:
         c.chat.pageVersion(c.idTextAt(2), -1);
         QCOMPARE(c.shown(), firstPath);
         QCOMPARE(pathOf(c.stored().messages), firstPath);
+    }
+
+    // A message's files go with it into every later request: after a regenerate, and with its
+    // edited text.
+    void regenerateAndEditSendTheAttachmentsAgain()
+    {
+        Chat c;
+        const MediaDecoder media;
+        c.chat.setMedia(&media);
+        QAbstractItemModelTester chips(c.chat.attachments(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QString notes = c.home.path() + QStringLiteral("/notes.txt");
+        QVERIFY(TestHome::writeFile(notes, "line one\n"));
+        c.chat.attachFiles({QUrl::fromLocalFile(notes), QUrl::fromLocalFile(notes)});
+        QCOMPARE(c.chat.errorText(), QString());
+        QCOMPARE(c.chat.attachments()->count(), 2);
+        c.chat.removeAttachment(1);
+        QCOMPARE(c.chat.attachments()->count(), 1);
+        QCOMPARE(c.chat.attachments()->data(c.chat.attachments()->index(0), PendingAttachmentsModel::detailRole),
+                 QVariant(QStringLiteral("9 bytes")));
+        QVERIFY(c.turn("Read this", "A"));
+        QCOMPARE(c.chat.attachments()->count(), 0);
+
+        c.answerWith({"B"});
+        c.chat.regenerate(c.idAt(1), c.provider());
+        QVERIFY(c.turnEnded());
+        c.answerWith({"C"});
+        c.chat.resendEdited(c.idAt(0), QStringLiteral("Read it again"), c.provider());
+        QVERIFY(c.turnEnded());
+
+        QCOMPARE(c.server.requests().size(), 3);
+        const QJsonObject file {{"type", "text"}, {"text", "<file name=\"notes.txt\">\nline one\n\n</file>"}};
+        for (qsizetype i = 0; i < 3; ++i) {
+            const QJsonArray content
+                = c.server.requests().at(i).json().value("messages").toArray().at(0)["content"].toArray();
+            QCOMPARE(content.at(0)["text"].toString(),
+                     i < 2 ? QStringLiteral("Read this") : QStringLiteral("Read it again"));
+            QCOMPARE(content.at(1).toObject(), file);
+        }
+        QCOMPARE(c.stored().messages.at(0).attachments.size(), 1);
+        QCOMPARE(c.stored().messages.at(0).attachments.first().name, QStringLiteral("notes.txt"));
     }
 
     void failedRegenerateShowsTheReplyAgain()

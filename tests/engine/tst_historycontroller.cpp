@@ -97,7 +97,8 @@ private slots:
         QCOMPARE(m_history->snapshots()->rowCount(), 1);
         const QModelIndex first = m_history->snapshots()->index(0);
         QCOMPARE(first.data(SnapshotListModel::ReasonRole).toString(), QStringLiteral("Before import"));
-        QCOMPARE(first.data(SnapshotListModel::ConversationsRole).toString(), QStringLiteral("1 conversation"));
+        QTRY_COMPARE_WITH_TIMEOUT(first.data(SnapshotListModel::ConversationsRole).toString(),
+                                  QStringLiteral("1 conversation"), 30000);
         QString problem;
         QCOMPARE(ConversationFile(m_store->filePath()).read(&problem)->size(), 2001);
     }
@@ -150,7 +151,8 @@ private slots:
         QCOMPARE(m_history->snapshots()->rowCount(), 2);
         const QModelIndex newest = m_history->snapshots()->index(0);
         QCOMPARE(newest.data(SnapshotListModel::ReasonRole).toString(), QStringLiteral("Before restore"));
-        QCOMPARE(newest.data(SnapshotListModel::ConversationsRole).toString(), QStringLiteral("3 conversations"));
+        QTRY_COMPARE_WITH_TIMEOUT(newest.data(SnapshotListModel::ConversationsRole).toString(),
+                                  QStringLiteral("3 conversations"), 30000);
         // A row that is not there does nothing.
         m_history->restore(7);
         QCOMPARE(m_store->conversations(), Conversations {m_own});

@@ -1,9 +1,11 @@
 #include "apikeycases.h"
+#include "attachments/attachmentstore.h"
 #include "export/backupcontroller.h"
 #include "export/configarchive.h"
 #include "fakefilechooser.h"
 #include "filesizelimit.h"
 #include "model/conversationstore.h"
+#include "model/historysnapshots.h"
 #include "model/jsonread.h"
 #include "model/providerstore.h"
 #include "testhome.h"
@@ -107,6 +109,7 @@ private:
         settings.clear();
         settings.sync();
         QFile::remove(ConversationStore::defaultFilePath());
+        QDir(AttachmentStore::besideHistory(ConversationStore::defaultFilePath()).folder()).removeRecursively();
         reopen();
     }
 
@@ -252,6 +255,31 @@ private slots:
         QVERIFY(!readAll(QSettings(QStringLiteral("Orvane"), QStringLiteral("Orvane")).fileName()).contains("me:pw"));
     }
 
+    // The files the messages refer to travel in the backup and are back in the folder before the
+    // conversations; a file already gone from the folder is left out and stays missing.
+    void attachmentsTravelWithTheBackup()
+    {
+        const AttachmentStore files = AttachmentStore::besideHistory(ConversationStore::defaultFilePath());
+        const QByteArray bytes("picture bytes");
+        const QString digest = AttachmentStore::digestOf(bytes);
+        QCOMPARE(files.put(digest, bytes), std::nullopt);
+        Conversation chat = conversation(QStringLiteral("With files"), 4000);
+        chat.messages.first().attachments = {{QUuid::createUuid(), "p.png", "image/png", digest, bytes.size()},
+                                             {QUuid::createUuid(), "gone.txt", "text/plain", QString(64, u'e'), 9}};
+        fill({}, {chat});
+        const QString file = path(QStringLiteral("with-files.json"));
+        QCOMPARE(exportTo(file).kind, Kind::done);
+        QCOMPARE(QJsonDocument::fromJson(readAll(file)).object().value("attachments").toObject(),
+                 (QJsonObject {{digest, QString::fromLatin1(bytes.toBase64())}}));
+
+        startEmpty();
+        QVERIFY(!files.contains(digest));
+        QCOMPARE(importFrom(file).kind, Kind::done);
+        QCOMPARE(files.read(digest), bytes);
+        QCOMPARE(m_conversations->conversations(), Conversations {chat});
+        QVERIFY(!files.contains(QString(64, u'e')));
+    }
+
     // A provider that takes no key is complete without one: neither export nor the bar's note
     // asks for its key, even with the keyring locked.
     void aProviderWithoutKeyNeedsNone()
@@ -304,6 +332,25 @@ private slots:
         QCOMPARE(outcome.kind, Kind::done);
         QCOMPARE(m_providers->providers(), providers);
         QCOMPARE(m_conversations->conversations(), conversations);
+    }
+
+    void importKeepsASnapshotOfTheHistoryFirst()
+    {
+        fill({}, {conversation("Before the backup", 9000)});
+        const HistorySnapshots snapshots(ConversationStore::defaultFilePath());
+        for (const auto &entry : snapshots.list())
+            QVERIFY(QFile::remove(entry.path));
+        // A file that does not decode changes nothing, the snapshot folder included.
+        QCOMPARE(importFrom(backupFile([](QJsonObject &o) { o.remove(QStringLiteral("version")); })).kind,
+                 Kind::failed);
+        QVERIFY(snapshots.list().isEmpty());
+
+        QCOMPARE(importFrom(backupFile()).kind, Kind::done);
+        const QList<HistorySnapshots::Entry> taken = snapshots.list();
+        QCOMPARE(taken.size(), 1);
+        QCOMPARE(taken.first().kind, HistorySnapshots::Kind::beforeImport);
+        QCOMPARE(HistorySnapshots::conversationCount(taken.first().path), 1);
+        QCOMPARE(m_conversations->conversations().size(), 2);
     }
 
     void importingTwiceChangesNothing()
@@ -377,6 +424,9 @@ private slots:
             providers.append(bad);
             o["providers"] = providers;
         }) << "Import failed: providers[1].id: \"nope\" is not a UUID";
+        QTest::newRow("an attachment that does not match its digest") << file([](QJsonObject &o) {
+            o["attachments"] = QJsonObject {{QString(64, u'a'), QString::fromLatin1(QByteArray("other").toBase64())}};
+        }) << "Import failed: attachments.aaaa";
         for (const ApiKeyCases::Case &c : ApiKeyCases::refused()) {
             QTest::addRow("a second provider's key with %s", c.name) << file([&c](QJsonObject &o) {
                 QJsonArray providers = o["providers"].toArray();
@@ -402,6 +452,7 @@ private slots:
         QCOMPARE(outcome.kind, Kind::failed);
         QVERIFY2(outcome.failure.startsWith(failure), qPrintable(outcome.failure));
         QCOMPARE(snapshot(), before);
+        QVERIFY(QDir(AttachmentStore::besideHistory(ConversationStore::defaultFilePath()).folder()).isEmpty());
         reopen();
         QCOMPARE(snapshot(), before);
     }
@@ -598,7 +649,11 @@ private slots:
             QVERIFY(QFile::remove(ConversationStore::defaultFilePath()));
             QVERIFY(QDir().mkpath(ConversationStore::defaultFilePath()));
         } else {
-            full.emplace(QFileInfo(QSettings(QStringLiteral("Orvane"), QStringLiteral("Orvane")).fileName()).size());
+            // Room for the snapshot of the history the import keeps first, not for the grown preferences.
+            m_conversations->flush();
+            full.emplace(
+                std::max(QFileInfo(QSettings(QStringLiteral("Orvane"), QStringLiteral("Orvane")).fileName()).size(),
+                         QFileInfo(ConversationStore::defaultFilePath()).size()));
         }
         bar.importConfig();
         full.reset();

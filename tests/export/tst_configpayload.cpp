@@ -95,6 +95,8 @@ private slots:
         withDefaults.conversationDefaults.systemPrompt = QStringLiteral("Answer in French.");
         withDefaults.conversationDefaults.parameters.topP = 0.9;
         payload.providers.append(withDefaults);
+        payload.attachments.insert(QStringLiteral("2cf24dba5fb0a30e26e83b2ac5b9e29e1b161e5c1fa7425e73043362938b9824"),
+                                   "hello");
         QString error;
         const auto read = ConfigPayload::fromJson(payload.toJson(), &error);
         QVERIFY2(read, qPrintable(error));
@@ -181,6 +183,19 @@ private slots:
             conversations[0] = first;
             o["conversations"] = conversations;
         }) << "conversations[0].messages[1].role: \"bot\" is not a role";
+        QTest::newRow("attachments not an object")
+            << change([](QJsonObject &o) { o["attachments"] = QJsonArray(); }) << "attachments: expected an object";
+        const QString digest
+            = QString::fromLatin1("2cf24dba5fb0a30e26e83b2ac5b9e29e1b161e5c1fa7425e73043362938b9824"); // of "hello"
+        QTest::newRow("an attachment that is not base64") << change([digest](QJsonObject &o) {
+            o["attachments"] = QJsonObject {{digest, "not base64!"}};
+        }) << "attachments." + digest + ": expected base64 text";
+        QTest::newRow("an attachment that is not its digest's bytes") << change([digest](QJsonObject &o) {
+            o["attachments"] = QJsonObject {{digest, "aGVsbG8h"}};
+        }) << "attachments." + digest + ": the bytes do not match the digest";
+        QTest::newRow("an attachment under a path") << change([](QJsonObject &o) {
+            o["attachments"] = QJsonObject {{"../x", "aGVsbG8="}};
+        }) << "attachments.../x: the bytes do not match the digest";
         QTest::newRow("a provider with a bad wire") << change([](QJsonObject &o) {
             QJsonArray providers = o["providers"].toArray();
             QJsonObject first = providers[0].toObject();

@@ -1,3 +1,4 @@
+#include "attachments/attachmentstore.h"
 #include "export/conversationexporter.h"
 #include "fakefilechooser.h"
 #include "model/messageversions.h"
@@ -255,6 +256,37 @@ private slots:
         QVERIFY(written.startsWith("# Gr\xC3\xBC\xC3\x9F"
                                    "e\n"));
         QCOMPARE(mode(*dialogs.answer), 0600);
+    }
+
+    // Every attachment is listed by name under its message; images found in the history's folder
+    // are written beside the transcript and linked, one missing from it is listed without a link.
+    void attachmentsAreListedAndImagesWrittenBeside()
+    {
+        QTemporaryDir dir;
+        const AttachmentStore store(dir.filePath(QStringLiteral("attachments")));
+        const QByteArray png("png bytes");
+        QCOMPARE(store.put(AttachmentStore::digestOf(png), png), std::nullopt);
+        ChatMessage asked = message(ChatRole::user, QStringLiteral("Look"));
+        asked.attachments = {
+            {QUuid::createUuid(), "my photo.png", "image/png", AttachmentStore::digestOf(png), png.size()},
+            {QUuid::createUuid(), "notes.md", "text/markdown", QString(64, u'b'), 2048},
+            {QUuid::createUuid(), "lost.png", "image/png", QString(64, u'c'), 10},
+        };
+        const Conversation c = conversation(QStringLiteral("Pics"), {asked, message(ChatRole::assistant, "Nice")});
+        const QString path = dir.filePath(QStringLiteral("Pics.md"));
+        QCOMPARE(ConversationExporter::writeTranscript(path, c, std::nullopt, std::nullopt, store), std::nullopt);
+
+        const QString transcript = QString::fromUtf8(readAll(path));
+        QVERIFY2(transcript.contains(QStringLiteral("Look\n\nAttachments:\n\n"
+                                                    "- [my photo.png](<Pics_attachments/1-my photo.png>)\n"
+                                                    "- notes.md (text/markdown, 2.0 KiB)\n"
+                                                    "- [lost.png](<Pics_attachments/2-lost.png>)\n\n## Assistant")),
+                 qPrintable(transcript));
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("Pics_attachments/1-my photo.png"))), png);
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Pics_attachments/2-lost.png"))));
+        // Printed without a folder, every attachment is a name only.
+        QVERIFY(ConversationExporter::markdown(c, std::nullopt, std::nullopt)
+                    .contains(QStringLiteral("- my photo.png (image/png, 9 B)\n")));
     }
 
     void cancelledExportWritesNothing()

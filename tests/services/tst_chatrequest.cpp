@@ -57,6 +57,10 @@ private slots:
     void settingsBody();
     void reasoningIsNotSentBack_data();
     void reasoningIsNotSentBack();
+    void attachmentBodies_data();
+    void attachmentBodies();
+    void attachmentLimits_data();
+    void attachmentLimits();
 };
 
 void TestChatRequest::endpoint_data()
@@ -325,6 +329,102 @@ void TestChatRequest::reasoningIsNotSentBack()
     QCOMPARE(
         body.value("messages").toArray(),
         (QJsonArray {wireMessage("user", "2+2?"), wireMessage("assistant", "4"), wireMessage("user", "And 3+3?")}));
+}
+
+namespace {
+
+Attachment attachmentNamed(const QString &name, const QString &mediaType)
+{
+    return {QUuid::createUuid(), name, mediaType, QString(64, u'0'), 3};
+}
+
+AttachmentPart imagePart(const QByteArray &bytes)
+{
+    return {AttachmentPart::Kind::image, {}, bytes, QStringLiteral("image/png")};
+}
+
+} // namespace
+
+void TestChatRequest::attachmentBodies_data()
+{
+    QTest::addColumn<ProviderWire>("wire");
+    QTest::addColumn<QJsonArray>("messages");
+    const QJsonObject text {{"type", "text"}, {"text", "What is this?"}};
+    const QJsonObject file {{"type", "text"}, {"text", "<file name=\"a.md\">\n# A\n</file>"}};
+    const QJsonObject missing {{"type", "text"},
+                               {"text", "<file name=\"gone.txt\">\n(This attachment is missing.)\n</file>"}};
+    const QJsonObject openAIImage {{"type", "image_url"},
+                                   {"image_url", QJsonObject {{"url", "data:image/png;base64,UE5H"}}}};
+    const QJsonObject anthropicImage {
+        {"type", "image"}, {"source", QJsonObject {{"type", "base64"}, {"media_type", "image/png"}, {"data", "UE5H"}}}};
+    const QJsonObject reply = wireMessage("assistant", "A picture.");
+    const QJsonObject plain = wireMessage("user", "And now?");
+    QTest::newRow("openAI") << ProviderWire::openAI
+                            << QJsonArray {QJsonObject {{"role", "user"},
+                                                        {"content", QJsonArray {text, file, missing, openAIImage}}},
+                                           reply, plain};
+    QTest::newRow("anthropic")
+        << ProviderWire::anthropic
+        << QJsonArray {QJsonObject {{"role", "user"}, {"content", QJsonArray {anthropicImage, file, missing, text}}},
+                       reply, plain};
+}
+
+// A message with attachments goes as parts in the history too; one without stays a string.
+void TestChatRequest::attachmentBodies()
+{
+    QFETCH(ProviderWire, wire);
+    QFETCH(QJsonArray, messages);
+    ChatMessage asked = message(ChatRole::user, QStringLiteral("What is this?"));
+    const Attachment image = attachmentNamed(QStringLiteral("p.png"), QStringLiteral("image/png"));
+    const Attachment file = attachmentNamed(QStringLiteral("a.md"), QStringLiteral("text/markdown"));
+    const Attachment gone = attachmentNamed(QStringLiteral("gone.txt"), QStringLiteral("text/plain"));
+    asked.attachments = {image, file, gone};
+    const AttachmentParts parts {
+        {image.id, imagePart("PNG")},
+        {file.id, {AttachmentPart::Kind::text, QStringLiteral("<file name=\"a.md\">\n# A\n</file>"), {}, {}}},
+    };
+    auto result = ChatRequest::makeRequest(provider(wire, QStringLiteral("https://h/v1")),
+                                           {asked, message(ChatRole::assistant, QStringLiteral("A picture.")),
+                                            message(ChatRole::user, QStringLiteral("And now?"))},
+                                           QStringLiteral("k"), {}, parts);
+    QVERIFY(std::holds_alternative<ChatRequest>(result));
+    const QJsonObject body = QJsonDocument::fromJson(std::get<ChatRequest>(result).body).object();
+    QCOMPARE(body.value("messages").toArray(), messages);
+}
+
+void TestChatRequest::attachmentLimits_data()
+{
+    QTest::addColumn<int>("images");
+    QTest::addColumn<int>("imageBytes");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("20 images") << 20 << 10 << QString();
+    QTest::newRow("21 images") << 21 << 10 << "This conversation has 21 images; at most 20 can be sent.";
+    QTest::newRow("just under 30 MB") << 1 << 22 * 1024 * 1024 << QString();
+    QTest::newRow("over 30 MB") << 2 << 12 * 1024 * 1024
+                                << "The request with its attachments is 32.0 MB; at most 30 MB can be sent.";
+}
+
+void TestChatRequest::attachmentLimits()
+{
+    QFETCH(int, images);
+    QFETCH(int, imageBytes);
+    QFETCH(QString, refusal);
+    for (ProviderWire wire : Wire::allCases()) {
+        ChatMessage asked = message(ChatRole::user, QStringLiteral("Look"));
+        AttachmentParts parts;
+        for (int i = 0; i < images; ++i) {
+            asked.attachments.append(attachmentNamed(QStringLiteral("p.png"), QStringLiteral("image/png")));
+            parts.insert(asked.attachments.last().id, imagePart(QByteArray(imageBytes, 'x')));
+        }
+        auto result = ChatRequest::makeRequest(provider(wire, QStringLiteral("https://h/v1")), {asked}, "k", {}, parts);
+        if (refusal.isEmpty()) {
+            QVERIFY(std::holds_alternative<ChatRequest>(result));
+            continue;
+        }
+        QVERIFY(std::holds_alternative<ChatServiceError>(result));
+        QCOMPARE(std::get<ChatServiceError>(result).kind, ChatServiceError::Kind::refused);
+        QCOMPARE(std::get<ChatServiceError>(result).description(), refusal);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestChatRequest)

@@ -3,19 +3,25 @@
 // conversation whose reply is long (a paragraph and a code block longer than a transcript piece);
 // "seed-local BASE-URL" a local server's provider and replies with their models and costs;
 // "seed-thinking" a conversation whose reply thought first; "seed-stopped" a local server's
-// provider that is not running, with three conversations; "history" (after seed) snapshots of
-// earlier days, a large ChatGPT export and a protected backup in ~/Documents; "grab WINDOW-ID
-// FILE" saves a PNG of one X11 window of the running program.
+// provider that is not running, with three conversations; "seed-attachments" a question sent with a
+// picture and a notes file; "hold-clipboard-image" keeps a picture on the clipboard until ended; "history" (after seed)
+// snapshots of earlier days, a large ChatGPT export and a protected backup in ~/Documents; "grab WINDOW-ID FILE" saves
+// a PNG of one X11 window of the running program.
+#include "attachments/attachmentstore.h"
 #include "export/configarchive.h"
-#include "importing/historysnapshots.h"
 #include "model/conversationstore.h"
 #include "model/folderstore.h"
+#include "model/historysnapshots.h"
 #include "model/jsonread.h"
 #include "model/providerstore.h"
 
+#include <QBuffer>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -204,6 +210,78 @@ int seedThinking()
     return 0;
 }
 
+// A picture to attach: a small bar chart.
+QImage chart(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(250, 250, 247));
+    QPainter painter(&image);
+    const QList<int> bars {40, 65, 52, 80, 71};
+    const int step = size.width() / (int(bars.size()) + 1);
+    for (int i = 0; i < bars.size(); ++i) {
+        const int height = bars.at(i) * (size.height() - 40) / 100;
+        painter.fillRect(step / 2 + i * step + 10, size.height() - 20 - height, step - 20, height,
+                         QColor(61, 111, 214).lighter(100 + 12 * i));
+    }
+    painter.setPen(QPen(QColor(80, 80, 80), 2));
+    painter.drawLine(10, size.height() - 20, size.width() - 10, size.height() - 20);
+    return image;
+}
+
+QByteArray encoded(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A conversation whose question came with a picture and a notes file.
+int seedAttachments()
+{
+    ProviderStore providers;
+    Provider local = Provider::presets().at(4);
+    local.id = QUuid::createUuid();
+    local.baseURL = QStringLiteral("http://127.0.0.1:9/v1");
+    local.model = QStringLiteral("llava");
+    providers.add(local);
+    ConversationStore conversations;
+    const AttachmentStore files = AttachmentStore::besideHistory(conversations.filePath());
+    const QByteArray picture = encoded(chart({900, 560}));
+    const QByteArray notes("# Quarterly notes\n\nSales rose in every region but the north.\n");
+    for (const QByteArray &bytes : {picture, notes}) {
+        if (files.put(AttachmentStore::digestOf(bytes), bytes))
+            return 1;
+    }
+    ChatMessage question = said(ChatRole::user, QStringLiteral("What does this chart show, given my notes?"));
+    question.attachments = {
+        {QUuid::createUuid(), QStringLiteral("sales-chart.png"), QStringLiteral("image/png"),
+         AttachmentStore::digestOf(picture), picture.size()},
+        {QUuid::createUuid(), QStringLiteral("notes.md"), QStringLiteral("text/markdown"),
+         AttachmentStore::digestOf(notes), notes.size()},
+    };
+    conversations.merge(
+        {conversation(QStringLiteral("Quarterly chart"), 0.01,
+                      {question,
+                       said(ChatRole::assistant,
+                            QStringLiteral("Five quarters of sales, rising overall with a dip in the third; the "
+                                           "fourth is the highest, which fits your note that every region but the "
+                                           "north grew."),
+                            TokenUsage {1240, 52, 1292})})});
+    conversations.flush();
+    return waitForKeys(providers);
+}
+
+// Keeps a picture on the clipboard until it is ended, for a paste into the window.
+int holdClipboardImage()
+{
+    QGuiApplication::clipboard()->setImage(chart({640, 400}));
+    std::puts("ready");
+    std::fflush(stdout);
+    return QGuiApplication::exec();
+}
+
 int history()
 {
     ConversationStore store;
@@ -289,11 +367,16 @@ int main(int argc, char *argv[])
         return seedThinking();
     if (args.size() == 2 && args.at(1) == QLatin1String("seed-stopped"))
         return seedStopped();
+    if (args.size() == 2 && args.at(1) == QLatin1String("seed-attachments"))
+        return seedAttachments();
+    if (args.size() == 2 && args.at(1) == QLatin1String("hold-clipboard-image"))
+        return holdClipboardImage();
     if (args.size() == 2 && args.at(1) == QLatin1String("history"))
         return history();
     if (args.size() == 4 && args.at(1) == QLatin1String("grab"))
         return grab(args.at(2), args.at(3));
-    std::fputs("usage: orvane-ui-fixture seed | seed-long | seed-thinking | seed-stopped | seed-local BASE-URL | "
+    std::fputs("usage: orvane-ui-fixture seed | seed-long | seed-thinking | seed-stopped | seed-attachments | "
+               "hold-clipboard-image | seed-local BASE-URL | "
                "history | grab WINDOW-ID FILE.png\n",
                stderr);
     return 2;

@@ -1,5 +1,7 @@
 #include "windowharness.h"
 
+#include "media/mediadecoder.h"
+
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
 
@@ -43,6 +45,8 @@ bool WindowHarness::start()
 {
     if (!hasStores())
         makeStores();
+    static const MediaDecoder media;
+    AttachmentMedia::install(&media);
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->setInitialProperties({

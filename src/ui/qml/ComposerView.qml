@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Dialogs
 import QtQuick.Layouts
 import Orvane.Ui
 
@@ -33,9 +34,35 @@ Pane {
         font: input.font
     }
 
-    RowLayout {
+    FileDialog {
+        id: attachDialog
+        title: qsTr("Attach Files")
+        fileMode: FileDialog.OpenFiles
+        onAccepted: composer.chat.attachFiles(selectedFiles)
+    }
+
+    ColumnLayout {
         anchors.fill: parent
         spacing: 8
+
+    AttachmentChips {
+        Layout.fillWidth: true
+        chat: composer.chat
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 8
+
+        IconButton {
+            objectName: "attachButton"
+            Layout.alignment: Qt.AlignBottom
+            Layout.bottomMargin: 4
+            iconFile: "paperclip.svg"
+            icon.color: palette.windowText
+            toolTipText: qsTr("Attach files")
+            onClicked: attachDialog.open()
+        }
 
         ScrollView {
             id: frame
@@ -67,6 +94,16 @@ Pane {
 
                 onTextChanged: composer.chat.input = text
                 onActiveFocusChanged: composer.controller.isInputFocused = activeFocus
+                // Image data on the clipboard becomes an attachment; text pastes as usual.
+                Keys.onPressed: event => {
+                    if (!event.matches(StandardKey.Paste))
+                        return
+                    const png = ClipboardImage.png()
+                    if (png.byteLength > 0) {
+                        composer.chat.attachImageData(png, qsTr("Pasted image.png"))
+                        event.accepted = true
+                    }
+                }
                 Keys.onReturnPressed: event => composer.submit(event)
                 Keys.onEnterPressed: event => composer.submit(event)
                 // Tab moves on rather than typing a tab, as in every other field of the window.
@@ -117,6 +154,7 @@ Pane {
             }
             onClicked: stops ? composer.chat.stop() : composer.controller.send()
         }
+    }
     }
 
     // Shift+Return is left to the field, which breaks the line.

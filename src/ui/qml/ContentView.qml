@@ -31,6 +31,19 @@ Item {
 
     Component.onCompleted: controller.onShown()
 
+    // Files dropped anywhere on the window go with the next message.
+    DropArea {
+        objectName: "attachmentDropArea"
+        anchors.fill: parent
+        z: 1
+        keys: ["text/uri-list"]
+        onDropped: drop => {
+            if (!drop.hasUrls)
+                return
+            controller.chat.attachFiles(drop.urls)
+            drop.accept(Qt.CopyAction)
+        }
+    }
     FindController {
         id: find
         objectName: "findController"

@@ -15,17 +15,27 @@ BubbleRow {
     required property string endingText
     required property ChatViewModel chat
     required property ProviderStore providers
+    required property var attachments
 
     readonly property bool idle: !chat.isStreaming
     readonly property bool editing: chat.editingMessageId === messageId
 
-    implicitHeight: line.height + 4
+    implicitHeight: line.y + line.height
+
+    MessageAttachments {
+        id: files
+        x: footer.boxX
+        y: 4
+        width: footer.boxWidth
+        attachments: footer.attachments
+        chat: footer.chat
+    }
 
     Row {
         id: line
         objectName: "footer"
         x: footer.boxX
-        y: 4
+        y: (files.visible ? files.height + 6 : 0) + 4
         spacing: 6
 
         CopyButton {

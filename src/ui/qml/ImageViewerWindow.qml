@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Orvane.Ui
+
+// One attached image at full size, scrolling when larger than the window, with Save As.
+ApplicationWindow {
+    id: viewer
+    objectName: "imageViewer"
+
+    property url source
+    property string name
+    property string digest
+    property ChatViewModel chat
+
+    width: Math.min(Math.max(image.implicitWidth, 320), 1200)
+    height: Math.min(Math.max(image.implicitHeight + toolbar.height, 240), 900)
+    title: name
+
+    onClosing: destroy()
+
+    header: ToolBar {
+        id: toolbar
+        RowLayout {
+            anchors.fill: parent
+            Label {
+                Layout.fillWidth: true
+                Layout.leftMargin: 8
+                text: viewer.name
+                textFormat: Text.PlainText
+                elide: Text.ElideMiddle
+            }
+            Label {
+                id: saveProblem
+                objectName: "saveProblem"
+                textFormat: Text.PlainText
+                color: TranscriptColors.secondary(palette.windowText)
+            }
+            Button {
+                objectName: "saveAsButton"
+                text: qsTr("Save As…")
+                onClicked: saveDialog.open()
+            }
+        }
+    }
+
+    ScrollView {
+        anchors.fill: parent
+        contentWidth: image.implicitWidth
+        contentHeight: image.implicitHeight
+
+        Image {
+            id: image
+            objectName: "viewerImage"
+            source: viewer.source
+        }
+    }
+
+    FileDialog {
+        id: saveDialog
+        fileMode: FileDialog.SaveFile
+        currentFile: viewer.name
+        onAccepted: saveProblem.text = viewer.chat.saveAttachmentCopy(viewer.digest, selectedFile)
+    }
+}
