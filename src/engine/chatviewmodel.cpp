@@ -205,6 +205,12 @@ QUrl ChatViewModel::attachmentFolder() const
     return files ? QUrl::fromLocalFile(files->folder() + u'/') : QUrl();
 }
 
+bool ChatViewModel::hasAttachment(const QString &digest) const
+{
+    const auto files = attachmentStore();
+    return files && files->contains(digest);
+}
+
 QString ChatViewModel::saveAttachmentCopy(const QString &digest, const QUrl &file) const
 {
     const auto files = attachmentStore();
