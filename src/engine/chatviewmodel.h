@@ -180,6 +180,8 @@ private:
     void streamInto(const Provider &provider, const QUuid &replyId, ChatMessages history);
     void replaceFrom(int row, const ChatMessages &path);
     void startTurn(const std::shared_ptr<ChatTurn> &turn);
+    // Sends the turn's request once its attachments are ready.
+    void sendTurn(const std::shared_ptr<ChatTurn> &turn, const AttachmentParts &parts);
     void handleEvent(ChatTurn &turn, const ChatEvent &event);
     void endTurn(const std::shared_ptr<ChatTurn> &turn, const std::optional<ChatServiceError> &error,
                  std::optional<ReplyEnding> ending = std::nullopt);
