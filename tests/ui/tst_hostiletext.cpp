@@ -5,7 +5,10 @@
 #include "providerserver.h"
 #include "windowharness.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QtTest>
+#include <memory>
 
 namespace {
 bool shown(QQuickItem *item)
@@ -97,6 +100,38 @@ class TestHostileText : public QObject
 
 private slots:
     void initTestCase() { WindowHarness::home(); }
+
+    // Popup texts that can carry outside text (a file's name in a tooltip, a folder's name in a
+    // menu, a snapshot's reason) draw it as written.
+    void popupTextsAreShownAsPlainText_data()
+    {
+        QTest::addColumn<QString>("declaration");
+        QTest::newRow("tooltip") << QStringLiteral("HintToolTip { text: root.raw }");
+        QTest::newRow("menu entry") << QStringLiteral("PlainMenuItem { text: root.raw }");
+    }
+
+    void popupTextsAreShownAsPlainText()
+    {
+        QFETCH(QString, declaration);
+        const QString raw = QStringLiteral("<img src=\"%1\">").arg(m_server.url(QStringLiteral("/tip.png")));
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData(QStringLiteral("import QtQuick\nimport Orvane.Ui\nItem { id: root; property string raw; "
+                                         "property var shown: %1 }")
+                              .arg(declaration)
+                              .toUtf8(),
+                          QUrl(QStringLiteral("qrc:/popuptext.qml")));
+        std::unique_ptr<QObject> root(component.createWithInitialProperties({{QStringLiteral("raw"), raw}}));
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto *shown = root->property("shown").value<QObject *>();
+        QVERIFY(shown);
+        auto *content = shown->property("contentItem").value<QQuickItem *>();
+        QVERIFY(content);
+        QStringList faults;
+        QCOMPARE(plainItemsShowing(content, raw, faults), 1);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
 
     void outsideTextIsShownAsPlainText_data()
     {

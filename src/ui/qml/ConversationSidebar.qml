@@ -257,7 +257,7 @@ Pane {
             MenuSeparator {}
             Instantiator {
                 model: folderStore
-                delegate: MenuItem {
+                delegate: PlainMenuItem {
                     required property string folderID
                     required property string name
                     objectName: "moveToFolderItem"

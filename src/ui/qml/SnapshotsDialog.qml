@@ -59,21 +59,21 @@ Dialog {
 
                     contentItem: RowLayout {
                         spacing: 12
-                        Label {
+                        PlainLabel {
                             text: row.takenAt
                             color: row.highlighted ? row.palette.highlightedText : row.palette.windowText
                         }
-                        Label {
+                        PlainLabel {
                             Layout.fillWidth: true
                             text: row.reason
                             elide: Text.ElideRight
                             color: row.highlighted ? row.palette.highlightedText : row.palette.windowText
                         }
-                        Label {
+                        PlainLabel {
                             text: row.conversations
                             color: row.highlighted ? row.palette.highlightedText : row.palette.placeholderText
                         }
-                        Label {
+                        PlainLabel {
                             Layout.preferredWidth: 70
                             horizontalAlignment: Text.AlignRight
                             text: row.size
