@@ -3,8 +3,8 @@
 // convert, the worker's part), and the time to apply it (snapshot and merge, the main thread's
 // part) into an empty history and again into the history that already holds it.
 #include "importing/historyimport.h"
-#include "importing/historysnapshots.h"
 #include "model/conversationstore.h"
+#include "model/historysnapshots.h"
 #include "testhome.h"
 
 #include <QCoreApplication>

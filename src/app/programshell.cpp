@@ -2,10 +2,10 @@
 
 #include "attachments/attachmentsweep.h"
 #include "commandline.h"
-#include "importing/snapshotschedule.h"
 #include "media/mediadecoder.h"
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
+#include "model/snapshotschedule.h"
 #include "quickfilechooser.h"
 #include "services/systemproxyfactory.h"
 #include "singleinstance.h"

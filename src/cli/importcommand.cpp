@@ -2,8 +2,8 @@
 
 #include "console.h"
 #include "importing/historyimport.h"
-#include "importing/historysnapshots.h"
 #include "model/conversationstore.h"
+#include "model/historysnapshots.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

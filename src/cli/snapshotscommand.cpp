@@ -1,8 +1,8 @@
 #include "snapshotscommand.h"
 
 #include "console.h"
-#include "importing/historysnapshots.h"
 #include "model/conversationstore.h"
+#include "model/historysnapshots.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -57,6 +57,10 @@ void StoredTurn::event(const ChatEvent &event)
 
 std::optional<QString> StoredTurn::storeBack(bool failed)
 {
+    // A question without an answer would be sent again beside the next one, two user turns in
+    // a row; the terminal has no Retry to make up for it, so it keeps nothing.
+    if (failed && m_reply.content.isEmpty())
+        return std::nullopt;
     ConversationStore store;
     if (!store.loadProblem().isEmpty())
         return store.loadProblem();
@@ -69,8 +73,7 @@ std::optional<QString> StoredTurn::storeBack(bool failed)
         return problem;
     ChatMessages messages = current->messages;
     messages.append(m_user);
-    if (!failed || !m_reply.content.isEmpty())
-        messages.append(m_reply);
+    messages.append(m_reply);
     if (m_settingsChanged) {
         ConversationSettings settings = current->settings();
         settings.systemPrompt = m_settings.systemPrompt;

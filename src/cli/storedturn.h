@@ -28,9 +28,9 @@ public:
     void event(const ChatEvent &event);
     // How the reply ended when that was not normally; kept with a reply that has text.
     void setEnding(ReplyEnding ending) { m_reply.ending = ending; }
-    // Writes the turn into the default conversation store; a failed reply stores the user
-    // message and whatever text arrived. The attachments' files are stored first, beside the
-    // history. Returns the problem when nothing could be stored.
+    // Writes the turn into the default conversation store; a failed reply is stored with the
+    // user message only when some of its text arrived, else nothing is. The attachments' files are
+    // stored first, beside the history. Returns the problem when the turn could not be stored.
     std::optional<QString> storeBack(bool failed);
 
 private:

@@ -6,6 +6,9 @@
 #include "model/messageversions.h"
 #include "text/texttrim.h"
 
+#include <QCoreApplication>
+#include <QThreadPool>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -200,6 +203,12 @@ QUrl ChatViewModel::attachmentFolder() const
 {
     const auto files = attachmentStore();
     return files ? QUrl::fromLocalFile(files->folder() + u'/') : QUrl();
+}
+
+bool ChatViewModel::hasAttachment(const QString &digest) const
+{
+    const auto files = attachmentStore();
+    return files && files->contains(digest);
 }
 
 QString ChatViewModel::saveAttachmentCopy(const QString &digest, const QUrl &file) const
@@ -458,20 +467,37 @@ void ChatViewModel::startTurn(const std::shared_ptr<ChatTurn> &turn)
 {
     if (turn->ended)
         return;
-    AttachmentParts parts;
-    if (!AttachmentSending::referencedDigests(turn->history).isEmpty()) {
-        const std::optional<AttachmentStore> files = attachmentStore();
-        std::variant<AttachmentParts, QString> made = QString();
-        if (files && media())
-            made = AttachmentSending::parts(turn->history, *files, *media());
-        if (const QString *problem = std::get_if<QString>(&made)) {
-            endTurn(
-                turn,
-                ChatServiceError::refused(problem->isEmpty() ? tr("Attachments cannot be sent from here.") : *problem));
-            return;
-        }
-        parts = std::get<AttachmentParts>(std::move(made));
+    if (AttachmentSending::referencedDigests(turn->history).isEmpty()) {
+        sendTurn(turn, {});
+        return;
     }
+    const std::optional<AttachmentStore> files = attachmentStore();
+    const AttachmentMedia *decoding = media();
+    if (!files || !decoding) {
+        endTurn(turn, ChatServiceError::refused(tr("Attachments cannot be sent from here.")));
+        return;
+    }
+    // Reading and scaling the images takes a while: away from the window's thread, and a turn
+    // stopped meanwhile ignores the result.
+    QThreadPool::globalInstance()->start(
+        [self = QPointer(this), turn, history = turn->history, files = *files, decoding] {
+            auto made = AttachmentSending::parts(history, files, *decoding);
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, turn, made = std::move(made)]() mutable {
+                    if (!self || turn->ended)
+                        return;
+                    if (const QString *problem = std::get_if<QString>(&made))
+                        self->endTurn(turn, ChatServiceError::refused(*problem));
+                    else
+                        self->sendTurn(turn, std::get<AttachmentParts>(std::move(made)));
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void ChatViewModel::sendTurn(const std::shared_ptr<ChatTurn> &turn, const AttachmentParts &parts)
+{
     ChatStream *stream = m_service.stream(turn->provider, turn->history, turn->settings, parts, this);
     turn->stream = stream;
     connect(stream, &ChatStream::eventReceived, this,

@@ -105,6 +105,8 @@ public:
     // nothing can be attached.
     void setMedia(const AttachmentMedia *media) { m_media = media; }
     QUrl attachmentFolder() const;
+    // Whether the attachment folder holds the file of this digest (a sent file shows missing otherwise).
+    Q_INVOKABLE bool hasAttachment(const QString &digest) const;
     // Writes a copy of a stored attachment to the file; none on success, otherwise why not.
     Q_INVOKABLE QString saveAttachmentCopy(const QString &digest, const QUrl &file) const;
     PendingAttachmentsModel *attachments() { return &m_attachments; }
@@ -180,6 +182,8 @@ private:
     void streamInto(const Provider &provider, const QUuid &replyId, ChatMessages history);
     void replaceFrom(int row, const ChatMessages &path);
     void startTurn(const std::shared_ptr<ChatTurn> &turn);
+    // Sends the turn's request once its attachments are ready.
+    void sendTurn(const std::shared_ptr<ChatTurn> &turn, const AttachmentParts &parts);
     void handleEvent(ChatTurn &turn, const ChatEvent &event);
     void endTurn(const std::shared_ptr<ChatTurn> &turn, const std::optional<ChatServiceError> &error,
                  std::optional<ReplyEnding> ending = std::nullopt);

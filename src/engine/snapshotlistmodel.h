@@ -1,6 +1,6 @@
 #pragma once
 
-#include "importing/historysnapshots.h"
+#include "model/historysnapshots.h"
 
 #include <QAbstractListModel>
 

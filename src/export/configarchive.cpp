@@ -5,6 +5,7 @@
 #include "model/atomicwrite.h"
 #include "model/conversationstore.h"
 #include "model/folderstore.h"
+#include "model/historysnapshots.h"
 #include "model/modellogging.h"
 #include "model/providerstore.h"
 
@@ -136,6 +137,10 @@ ConfigArchive::Outcome ConfigArchive::readAndMerge(const QString &path, Provider
     const auto payload = Payload::fromJson(data, &problem);
     if (!payload)
         return failed(prefix, problem);
+    // The history as it was, should the backup hold older versions of its conversations.
+    conversations.flush();
+    if (const auto reason = HistorySnapshots(conversations.filePath()).take(HistorySnapshots::Kind::beforeImport))
+        return failed(prefix, QStringLiteral("no snapshot of the history could be kept first (%1)").arg(*reason));
     // The files go in before the messages that refer to them.
     const AttachmentStore files = AttachmentStore::besideHistory(conversations.filePath());
     for (auto file = payload->attachments.cbegin(); file != payload->attachments.cend(); ++file) {

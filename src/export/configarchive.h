@@ -13,7 +13,8 @@ class ProviderStore;
 // Export writes the file owner-only and atomically. Import reads and decodes the whole file before
 // it touches a store, then merges providers and then conversations by id; it never deletes.
 // With a passphrase the file is written in the protected form (EncryptedBackup); import tells the
-// two forms apart by their content and asks for the passphrase of a protected one.
+// two forms apart by their content and asks for the passphrase of a protected one. A snapshot of
+// the history is kept before a decoded backup is merged (HistorySnapshots).
 class ConfigArchive
 {
 public:

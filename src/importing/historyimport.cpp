@@ -3,8 +3,8 @@
 #include "chatgptexport.h"
 #include "claudeexport.h"
 #include "exportzip.h"
-#include "historysnapshots.h"
 #include "model/conversationstore.h"
+#include "model/historysnapshots.h"
 #include "model/regularfile.h"
 
 #include <QCoreApplication>

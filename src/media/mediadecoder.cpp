@@ -38,7 +38,6 @@ std::variant<QImage, QString> decode(const QByteArray &bytes, const QSize &scale
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    QImageReader::setAllocationLimit(allocationLimitMB);
     const auto size = declaredSize(reader);
     if (const QString *problem = std::get_if<QString>(&size))
         return *problem;
@@ -51,6 +50,12 @@ std::variant<QImage, QString> decode(const QByteArray &bytes, const QSize &scale
 }
 
 } // namespace
+
+MediaDecoder::MediaDecoder()
+{
+    if (QImageReader::allocationLimit() < allocationLimitMB)
+        QImageReader::setAllocationLimit(allocationLimitMB);
+}
 
 std::optional<QString> MediaDecoder::imageProblem(const QByteArray &bytes) const
 {

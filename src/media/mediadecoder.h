@@ -12,6 +12,11 @@ public:
     // The long edge of an image as sent.
     static constexpr int sentLongEdge = 1568;
 
+    // Raises the image readers' allocation cap (process-wide) so that the largest accepted image
+    // decodes; make it on the main thread before any image is read. Its methods may then be
+    // called from any thread.
+    MediaDecoder();
+
     std::optional<QString> imageProblem(const QByteArray &bytes) const override;
     std::variant<Image, QString> imageForSending(const QByteArray &bytes, const QString &mediaType) const override;
     std::variant<PdfText, QString> pdfText(const QByteArray &bytes) const override;

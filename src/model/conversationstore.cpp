@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QHash>
 #include <QJsonDocument>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -346,13 +347,19 @@ void ConversationStore::remove(const QUuid &id)
 void ConversationStore::merge(const Conversations &incoming)
 {
     HistoryEntries merged = m_model->entries();
+    // By id through an index: an import brings thousands into a history of thousands. The first
+    // entry with an id is the one replaced, as a search from the front would find.
+    QHash<QUuid, qsizetype> rows;
+    rows.reserve(merged.size() + incoming.size());
+    for (qsizetype row = merged.size() - 1; row >= 0; --row)
+        rows.insert(merged.at(row).summary.id, row);
     for (const Conversation &conversation : incoming) {
-        const auto same = std::find_if(merged.begin(), merged.end(),
-                                       [&](const HistoryEntry &e) { return e.summary.id == conversation.id; });
-        if (same != merged.end())
-            *same = entryFor(conversation);
-        else
+        if (const auto same = rows.constFind(conversation.id); same != rows.cend()) {
+            merged[*same] = entryFor(conversation);
+        } else {
+            rows.insert(conversation.id, merged.size());
             merged.append(entryFor(conversation));
+        }
     }
     HistoryScan::sortNewestFirst(merged);
     m_model->resetTo(std::move(merged));

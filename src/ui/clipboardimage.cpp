@@ -9,7 +9,8 @@
 QByteArray ClipboardImage::png() const
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    if (!data || !data->hasImage())
+    // Copied cells or text that also come as a picture paste as text.
+    if (!data || !data->hasImage() || data->hasText())
         return {};
     const QImage image = qvariant_cast<QImage>(data->imageData());
     if (image.isNull())

@@ -14,6 +14,6 @@ class ClipboardImage : public QObject
 public:
     using QObject::QObject;
 
-    // The clipboard's image encoded as PNG; empty when it holds none.
+    // The clipboard's image encoded as PNG; empty when it holds none, or text as well.
     Q_INVOKABLE QByteArray png() const;
 };

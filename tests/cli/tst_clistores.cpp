@@ -640,7 +640,9 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<int>("storedMessages");
         QTest::newRow("unknown id") << "unknown" << 2 << 0;
-        QTest::newRow("provider fails: the user message is kept") << "fails" << 1 << 1;
+        // A question without an answer would go out again beside the next one.
+        QTest::newRow("provider fails before any text: nothing is kept") << "fails" << 1 << 0;
+        QTest::newRow("cut after some text: the question and what came are kept") << "drops" << 1 << 2;
     }
 
     void chatInAStoredConversationFailsSafely()
@@ -649,13 +651,18 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(int, storedMessages);
         ProviderServer server;
-        storeTwoProviders(server);
+        const Providers providers = storeTwoProviders(server);
+        QList<QByteArray> partial = WireLines::openAI({"Hel", "lo"});
+        partial.resize(4); // the role chunk and the first delta, then the connection drops
         for (ProviderWire wire : Wire::allCases())
-            server.setChatReply(wire, ServerReply::status(500, "down"));
+            server.setChatReply(wire,
+                                conversation == QStringLiteral("drops")
+                                    ? ServerReply::sse(partial).withDelay(100).thenDrop()
+                                    : ServerReply::status(500, "down"));
         QUuid id;
         {
             ConversationStore store(conversationsPath());
-            id = store.newChat(std::nullopt).id;
+            id = store.newChat(providers.first().id).id; // the OpenAI-compatible one
         }
         const QByteArray before = TestHome::readFile(conversationsPath());
 
@@ -663,7 +670,7 @@ private slots:
                                                                         : JsonRead::uuidString(id);
         const Run run = runCli({"chat", "--conversation", named, "--json", "Hello"});
         QCOMPARE(run.exitCode, exitCode);
-        QVERIFY(!run.out.contains("\"end\""));
+        QVERIFY(!run.out.contains("\"end\":\"normal\""));
         const Conversation stored
             = ConversationStore(conversationsPath(), StoreAccess::readOnly).conversations().first();
         QCOMPARE(stored.messages.size(), storedMessages);
@@ -671,6 +678,10 @@ private slots:
             QCOMPARE(TestHome::readFile(conversationsPath()), before);
         else
             QCOMPARE(stored.messages.first().content, QStringLiteral("Hello"));
+        if (storedMessages == 2) {
+            QCOMPARE(stored.messages.last().content, QStringLiteral("Hel"));
+            QCOMPARE(stored.messages.last().ending, std::optional(ReplyEnding::interrupted));
+        }
     }
 
     void conversationsReportsAnUnreadableFileAndLeavesIt()

@@ -5,6 +5,7 @@
 #include "fakefilechooser.h"
 #include "filesizelimit.h"
 #include "model/conversationstore.h"
+#include "model/historysnapshots.h"
 #include "model/jsonread.h"
 #include "model/providerstore.h"
 #include "testhome.h"
@@ -333,6 +334,25 @@ private slots:
         QCOMPARE(m_conversations->conversations(), conversations);
     }
 
+    void importKeepsASnapshotOfTheHistoryFirst()
+    {
+        fill({}, {conversation("Before the backup", 9000)});
+        const HistorySnapshots snapshots(ConversationStore::defaultFilePath());
+        for (const auto &entry : snapshots.list())
+            QVERIFY(QFile::remove(entry.path));
+        // A file that does not decode changes nothing, the snapshot folder included.
+        QCOMPARE(importFrom(backupFile([](QJsonObject &o) { o.remove(QStringLiteral("version")); })).kind,
+                 Kind::failed);
+        QVERIFY(snapshots.list().isEmpty());
+
+        QCOMPARE(importFrom(backupFile()).kind, Kind::done);
+        const QList<HistorySnapshots::Entry> taken = snapshots.list();
+        QCOMPARE(taken.size(), 1);
+        QCOMPARE(taken.first().kind, HistorySnapshots::Kind::beforeImport);
+        QCOMPARE(HistorySnapshots::conversationCount(taken.first().path), 1);
+        QCOMPARE(m_conversations->conversations().size(), 2);
+    }
+
     void importingTwiceChangesNothing()
     {
         const QString file = backupFile();
@@ -629,7 +649,11 @@ private slots:
             QVERIFY(QFile::remove(ConversationStore::defaultFilePath()));
             QVERIFY(QDir().mkpath(ConversationStore::defaultFilePath()));
         } else {
-            full.emplace(QFileInfo(QSettings(QStringLiteral("Orvane"), QStringLiteral("Orvane")).fileName()).size());
+            // Room for the snapshot of the history the import keeps first, not for the grown preferences.
+            m_conversations->flush();
+            full.emplace(
+                std::max(QFileInfo(QSettings(QStringLiteral("Orvane"), QStringLiteral("Orvane")).fileName()).size(),
+                         QFileInfo(ConversationStore::defaultFilePath()).size()));
         }
         bar.importConfig();
         full.reset();

@@ -1,7 +1,7 @@
 #include "importing/historyimport.h"
-#include "importing/historysnapshots.h"
 #include "model/conversationfile.h"
 #include "model/conversationstore.h"
+#include "model/historysnapshots.h"
 #include "model/jsonread.h"
 #include "testhome.h"
 

@@ -121,6 +121,16 @@ private slots:
         QCOMPARE(controller->chat()->saveAttachmentCopy(stored.first().sha256, QUrl::fromLocalFile(copy)), QString());
         QCOMPARE(AttachmentStore::digestOf(TestHome::readFile(copy)), stored.first().sha256);
         viewer->close();
+
+        // A file gone from the folder shows as missing.
+        QVERIFY(QFile::remove(controller->chat()->attachmentFolder().toLocalFile() + stored.at(1).sha256));
+        controller->chat()->activate(harness.conversations().conversation(chat.id));
+        QTRY_VERIFY_WITH_TIMEOUT(harness.item(QStringLiteral("messageAttachment-1")), waitMs);
+        QCOMPARE(WindowHarness::itemIn(harness.item(QStringLiteral("messageAttachment-1")),
+                                       QStringLiteral("attachmentDetail"))
+                     ->property("text")
+                     .toString(),
+                 QStringLiteral("missing"));
         QVERIFY(harness.waitForKeychain());
     }
 };

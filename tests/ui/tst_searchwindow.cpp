@@ -1,9 +1,14 @@
 #include "model/conversationstore.h"
+#include "model/folderstore.h"
+#include "model/jsonread.h"
 #include "model/providerstore.h"
 #include "windowharness.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QQuickStyle>
 #include <QQuickTextDocument>
+#include <QSettings>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QtTest>
@@ -77,7 +82,8 @@ private slots:
         const Conversation trip = StoreHarness::conversation(
             QStringLiteral("Trip"), 20,
             {ChatMessage::make(ChatRole::user, QStringLiteral("A week in Lisbon?")),
-             ChatMessage::make(ChatRole::assistant, QStringLiteral("Lisbon in May is mild; pack <b>layers</b>."))});
+             ChatMessage::make(ChatRole::assistant,
+                               QStringLiteral("Lisbon in May is mild; pack <b>layers</b>.\n\n```\nlayers = 3\n```"))});
         harness.seedConversations({trip, StoreHarness::conversation(QStringLiteral("Other"), 30)});
         harness.seedProviders({provider()});
         QVERIFY(harness.start());
@@ -102,14 +108,14 @@ private slots:
         QTRY_COMPARE(harness.conversations().selectedID(), trip.id);
         QQuickItem *status = harness.item(QStringLiteral("findStatus"));
         QTRY_VERIFY(shown(harness.item(QStringLiteral("findBar"))));
-        QTRY_COMPARE(status->property("text").toString(), QStringLiteral("1 of 3"));
+        QTRY_COMPARE(status->property("text").toString(), QStringLiteral("1 of 4"));
         // The transcript's texts mark the matches, and only while the bar is shown.
-        QTRY_COMPARE(markedTexts(window), (QStringList {"Lisbon", "Lisbon", "layers"}));
+        QTRY_COMPARE(markedTexts(window), (QStringList {"Lisbon", "Lisbon", "layers", "layers"}));
         QTest::keyClick(window, Qt::Key_F3);
-        QTRY_COMPARE(status->property("text").toString(), QStringLiteral("2 of 3"));
+        QTRY_COMPARE(status->property("text").toString(), QStringLiteral("2 of 4"));
         QTest::keyClick(window, Qt::Key_F3, Qt::ShiftModifier);
         QTest::keyClick(window, Qt::Key_F3, Qt::ShiftModifier);
-        QTRY_COMPARE(status->property("text").toString(), QStringLiteral("3 of 3"));
+        QTRY_COMPARE(status->property("text").toString(), QStringLiteral("4 of 4"));
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(!shown(harness.item(QStringLiteral("findBar"))));
         QTRY_COMPARE(markedTexts(window), QStringList());
@@ -117,10 +123,58 @@ private slots:
         // Ctrl+F brings the bar back; clearing the search brings back the list.
         QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
         QTRY_VERIFY(harness.item(QStringLiteral("findField"))->hasActiveFocus());
-        QTRY_COMPARE(status->property("text").toString(), QStringLiteral("1 of 3"));
+        QTRY_COMPARE(status->property("text").toString(), QStringLiteral("1 of 4"));
         field->setProperty("text", QString());
         QTRY_VERIFY(shown(harness.item(QStringLiteral("conversationList"))));
         harness.conversations().flush();
+        QVERIFY(harness.waitForKeychain());
+    }
+
+    // A folder's header collapses and expands with a click (remembered), its menu starts a chat
+    // in it with its system prompt, and deleting it keeps its conversations.
+    void foldersFromTheSidebar()
+    {
+        WindowHarness harness;
+        Conversation filed = StoreHarness::conversation(QStringLiteral("filed"), 20);
+        const QUuid folder = QUuid::createUuid();
+        filed.folderID = folder;
+        harness.seedConversations({filed, StoreHarness::conversation(QStringLiteral("loose"), 30)});
+        harness.seedProviders({provider()});
+        {
+            QSettings settings(QStringLiteral("Orvane"), QStringLiteral("Orvane"));
+            settings.setValue(
+                QStringLiteral("folders.v1"),
+                QJsonDocument(
+                    QJsonArray {Folder {folder, QStringLiteral("Work"), QStringLiteral("Be brief."), false}.toJson()})
+                    .toJson(QJsonDocument::Compact));
+        }
+        QVERIFY(harness.start());
+        ConversationStore &chats = harness.conversations();
+        const QString header = QStringLiteral("sectionHeader_folder:") + JsonRead::uuidString(folder);
+        QTRY_VERIFY(shown(harness.item(header)));
+        QTRY_COMPARE(harness.item(QStringLiteral("conversationRow0"))->property("title").toString(),
+                     QStringLiteral("filed"));
+
+        WindowHarness::click(harness.item(header));
+        QTRY_VERIFY(harness.item(QStringLiteral("conversationRow0"))->property("placeholder").toBool());
+        QTRY_VERIFY(FolderStore().folders().first().collapsed);
+        WindowHarness::click(harness.item(header));
+        QTRY_VERIFY(!harness.item(QStringLiteral("conversationRow0"))->property("placeholder").toBool());
+
+        QVERIFY(openMenu(harness, header, QStringLiteral("folderMenu")));
+        WindowHarness::click(harness.item(QStringLiteral("newChatInFolderItem")));
+        QTRY_COMPARE(chats.summaries().size(), 3);
+        const Conversation started = *chats.selected();
+        QCOMPARE(started.folderID, folder);
+        QCOMPARE(started.systemPrompt, QStringLiteral("Be brief."));
+
+        QVERIFY(openMenu(harness, header, QStringLiteral("folderMenu")));
+        WindowHarness::click(harness.item(QStringLiteral("deleteFolderItem")));
+        QTRY_VERIFY(!shown(harness.item(header)));
+        QCOMPARE(chats.summaries().size(), 3);
+        for (const Conversation &conversation : chats.conversations())
+            QVERIFY(!conversation.folderID);
+        chats.flush();
         QVERIFY(harness.waitForKeychain());
     }
 

@@ -64,6 +64,19 @@ class TestTranscript : public QObject
     Q_OBJECT
 
 private:
+    // One more turn of the wheel upwards; true once the follower has taken it for the user leaving the
+    // end. On a loaded machine a turn can read as an echo of the follower's own scrolling, so callers
+    // turn again until it counts.
+    static bool wheelUpLeftTheEnd(TranscriptWindow &w)
+    {
+        QQuickItem *list = w.transcriptList();
+        const QPoint inside = list->mapToScene(QPointF(list->width() / 2, list->height() / 2)).toPoint();
+        QWheelEvent wheel(inside, w.window()->mapToGlobal(inside), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(w.window(), &wheel);
+        return !w.scroll().autoScroll();
+    }
+
     static void send(TranscriptWindow &w, const QString &text)
     {
         w.find(QStringLiteral("composerInput"))->forceActiveFocus();
@@ -229,13 +242,7 @@ private slots:
 
         // The user scrolls up with the wheel while the reply streams.
         QQuickItem *list = w.transcriptList();
-        const QPoint inside = list->mapToScene(QPointF(list->width() / 2, list->height() / 2)).toPoint();
-        for (int i = 0; i < 10; ++i) {
-            QWheelEvent wheel(inside, w.window()->mapToGlobal(inside), QPoint(), QPoint(0, 120), Qt::NoButton,
-                              Qt::NoModifier, Qt::NoScrollPhase, false);
-            QGuiApplication::sendEvent(w.window(), &wheel);
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(!w.scroll().autoScroll(), waitLimit);
+        QTRY_VERIFY_WITH_TIMEOUT(wheelUpLeftTheEnd(w), waitLimit);
         QTRY_VERIFY_WITH_TIMEOUT(w.find(QStringLiteral("jumpButton")), waitLimit);
         QVERIFY(w.chat().isStreaming());
 
@@ -595,13 +602,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(w.distanceFromEnd() <= 1, waitLimit);
         QTRY_VERIFY_WITH_TIMEOUT(!w.scroll().contentChangeInProgress(), waitLimit);
         QQuickItem *list = w.transcriptList();
-        const QPoint inside = list->mapToScene(QPointF(list->width() / 2, list->height() / 2)).toPoint();
-        for (int i = 0; i < 10; ++i) {
-            QWheelEvent wheel(inside, w.window()->mapToGlobal(inside), QPoint(), QPoint(0, 120), Qt::NoButton,
-                              Qt::NoModifier, Qt::NoScrollPhase, false);
-            QGuiApplication::sendEvent(w.window(), &wheel);
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(!w.scroll().autoScroll(), waitLimit);
+        QTRY_VERIFY_WITH_TIMEOUT(wheelUpLeftTheEnd(w), waitLimit);
         QTRY_VERIFY_WITH_TIMEOUT(!list->property("moving").toBool(), waitLimit);
 
         w.chat().setErrorText(QStringLiteral("Could not connect to the server."));

@@ -9,9 +9,9 @@
 // a PNG of one X11 window of the running program.
 #include "attachments/attachmentstore.h"
 #include "export/configarchive.h"
-#include "importing/historysnapshots.h"
 #include "model/conversationstore.h"
 #include "model/folderstore.h"
+#include "model/historysnapshots.h"
 #include "model/jsonread.h"
 #include "model/providerstore.h"
 

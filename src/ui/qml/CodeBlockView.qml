@@ -106,6 +106,12 @@ Item {
             selectionColor: palette.highlight
             selectedTextColor: palette.highlightedText
 
+            // What the window's find bar looks for is marked, as in the other texts.
+            FindHighlighter {
+                document: codeText.textDocument
+                needles: FindHighlights.revision >= 0 ? FindHighlights.needlesFor(codeText.Window.window) : []
+            }
+
             // A selection dragged past an edge brings the hidden part into view.
             onCursorRectangleChanged: {
                 // Only for the user's own selection: the text set at creation moves the cursor too.

@@ -24,6 +24,7 @@ Flow {
             required property int index
 
             readonly property bool isImage: modelData.isImage
+            readonly property bool missing: !list.chat.hasAttachment(modelData.digest) // qmllint disable unqualified
             readonly property url source: list.chat.attachmentFolder + modelData.digest // qmllint disable unqualified
 
             objectName: "messageAttachment-" + index
@@ -58,7 +59,8 @@ Flow {
             }
             Label {
                 anchors.centerIn: parent
-                visible: item.isImage && thumbnail.status === Image.Error
+                objectName: "missingImageLabel"
+                visible: item.isImage && (item.missing || thumbnail.status === Image.Error)
                 text: qsTr("%1 (missing)").arg(item.modelData.name)
                 textFormat: Text.PlainText
                 font: TranscriptFonts.caption
@@ -93,7 +95,8 @@ Flow {
                     Layout.maximumWidth: 200
                 }
                 Label {
-                    text: item.modelData.detail
+                    objectName: "attachmentDetail"
+                    text: item.missing ? qsTr("missing") : item.modelData.detail
                     textFormat: Text.PlainText
                     font: TranscriptFonts.caption
                     color: TranscriptColors.secondary(palette.windowText)

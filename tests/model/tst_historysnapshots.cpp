@@ -1,6 +1,7 @@
-#include "importing/historysnapshots.h"
 #include "model/conversationfile.h"
 #include "model/conversationstore.h"
+#include "model/historysnapshots.h"
+#include "model/snapshotschedule.h"
 #include "testhome.h"
 
 #include <QDir>
@@ -100,6 +101,20 @@ private slots:
         QCOMPARE(snapshots.takeDailyIfDue(), std::nullopt);
         QCOMPARE(names(snapshots).size(), 2);
         QVERIFY(!snapshots.dailyDue());
+    }
+
+    void scheduleTakesTheDailyOneAtStart()
+    {
+        writeHistory();
+        const QString path = m_home->conversationsPath();
+        SnapshotSchedule(path, clock()).start();
+        const QList<HistorySnapshots::Entry> taken = HistorySnapshots(path).list();
+        QCOMPARE(taken.size(), 1);
+        QCOMPARE(taken.first().kind, HistorySnapshots::Kind::daily);
+        // A second start the same day (the program started again) keeps the one there is.
+        m_now = m_now.addSecs(3600);
+        SnapshotSchedule(path, clock()).start();
+        QCOMPARE(HistorySnapshots(path).list().size(), 1);
     }
 
     void rotationKeepsDaysWeeksAndRecentImports()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/conversation.h"
+#include "conversation.h"
 
 #include <QDateTime>
 #include <QList>
@@ -45,7 +45,8 @@ public:
     std::optional<Entry> find(const QString &name) const;
 
     // Copies the conversations file now and rotates. None on success, also when there is no file
-    // yet (there is nothing to keep; *name is then empty); otherwise why it failed.
+    // yet or something else than a file stands there (there is nothing to keep; *name is then
+    // empty); otherwise (a file that cannot be read, no room) why it failed.
     std::optional<QString> take(Kind kind, QString *name = nullptr);
     // A daily snapshot when none was taken today (UTC); none when taken or not due.
     std::optional<QString> takeDailyIfDue();

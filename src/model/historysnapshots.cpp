@@ -1,10 +1,10 @@
 #include "historysnapshots.h"
 
-#include "model/atomicwrite.h"
-#include "model/conversationfile.h"
-#include "model/conversationstore.h"
-#include "model/jsonarraysplit.h"
-#include "model/regularfile.h"
+#include "atomicwrite.h"
+#include "conversationfile.h"
+#include "conversationstore.h"
+#include "jsonarraysplit.h"
+#include "regularfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -113,7 +113,8 @@ std::optional<QString> HistorySnapshots::take(Kind kind, QString *name)
     if (name)
         name->clear();
     const RegularFile::Read file = RegularFile::read(m_historyPath, ConversationFile::maxBytes);
-    if (file.outcome == RegularFile::Read::Outcome::missing)
+    // A folder or device at the path is no history to keep (and the store writes none there).
+    if (file.outcome == RegularFile::Read::Outcome::missing || file.outcome == RegularFile::Read::Outcome::notRegular)
         return std::nullopt;
     if (file.outcome != RegularFile::Read::Outcome::read)
         return file.problem;

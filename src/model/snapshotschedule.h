@@ -19,7 +19,8 @@ class SnapshotSchedule : public QObject
 public:
     static constexpr int checkIntervalMs = 60 * 60 * 1000;
 
-    explicit SnapshotSchedule(const QString &historyPath, QObject *parent = nullptr);
+    explicit SnapshotSchedule(const QString &historyPath, HistorySnapshots::Clock clock = {},
+                              QObject *parent = nullptr);
     ~SnapshotSchedule() override;
 
     void start();

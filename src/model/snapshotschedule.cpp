@@ -1,10 +1,10 @@
 #include "snapshotschedule.h"
 
-#include "model/modellogging.h"
+#include "modellogging.h"
 
-SnapshotSchedule::SnapshotSchedule(const QString &historyPath, QObject *parent)
+SnapshotSchedule::SnapshotSchedule(const QString &historyPath, HistorySnapshots::Clock clock, QObject *parent)
     : QObject(parent)
-    , m_snapshots(historyPath)
+    , m_snapshots(historyPath, std::move(clock))
 {
     m_timer.setInterval(checkIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &SnapshotSchedule::check);
