@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -110,6 +111,8 @@ void startUpScenario(const char *name, const Conversations &history, int generat
         profile.writeHistory(history);
     if (generated > 0)
         LargeHistory::writeFile(profile.conversationsPath(), generated);
+    // The history on disk before the program starts, so no write-back of it runs beside the runs.
+    ::sync();
     env.insert(QStringLiteral("ORVANE_PROBE_QUIT_MS"), QStringLiteral("2000"));
     const auto figures = measureAll(env);
     std::printf("%-44s first frame %s ms   idle RSS %s MB\n", name, qPrintable(spread(figures.value("first-frame"))),

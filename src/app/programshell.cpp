@@ -25,6 +25,7 @@ Q_IMPORT_QML_PLUGIN(Orvane_UiPlugin)
 namespace {
 
 constexpr int loadAnywayMs = 1000;
+constexpr int sweepDelayMs = 10000;
 
 void raise(QQmlApplicationEngine &engine)
 {
@@ -75,10 +76,13 @@ int run(int argc, char *argv[], const WindowLoaded &mainWindowLoaded)
     // frame, so the window never waits for it.
     ConversationStore conversations(ConversationStore::defaultFilePath(), StoreAccess::readWrite,
                                     ConversationStore::Loading::onRequest);
-    // Attachment files nothing refers to any more go, away from the window's thread; a file
-    // written in the last hour may be another program's turn that is not saved yet.
-    QThreadPool::globalInstance()->start(
-        [path = conversations.filePath()] { AttachmentSweep::run(path, QDateTime::currentDateTime().addSecs(-3600)); });
+    // Attachment files nothing refers to any more go, away from the window's thread and once the
+    // start is over, since it reads the whole history; a file written in the last hour may be
+    // another program's turn that is not saved yet.
+    QTimer::singleShot(sweepDelayMs, &app, [path = conversations.filePath()] {
+        QThreadPool::globalInstance()->start(
+            [path] { AttachmentSweep::run(path, QDateTime::currentDateTime().addSecs(-3600)); });
+    });
     // A copy of the history once a day, while the program runs; the first once the window is up.
     SnapshotSchedule snapshots(conversations.filePath());
 
