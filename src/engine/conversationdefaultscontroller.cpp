@@ -60,8 +60,7 @@ void ConversationDefaultsController::setField(QString &field, const QString &tex
 std::optional<ConversationSettings> ConversationDefaultsController::parse(QString *problem) const
 {
     const auto found = provider();
-    const SettingsFields fields {m_systemPrompt, m_temperature, m_topP, m_maxTokens, m_thinkingBudget, m_effortIndex};
-    return fields.parse(found ? found->wire : ProviderWire::openAI, problem);
+    return m_fields.parse(found ? found->wire : ProviderWire::openAI, problem);
 }
 
 QString ConversationDefaultsController::problem() const
@@ -74,24 +73,13 @@ QString ConversationDefaultsController::problem() const
 void ConversationDefaultsController::load()
 {
     const auto found = provider();
-    const SettingsFields fields = SettingsFields::of(found ? found->conversationDefaults : ConversationSettings {});
-    m_systemPrompt = fields.systemPrompt;
-    m_temperature = fields.temperature;
-    m_topP = fields.topP;
-    m_maxTokens = fields.maxTokens;
-    m_thinkingBudget = fields.thinkingBudget;
-    m_effortIndex = fields.effortIndex;
+    m_fields = SettingsFields::of(found ? found->conversationDefaults : ConversationSettings {});
     emit editedChanged();
 }
 
 void ConversationDefaultsController::clear()
 {
-    m_systemPrompt.clear();
-    m_temperature.clear();
-    m_topP.clear();
-    m_maxTokens.clear();
-    m_thinkingBudget.clear();
-    m_effortIndex = 0;
+    m_fields = {};
     emit editedChanged();
 }
 

@@ -2,6 +2,8 @@
 
 #include "model/providerstore.h"
 
+#include "settingsfields.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QUuid>
@@ -35,14 +37,14 @@ public:
     void setProviderID(const QString &id);
     bool isSet() const;
 
-    QString systemPrompt() const { return m_systemPrompt; }
-    void setSystemPrompt(const QString &text) { setField(m_systemPrompt, text); }
-    QString temperature() const { return m_temperature; }
-    void setTemperature(const QString &text) { setField(m_temperature, text); }
-    QString topP() const { return m_topP; }
-    void setTopP(const QString &text) { setField(m_topP, text); }
-    QString maxTokens() const { return m_maxTokens; }
-    void setMaxTokens(const QString &text) { setField(m_maxTokens, text); }
+    QString systemPrompt() const { return m_fields.systemPrompt; }
+    void setSystemPrompt(const QString &text) { setField(m_fields.systemPrompt, text); }
+    QString temperature() const { return m_fields.temperature; }
+    void setTemperature(const QString &text) { setField(m_fields.temperature, text); }
+    QString topP() const { return m_fields.topP; }
+    void setTopP(const QString &text) { setField(m_fields.topP, text); }
+    QString maxTokens() const { return m_fields.maxTokens; }
+    void setMaxTokens(const QString &text) { setField(m_fields.maxTokens, text); }
     QString problem() const;
 
     Q_INVOKABLE void load();
@@ -62,11 +64,6 @@ private:
 
     QPointer<ProviderStore> m_store;
     std::optional<QUuid> m_providerID;
-    // Kept as they were loaded: this editor does not show them, and saving must not drop them.
-    QString m_thinkingBudget;
-    int m_effortIndex = 0;
-    QString m_systemPrompt;
-    QString m_temperature;
-    QString m_topP;
-    QString m_maxTokens;
+    // The thinking budget and effort are not shown here: kept as loaded, so saving does not drop them.
+    SettingsFields m_fields;
 };

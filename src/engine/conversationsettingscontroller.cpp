@@ -58,35 +58,35 @@ void ConversationSettingsController::setField(QString &field, const QString &tex
 
 void ConversationSettingsController::setSystemPrompt(const QString &text)
 {
-    setField(m_systemPrompt, text);
+    setField(m_fields.systemPrompt, text);
 }
 
 void ConversationSettingsController::setTemperature(const QString &text)
 {
-    setField(m_temperature, text);
+    setField(m_fields.temperature, text);
 }
 
 void ConversationSettingsController::setTopP(const QString &text)
 {
-    setField(m_topP, text);
+    setField(m_fields.topP, text);
 }
 
 void ConversationSettingsController::setMaxTokens(const QString &text)
 {
-    setField(m_maxTokens, text);
+    setField(m_fields.maxTokens, text);
 }
 
 void ConversationSettingsController::setThinkingBudget(const QString &text)
 {
-    setField(m_thinkingBudget, text);
+    setField(m_fields.thinkingBudget, text);
 }
 
 void ConversationSettingsController::setEffortIndex(int index)
 {
     const int bounded = std::clamp(index, 0, int(ConversationParameters::reasoningEfforts().size()));
-    if (m_effortIndex == bounded)
+    if (m_fields.effortIndex == bounded)
         return;
-    m_effortIndex = bounded;
+    m_fields.effortIndex = bounded;
     emit editedChanged();
 }
 
@@ -103,8 +103,7 @@ ProviderWire ConversationSettingsController::wire() const
 
 std::optional<ConversationSettings> ConversationSettingsController::parse(QString *problem) const
 {
-    const SettingsFields fields {m_systemPrompt, m_temperature, m_topP, m_maxTokens, m_thinkingBudget, m_effortIndex};
-    return fields.parse(wire(), problem);
+    return m_fields.parse(wire(), problem);
 }
 
 QString ConversationSettingsController::problem() const
@@ -122,24 +121,13 @@ std::optional<ConversationSettings> ConversationSettingsController::edited() con
 
 void ConversationSettingsController::edit()
 {
-    const SettingsFields fields = SettingsFields::of(stored().value_or(ConversationSettings {}));
-    m_systemPrompt = fields.systemPrompt;
-    m_temperature = fields.temperature;
-    m_topP = fields.topP;
-    m_maxTokens = fields.maxTokens;
-    m_thinkingBudget = fields.thinkingBudget;
-    m_effortIndex = fields.effortIndex;
+    m_fields = SettingsFields::of(stored().value_or(ConversationSettings {}));
     emit editedChanged();
 }
 
 void ConversationSettingsController::clear()
 {
-    m_systemPrompt.clear();
-    m_temperature.clear();
-    m_topP.clear();
-    m_maxTokens.clear();
-    m_thinkingBudget.clear();
-    m_effortIndex = 0;
+    m_fields = {};
     emit editedChanged();
 }
 

@@ -4,6 +4,8 @@
 #include "model/conversationstore.h"
 #include "model/providerstore.h"
 
+#include "settingsfields.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -42,17 +44,17 @@ public:
 
     bool available() const { return stored().has_value(); }
     bool isSet() const;
-    QString systemPrompt() const { return m_systemPrompt; }
+    QString systemPrompt() const { return m_fields.systemPrompt; }
     void setSystemPrompt(const QString &text);
-    QString temperature() const { return m_temperature; }
+    QString temperature() const { return m_fields.temperature; }
     void setTemperature(const QString &text);
-    QString topP() const { return m_topP; }
+    QString topP() const { return m_fields.topP; }
     void setTopP(const QString &text);
-    QString maxTokens() const { return m_maxTokens; }
+    QString maxTokens() const { return m_fields.maxTokens; }
     void setMaxTokens(const QString &text);
-    QString thinkingBudget() const { return m_thinkingBudget; }
+    QString thinkingBudget() const { return m_fields.thinkingBudget; }
     void setThinkingBudget(const QString &text);
-    int effortIndex() const { return m_effortIndex; }
+    int effortIndex() const { return m_fields.effortIndex; }
     void setEffortIndex(int index);
     QStringList effortLabels() const;
     QString problem() const;
@@ -82,10 +84,5 @@ private:
     ChatViewModel *m_chat;
     QPointer<ProviderStore> m_store;
     QPointer<ConversationStore> m_chats;
-    QString m_systemPrompt;
-    QString m_temperature;
-    QString m_topP;
-    QString m_maxTokens;
-    QString m_thinkingBudget;
-    int m_effortIndex = 0;
+    SettingsFields m_fields;
 };

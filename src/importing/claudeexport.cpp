@@ -133,21 +133,7 @@ bool recognises(const QJsonArray &conversations)
 
 ImportReading read(const QJsonArray &conversations, const ImportProgress &progress)
 {
-    ImportReading reading;
-    ImportedHistory history;
-    history.conversations.reserve(conversations.size());
-    for (qsizetype i = 0; i < conversations.size(); ++i) {
-        if (progress && !progress(i, conversations.size())) {
-            reading.cancelled = true;
-            return reading;
-        }
-        auto conversation = readConversation(conversations.at(i), i, history, &reading.problem);
-        if (!conversation)
-            return reading;
-        history.conversations.append(std::move(*conversation));
-    }
-    reading.history = std::move(history);
-    return reading;
+    return readEach(conversations, progress, readConversation);
 }
 
 } // namespace ClaudeExport

@@ -32,3 +32,23 @@ QString ImportedHistory::summary() const
             + QCoreApplication::translate("ImportedHistory", "Left out: %1.").arg(leftOut.join(QStringLiteral(", ")));
     return text;
 }
+
+ImportReading readEach(const QJsonArray &conversations, const ImportProgress &progress,
+                       const ConversationReader &readOne)
+{
+    ImportReading reading;
+    ImportedHistory history;
+    history.conversations.reserve(conversations.size());
+    for (qsizetype i = 0; i < conversations.size(); ++i) {
+        if (progress && !progress(i, conversations.size())) {
+            reading.cancelled = true;
+            return reading;
+        }
+        auto conversation = readOne(conversations.at(i), i, history, &reading.problem);
+        if (!conversation)
+            return reading;
+        history.conversations.append(std::move(*conversation));
+    }
+    reading.history = std::move(history);
+    return reading;
+}

@@ -2,8 +2,10 @@
 
 #include "model/conversation.h"
 
+#include <QJsonArray>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // What an export of another service turned into: conversations in the store's form, and what of
 // the export could not come along. Ids are taken from the export (or derived from its own ids
@@ -29,3 +31,12 @@ struct ImportReading
     QString problem; // when there is no history and it was not cancelled
     bool cancelled = false;
 };
+
+// Reads one conversation of an export (its index for messages), counting what it leaves out in
+// the history; none, with the problem, when the export is not what the reader expects.
+using ConversationReader = std::function<std::optional<Conversation>(const QJsonValue &value, qsizetype index,
+                                                                     ImportedHistory &history, QString *problem)>;
+
+// Every conversation of `conversations` through `readOne`, all or nothing, asking `progress` before each.
+ImportReading readEach(const QJsonArray &conversations, const ImportProgress &progress,
+                       const ConversationReader &readOne);
