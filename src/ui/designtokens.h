@@ -5,7 +5,7 @@
 #include <QtQml/qqmlregistration.h>
 
 // One scheme's colours. Every text colour here reads on the backgrounds it is drawn on
-// (window, surface, raised surface, code background) at 4.5:1 or better.
+// (window, surface, raised surface, code background and header) at 4.5:1 or better.
 struct DesignScheme
 {
     QColor window;
@@ -17,6 +17,7 @@ struct DesignScheme
     QColor accentText;
     QColor border;
     QColor codeBackground;
+    QColor codeHeader;
     QColor error;
     QColor warning;
     QColor selection;
@@ -41,6 +42,8 @@ class DesignTokens : public QObject
     Q_PROPERTY(QColor accentText READ accentText NOTIFY schemeChanged)
     Q_PROPERTY(QColor border READ border NOTIFY schemeChanged)
     Q_PROPERTY(QColor codeBackground READ codeBackground NOTIFY schemeChanged)
+    // The bar above a code block (its language and copy button).
+    Q_PROPERTY(QColor codeHeader READ codeHeader NOTIFY schemeChanged)
     Q_PROPERTY(QColor error READ error NOTIFY schemeChanged)
     Q_PROPERTY(QColor warning READ warning NOTIFY schemeChanged)
     Q_PROPERTY(QColor selection READ selection NOTIFY schemeChanged)
@@ -105,6 +108,7 @@ public:
     QColor accentText() const { return scheme().accentText; }
     QColor border() const { return scheme().border; }
     QColor codeBackground() const { return scheme().codeBackground; }
+    QColor codeHeader() const { return scheme().codeHeader; }
     QColor error() const { return scheme().error; }
     QColor warning() const { return scheme().warning; }
     QColor selection() const { return scheme().selection; }

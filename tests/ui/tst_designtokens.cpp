@@ -52,7 +52,8 @@ void TestDesignTokens::textReadsOnItsBackground_data()
         const QList<std::pair<const char *, QColor>> backgrounds = {{"window", s.window},
                                                                     {"surface", s.surface},
                                                                     {"raised surface", s.raisedSurface},
-                                                                    {"code background", s.codeBackground}};
+                                                                    {"code background", s.codeBackground},
+                                                                    {"code header", s.codeHeader}};
         for (const auto &[textName, text] : texts)
             for (const auto &[backgroundName, background] : backgrounds)
                 QTest::addRow("%s: %s on %s", scheme, textName, backgroundName) << text << background;
