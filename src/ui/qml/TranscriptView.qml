@@ -165,7 +165,7 @@ Item {
             radius: width / 2
             color: Qt.rgba(palette.window.r, palette.window.g, palette.window.b, 0.78)
             border.width: 1
-            border.color: TranscriptColors.secondaryFill(palette.windowText, 0.3)
+            border.color: DesignTokens.border
         }
 
         onClicked: transcript.scroll.jumpToBottom()
