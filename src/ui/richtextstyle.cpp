@@ -1,5 +1,6 @@
 #include "richtextstyle.h"
 
+#include "designtokens.h"
 #include "transcriptfonts.h"
 
 #include <QFontInfo>
@@ -22,10 +23,11 @@ QString RichTextStyle::sheet(const QColor &link, const QColor &codeBackground, c
 {
     const QFont code = inlineCodeFont(body);
     return QStringLiteral("<style>a { color: %1; } code { font-family: '%2'; font-size: %3px; "
-                          "background-color: %4; }</style>")
+                          "background-color: %4; } div { line-height: %5%; }</style>")
         .arg(link.name(), QFontInfo(code).family())
         .arg(inlineCodePixelSize(code, body))
-        .arg(codeBackground.name());
+        .arg(codeBackground.name())
+        .arg(qRound(DesignTokens::bodyLineHeight * 100));
 }
 
 int RichTextStyle::inlineCodePixelSize(const QFont &code, const QFont &body)

@@ -20,7 +20,8 @@ class RichTextStyle : public QObject
 public:
     using QObject::QObject;
 
-    // "<style>…</style>" for text in `body` with links in `link` and inline code on `codeBackground`.
+    // "<style>…</style>" for text in `body` with links in `link` and inline code on `codeBackground`;
+    // text wrapped in a <div> gets the body's line height (a style sheet cannot reach the root).
     Q_INVOKABLE static QString sheet(const QColor &link, const QColor &codeBackground, const QFont &body);
     // The largest pixel size up to the body's at which `code`'s ascent is at most `body`'s, and no
     // smaller than 85 % of the body's.
