@@ -63,6 +63,12 @@ bool FileDialogFit::attach()
         connect(m_list, SIGNAL(currentItemChanged()), this, SLOT(takeHighlighted()));
         connect(m_list, &QQuickItem::activeFocusChanged, this, &FileDialogFit::takeHighlighted);
         takeHighlighted();
+        // The list goes with its window; stop listening before it can report on its way out.
+        connect(dialog, SIGNAL(closed()), this, SLOT(letGoOfList()));
+        connect(m_host, &QWindow::visibleChanged, this, [this](bool visible) {
+            if (!visible)
+                letGoOfList();
+        });
     }
     return true;
 }
@@ -92,4 +98,11 @@ void FileDialogFit::takeHighlighted()
     const QUrl file = current->property("file").toUrl();
     if (file.isValid())
         m_dialog->setProperty("selectedFile", file);
+}
+
+void FileDialogFit::letGoOfList()
+{
+    if (m_list)
+        disconnect(m_list, nullptr, this, nullptr);
+    m_list = nullptr;
 }

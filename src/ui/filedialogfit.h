@@ -27,6 +27,7 @@ private slots:
     void fill();
     bool attach();
     void takeHighlighted();
+    void letGoOfList();
 
 private:
     QPointer<QQuickWindow> m_host;
