@@ -410,13 +410,17 @@ shoot_attachments() {
 }
 
 export APP="$app" FIXTURE="$fixture" OUT="$out"
-export SHOT_THUMB_X=${SHOT_THUMB_X:-354} SHOT_THUMB_Y=${SHOT_THUMB_Y:-190}
+export SHOT_THUMB_X=${SHOT_THUMB_X:-468} SHOT_THUMB_Y=${SHOT_THUMB_Y:-190}
 if [ -n "${ORVANE_SHOTS_ONLY_ATTACHMENTS:-}" ]; then shoot_attachments; exit 0; fi
 export SHOT_TEST_X=${SHOT_TEST_X:-284} SHOT_TEST_Y=${SHOT_TEST_Y:-208}
 if [ -n "${ORVANE_SHOTS_ONLY_PROVIDERS:-}" ]; then shoot_providers; exit 0; fi
 if [ -n "${ORVANE_SHOTS_ONLY_WINDOWS:-}" ]; then shoot_windows light; shoot_windows dark; exit 0; fi
 if [ -n "${ORVANE_SHOTS_ONLY_HISTORY:-}" ]; then shoot_history; exit 0; fi
 if [ -n "${ORVANE_SHOTS_ONLY_SEARCH:-}" ]; then shoot_search light; shoot_search dark; exit 0; fi
+if [ -n "${ORVANE_SHOTS_ONLY_MAIN:-}" ]; then
+  for scheme in light dark; do for state in seeded long empty; do shoot "$scheme" "$state" || echo "No $state-$scheme shot" >&2; done; done
+  exit 0
+fi
 shoot_history
 shoot_attachments
 shoot_demo

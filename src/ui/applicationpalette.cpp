@@ -1,5 +1,6 @@
 #include "applicationpalette.h"
 
+#include "designtokens.h"
 #include "engine/appearance.h"
 #include "transcriptcolors.h"
 
@@ -41,14 +42,16 @@ QPalette desktop()
 
 QPalette ApplicationPalette::light()
 {
-    return made(QColor(0xef, 0xef, 0xef), QColor(0x1d, 0x1d, 0x1f), Qt::white, QColor(0xf5, 0xf5, 0xf5),
-                QColor(0xf4, 0xf4, 0xf4), QColor(0x6e, 0x6e, 0x73), QColor(0xa0, 0xa0, 0xa5));
+    const DesignScheme s = DesignTokens::lightScheme();
+    return made(s.window, s.text, s.surface, QColor(0xf5, 0xf5, 0xf5), QColor(0xf4, 0xf4, 0xf4),
+                QColor(0x6e, 0x6e, 0x73), QColor(0xa0, 0xa0, 0xa5));
 }
 
 QPalette ApplicationPalette::dark()
 {
-    return made(QColor(0x2b, 0x2b, 0x2e), QColor(0xe8, 0xe8, 0xea), QColor(0x1f, 0x1f, 0x22), QColor(0x2f, 0x2f, 0x33),
-                QColor(0x3a, 0x3a, 0x3e), QColor(0x9a, 0x9a, 0xa0), QColor(0x6e, 0x6e, 0x73));
+    const DesignScheme s = DesignTokens::darkScheme();
+    return made(s.window, s.text, s.surface, QColor(0x2f, 0x2f, 0x33), s.raisedSurface, QColor(0x9a, 0x9a, 0xa0),
+                QColor(0x6e, 0x6e, 0x73));
 }
 
 QPalette ApplicationPalette::withLinksAndToolTips(QPalette palette)

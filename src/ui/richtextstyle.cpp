@@ -18,12 +18,14 @@ QFont inlineCodeFont(const QFont &body)
 }
 } // namespace
 
-QString RichTextStyle::sheet(const QColor &link, const QFont &body)
+QString RichTextStyle::sheet(const QColor &link, const QColor &codeBackground, const QFont &body)
 {
     const QFont code = inlineCodeFont(body);
-    return QStringLiteral("<style>a { color: %1; } code { font-family: '%2'; font-size: %3px; }</style>")
+    return QStringLiteral("<style>a { color: %1; } code { font-family: '%2'; font-size: %3px; "
+                          "background-color: %4; }</style>")
         .arg(link.name(), QFontInfo(code).family())
-        .arg(inlineCodePixelSize(code, body));
+        .arg(inlineCodePixelSize(code, body))
+        .arg(codeBackground.name());
 }
 
 int RichTextStyle::inlineCodePixelSize(const QFont &code, const QFont &body)

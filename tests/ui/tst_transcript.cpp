@@ -65,14 +65,18 @@ class TestTranscript : public QObject
 
 private:
     // One more turn of the wheel upwards; true once the follower has taken it for the user leaving the
-    // end. On a loaded machine a turn can read as an echo of the follower's own scrolling, so callers
-    // turn again until it counts.
+    // end, so callers turn until it counts however slowly the list moves on a loaded machine.
     static bool wheelUpLeftTheEnd(TranscriptWindow &w)
     {
         QQuickItem *list = w.transcriptList();
         const QPoint inside = list->mapToScene(QPointF(list->width() / 2, list->height() / 2)).toPoint();
         QWheelEvent wheel(inside, w.window()->mapToGlobal(inside), QPoint(), QPoint(0, 120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
+        // The list takes its speed from the time between turns and drops a turn it cannot time: each
+        // carries a later time of its own, as a real wheel's do.
+        static quint64 stamp = 1000;
+        stamp += 40;
+        wheel.setTimestamp(stamp);
         QGuiApplication::sendEvent(w.window(), &wheel);
         return !w.scroll().autoScroll();
     }

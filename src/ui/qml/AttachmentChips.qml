@@ -32,7 +32,7 @@ Flow {
             radius: 6
             color: palette.base
             border.width: 1
-            border.color: TranscriptColors.secondaryFill(palette.windowText, 0.3)
+            border.color: DesignTokens.border
 
             RowLayout {
                 id: chipRow
@@ -70,7 +70,7 @@ Flow {
                         text: chip.detail
                         textFormat: Text.PlainText
                         font: TranscriptFonts.caption
-                        color: TranscriptColors.secondary(palette.windowText)
+                        color: DesignTokens.secondaryText
                     }
                 }
                 IconButton {

@@ -1,10 +1,11 @@
 import QtQuick
 import Orvane.Ui
 
-// A row inside a message's tinted box: one piece of a block (or the placeholder), 10 points in
-// from the box's edges. The rows of a message draw the box piece by piece, so it reads as one
-// rounded box: only its first row rounds the top corners and only its last the bottom ones.
-// Blocks are 3 points apart; the pieces of one block follow each other without a gap.
+// A row inside a message's box: one piece of a block (or the placeholder). The user's messages
+// get an accent-tinted rounded bubble, drawn piece by piece so it reads as one box (only its
+// first row rounds the top corners and only its last the bottom ones), with the content inset;
+// replies sit on the window itself, aligned with their header. Blocks are about 0.75 em apart;
+// the pieces of one block follow each other without a gap.
 BubbleRow {
     id: row
 
@@ -17,9 +18,11 @@ BubbleRow {
 
     // The row's content, laid out at contentX, contentY within contentWidth.
     default property alias content: holder.data
-    readonly property real contentWidth: Math.max(0, boxWidth - 20)
-    readonly property real topGap: boxStart ? 10 : blockStart ? 3 : 0
-    readonly property real bottomGap: boxEnd ? 10 : 0
+    readonly property real inset: fromUser ? DesignTokens.spacingM : 0
+    readonly property real contentWidth: Math.max(0, boxWidth - 2 * inset)
+    readonly property real topGap: boxStart ? (fromUser ? DesignTokens.spacingS + 2 : DesignTokens.spacingXs)
+                                            : blockStart ? DesignTokens.blockSpacing : 0
+    readonly property real bottomGap: boxEnd ? (fromUser ? DesignTokens.spacingS + 2 : DesignTokens.spacingXs) : 0
 
     implicitHeight: editedAway ? 0 : topGap + holder.childrenRect.height + bottomGap
     visible: !editedAway
@@ -28,16 +31,16 @@ BubbleRow {
         x: row.boxX
         width: row.boxWidth
         height: row.height
-        radius: 10
+        visible: row.fromUser
+        radius: DesignTokens.radiusL
         first: row.boxStart
         last: row.boxEnd
-        color: row.fromUser ? TranscriptColors.tint(palette.highlight, 0.18)
-                            : TranscriptColors.secondaryFill(palette.windowText, 0.12)
+        color: DesignTokens.userBubble
     }
 
     Item {
         id: holder
-        x: row.boxX + 10
+        x: row.boxX + row.inset
         y: row.topGap
         width: row.contentWidth
         height: childrenRect.height

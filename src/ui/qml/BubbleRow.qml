@@ -1,9 +1,10 @@
 import QtQuick
 import Orvane.Ui
 
-// What every transcript row of a message shares: the box of its bubble, at the right for the
-// user's messages and at the left for all others, 12 points in from the edge and never closer
-// than 40 points to the other one. All rows of a message carry the message's id in their name.
+// What every transcript row of a message shares: the box of its bubble within the reading
+// column, a centred column that widens with the window up to a comfortable line length. The
+// user's messages sit at the column's right in a narrower bubble; all others take the column's
+// full width. All rows of a message carry the message's id in their name.
 Item {
     id: row
 
@@ -12,9 +13,12 @@ Item {
     required property string kind
 
     readonly property bool fromUser: role === "user"
-    readonly property real boxWidth: Math.max(0, width - 24 - 40)
-    readonly property real boxX: fromUser ? width - 12 - boxWidth : 12
-    readonly property color secondary: TranscriptColors.secondary(palette.windowText)
+    readonly property real columnWidth: Math.max(0, Math.min(DesignTokens.readingColumnWidth,
+                                                             width - 2 * DesignTokens.spacingL))
+    readonly property real columnX: Math.round((width - columnWidth) / 2)
+    readonly property real boxWidth: fromUser ? Math.round(columnWidth * 0.8) : columnWidth
+    readonly property real boxX: fromUser ? columnX + columnWidth - boxWidth : columnX
+    readonly property color secondary: DesignTokens.secondaryText
 
     objectName: "bubble-" + messageId
 }

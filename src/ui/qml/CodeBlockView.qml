@@ -19,17 +19,27 @@ Item {
     property bool first: true
     property bool last: true
 
-    readonly property color secondary: TranscriptColors.secondary(palette.windowText)
+    readonly property color secondary: DesignTokens.secondaryText
 
     implicitWidth: Math.max(header.implicitWidth, codeText.implicitWidth + 16)
     implicitHeight: header.height + scroller.height
 
     BoxPiece {
         anchors.fill: parent
-        radius: 6
+        radius: DesignTokens.radiusM
         first: block.first
         last: block.last
-        color: TranscriptColors.secondaryFill(palette.windowText, 0.12)
+        color: DesignTokens.codeBackground
+    }
+    // The header's bar, rounded at the top with the block.
+    BoxPiece {
+        width: parent.width
+        height: header.height
+        visible: block.first
+        radius: DesignTokens.radiusM
+        first: true
+        last: false
+        color: DesignTokens.codeHeader
     }
 
     CopyFeedback {
@@ -100,7 +110,7 @@ Item {
             persistentSelection: false
             wrapMode: TextEdit.NoWrap
             textFormat: TextEdit.RichText
-            text: CodeBlockText.richText(block.highlighted, block.palette.window)
+            text: CodeBlockText.richText(block.highlighted, DesignTokens.codeBackground)
             font: TranscriptFonts.code
             color: palette.text
             selectionColor: palette.highlight

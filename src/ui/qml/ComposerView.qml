@@ -79,7 +79,7 @@ Pane {
                 radius: 8
                 color: palette.base
                 border.width: input.activeFocus ? 2 : 1
-                border.color: input.activeFocus ? palette.highlight : TranscriptColors.secondaryFill(palette.windowText, 0.3)
+                border.color: input.activeFocus ? palette.highlight : DesignTokens.border
             }
 
             TextArea {

@@ -42,7 +42,7 @@ Popup {
                 radius: 4
                 color: palette.base
                 border.width: 1
-                border.color: TranscriptColors.secondaryFill(palette.windowText, 0.3)
+                border.color: DesignTokens.border
             }
             TextArea {
                 objectName: "defaultSystemPromptField"
@@ -96,7 +96,7 @@ Popup {
             visible: text.length > 0
             text: popup.defaults.problem
             wrapMode: Text.Wrap
-            color: TranscriptColors.error(palette.window)
+            color: DesignTokens.error
         }
 
         RowLayout {

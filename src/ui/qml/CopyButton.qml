@@ -18,7 +18,7 @@ ToolButton {
     icon.source: copied ? "icons/checkmark.svg" : "icons/copy.svg"
     icon.width: 12
     icon.height: 12
-    icon.color: TranscriptColors.secondary(palette.windowText)
+    icon.color: DesignTokens.secondaryText
     Accessible.name: toolTipText
 
     HintToolTip {

@@ -30,7 +30,7 @@ ColumnLayout {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font: TranscriptFonts.callout
-        color: TranscriptColors.error(palette.window)
+        color: DesignTokens.error
     }
 
     RowLayout {

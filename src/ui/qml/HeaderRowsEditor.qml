@@ -59,7 +59,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 visible: headerRow.problem.length > 0
                 text: headerRow.problem
-                color: TranscriptColors.error(headerProblem.palette.window)
+                color: DesignTokens.error
                 wrapMode: Text.Wrap
             }
         }

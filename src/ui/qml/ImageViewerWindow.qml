@@ -35,7 +35,7 @@ ApplicationWindow {
                 id: saveProblem
                 objectName: "saveProblem"
                 textFormat: Text.PlainText
-                color: TranscriptColors.secondary(palette.windowText)
+                color: DesignTokens.secondaryText
             }
             Button {
                 objectName: "saveAsButton"

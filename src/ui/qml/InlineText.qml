@@ -11,7 +11,7 @@ TextEdit {
     // The block's rich text; RichTextStyle gives links and inline code their look.
     required property string richText
 
-    text: RichTextStyle.sheet(palette.link, font) + label.richText
+    text: RichTextStyle.sheet(palette.link, DesignTokens.codeBackground, font) + label.richText
     textFormat: TextEdit.RichText
     wrapMode: TextEdit.Wrap
     readOnly: true

@@ -43,7 +43,7 @@ Flow {
             radius: 6
             color: palette.base
             border.width: 1
-            border.color: TranscriptColors.secondaryFill(palette.windowText, 0.3)
+            border.color: DesignTokens.border
 
             Image {
                 id: thumbnail
@@ -99,7 +99,7 @@ Flow {
                     text: item.missing ? qsTr("missing") : item.modelData.detail
                     textFormat: Text.PlainText
                     font: TranscriptFonts.caption
-                    color: TranscriptColors.secondary(palette.windowText)
+                    color: DesignTokens.secondaryText
                 }
             }
         }

@@ -69,7 +69,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 visible: priceRow.problem.length > 0
                 text: priceRow.problem
-                color: TranscriptColors.error(priceProblem.palette.window)
+                color: DesignTokens.error
                 wrapMode: Text.Wrap
             }
         }

@@ -89,7 +89,7 @@ Pane {
                     visible: view.editor !== null && view.editor.keySentUnencrypted
                     text: qsTr("The key will be sent unencrypted")
                     font.pixelSize: Math.round(view.font.pixelSize * 0.85)
-                    color: TranscriptColors.error(view.palette.window)
+                    color: DesignTokens.error
                     wrapMode: Text.Wrap
                 }
 
@@ -175,7 +175,7 @@ Pane {
                     visible: view.editor !== null && view.editor.fetchError.length > 0
                     text: view.editor ? view.editor.fetchError : ""
                     font.pixelSize: Math.round(view.font.pixelSize * 0.85)
-                    color: TranscriptColors.error(view.palette.window)
+                    color: DesignTokens.error
                     wrapMode: Text.Wrap
                 }
             }
@@ -256,7 +256,7 @@ Pane {
                     visible: view.editor !== null && view.editor.proxyProblem.length > 0
                     text: view.editor ? view.editor.proxyProblem : ""
                     font.pixelSize: Math.round(view.font.pixelSize * 0.85)
-                    color: TranscriptColors.error(view.palette.window)
+                    color: DesignTokens.error
                     wrapMode: Text.Wrap
                 }
                 Label {
@@ -323,7 +323,7 @@ Pane {
                 visible: view.editor !== null && view.editor.saveError.length > 0
                 text: view.editor ? view.editor.saveError : ""
                 font.pixelSize: Math.round(view.font.pixelSize * 0.85)
-                color: TranscriptColors.error(view.palette.window)
+                color: DesignTokens.error
                 wrapMode: Text.Wrap
             }
             Item {

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Orvane.Ui
 
-// A pipe table as a grid: bold headers, a divider, then the rows, each with exactly as many
+// A pipe table as a grid: bold headers on their own band, a divider, then the rows, each with exactly as many
 // cells as there are headers (short rows end with empty cells, extra cells are not shown).
 // Cells wrap when the table is wider than the bubble; there is no sideways scrolling. Cells are
 // kept by position while the table grows, so only new or changed cells are laid out.
@@ -22,8 +22,22 @@ Rectangle {
 
     implicitWidth: grid.implicitWidth + 16
     implicitHeight: grid.implicitHeight + 16
-    radius: 6
-    color: TranscriptColors.secondaryFill(palette.windowText, 0.08)
+    radius: DesignTokens.radiusM
+    color: DesignTokens.raisedSurface
+    border.width: 1
+    border.color: DesignTokens.border
+
+    // The headers' band, rounded at the top with the table.
+    BoxPiece {
+        x: 1
+        y: 1
+        width: block.width - 2
+        height: grid.y + divider.y - 1
+        radius: DesignTokens.radiusM - 1
+        first: true
+        last: false
+        color: DesignTokens.codeBackground
+    }
 
     // Qt 6.4's qmllint does not follow ids into the cell delegates; they resolve at run time.
     GridLayout {
@@ -49,10 +63,11 @@ Rectangle {
         }
 
         Rectangle {
+            id: divider
             Layout.columnSpan: Math.max(1, block.columnCount)
             Layout.fillWidth: true
             implicitHeight: 1
-            color: palette.mid
+            color: DesignTokens.border
         }
 
         Repeater {

@@ -20,7 +20,7 @@ Column {
     // The user opened it; while the model thinks it is open anyway.
     property bool expanded: false
     readonly property bool open: thinking || expanded
-    readonly property color secondary: TranscriptColors.secondary(palette.windowText)
+    readonly property color secondary: DesignTokens.secondaryText
 
     spacing: 4
 

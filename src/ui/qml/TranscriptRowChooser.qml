@@ -46,6 +46,12 @@ DelegateChooser {
                 objectName: "placeholder"
                 text: qsTr("…")
                 color: placeholderRow.secondary // qmllint disable unqualified
+                // A slow pulse says the reply is on its way.
+                SequentialAnimation on opacity {
+                    loops: Animation.Infinite
+                    NumberAnimation { to: 0.35; duration: DesignTokens.durationMedium * 3; easing.type: Easing.InOutSine }
+                    NumberAnimation { to: 1; duration: DesignTokens.durationMedium * 3; easing.type: Easing.InOutSine }
+                }
             }
         }
     }

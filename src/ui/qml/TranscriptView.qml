@@ -35,8 +35,8 @@ Item {
 
         anchors.fill: parent
         clip: true
-        topMargin: 12
-        bottomMargin: 12
+        topMargin: DesignTokens.spacingM
+        bottomMargin: DesignTokens.spacingM
         // Rows a little above and below the viewport are kept ready for scrolling.
         cacheBuffer: 600
         boundsBehavior: Flickable.StopAtBounds
@@ -57,8 +57,8 @@ Item {
         // Qt 6.4's qmllint does not follow ids into the footer; they resolve at run time.
         footer: Column {
             width: ListView.view.width
-            topPadding: ListView.view.count > 0 ? 12 : 0
-            spacing: 12
+            topPadding: ListView.view.count > 0 ? DesignTokens.spacingM : 0
+            spacing: DesignTokens.spacingM
 
             ErrorRow {
                 width: parent.width
@@ -165,7 +165,7 @@ Item {
             radius: width / 2
             color: Qt.rgba(palette.window.r, palette.window.g, palette.window.b, 0.78)
             border.width: 1
-            border.color: TranscriptColors.secondaryFill(palette.windowText, 0.3)
+            border.color: DesignTokens.border
         }
 
         onClicked: transcript.scroll.jumpToBottom()

@@ -36,7 +36,7 @@ Row {
         text: qsTr("%1/%2").arg(pager.versionNumber).arg(pager.versionCount)
         textFormat: Text.PlainText
         font: TranscriptFonts.caption
-        color: TranscriptColors.secondary(palette.windowText)
+        color: DesignTokens.secondaryText
     }
     ToolButton {
         objectName: "nextVersionButton"

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+// One scheme's colours. Every text colour here reads on the backgrounds it is drawn on
+// (window, surface, raised surface, code background and header) at 4.5:1 or better.
+struct DesignScheme
+{
+    QColor window;
+    QColor surface;
+    QColor raisedSurface;
+    QColor text;
+    QColor secondaryText;
+    QColor accent;
+    QColor accentText;
+    QColor border;
+    QColor codeBackground;
+    QColor codeHeader;
+    QColor error;
+    QColor warning;
+    QColor selection;
+    QColor selectionText;
+};
+
+// The views' colours, spacing, radii, type sizes and durations, in one place. The colours follow
+// the application's palette: the dark scheme when its window is dark, the light one otherwise.
+class DesignTokens : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    Q_PROPERTY(bool dark READ dark NOTIFY schemeChanged)
+    Q_PROPERTY(QColor window READ window NOTIFY schemeChanged)
+    Q_PROPERTY(QColor surface READ surface NOTIFY schemeChanged)
+    Q_PROPERTY(QColor raisedSurface READ raisedSurface NOTIFY schemeChanged)
+    Q_PROPERTY(QColor text READ text NOTIFY schemeChanged)
+    Q_PROPERTY(QColor secondaryText READ secondaryText NOTIFY schemeChanged)
+    Q_PROPERTY(QColor accent READ accent NOTIFY schemeChanged)
+    Q_PROPERTY(QColor accentText READ accentText NOTIFY schemeChanged)
+    Q_PROPERTY(QColor border READ border NOTIFY schemeChanged)
+    Q_PROPERTY(QColor codeBackground READ codeBackground NOTIFY schemeChanged)
+    // The bar above a code block (its language and copy button).
+    Q_PROPERTY(QColor codeHeader READ codeHeader NOTIFY schemeChanged)
+    Q_PROPERTY(QColor error READ error NOTIFY schemeChanged)
+    Q_PROPERTY(QColor warning READ warning NOTIFY schemeChanged)
+    Q_PROPERTY(QColor selection READ selection NOTIFY schemeChanged)
+    Q_PROPERTY(QColor selectionText READ selectionText NOTIFY schemeChanged)
+    // A tint of the accent behind the user's messages.
+    Q_PROPERTY(QColor userBubble READ userBubble NOTIFY schemeChanged)
+
+    Q_PROPERTY(int spacingXs MEMBER spacingXs CONSTANT)
+    Q_PROPERTY(int spacingS MEMBER spacingS CONSTANT)
+    Q_PROPERTY(int spacingM MEMBER spacingM CONSTANT)
+    Q_PROPERTY(int spacingL MEMBER spacingL CONSTANT)
+    Q_PROPERTY(int spacingXl MEMBER spacingXl CONSTANT)
+    Q_PROPERTY(int radiusS MEMBER radiusS CONSTANT)
+    Q_PROPERTY(int radiusM MEMBER radiusM CONSTANT)
+    Q_PROPERTY(int radiusL MEMBER radiusL CONSTANT)
+    Q_PROPERTY(int durationShort MEMBER durationShort CONSTANT)
+    Q_PROPERTY(int durationMedium MEMBER durationMedium CONSTANT)
+
+    // Type scale, in points, from the system font's size.
+    Q_PROPERTY(qreal bodySize READ bodySize CONSTANT)
+    Q_PROPERTY(qreal smallSize READ smallSize CONSTANT)
+    Q_PROPERTY(qreal codeSize READ codeSize CONSTANT)
+    Q_PROPERTY(qreal heading1Size READ heading1Size CONSTANT)
+    Q_PROPERTY(qreal heading2Size READ heading2Size CONSTANT)
+    Q_PROPERTY(qreal heading3Size READ heading3Size CONSTANT)
+    // The reading column's widest, in pixels: 46 lines' height of the system font (about 46 em).
+    Q_PROPERTY(qreal readingColumnWidth READ readingColumnWidth CONSTANT)
+    Q_PROPERTY(qreal bodyLineHeight MEMBER bodyLineHeight CONSTANT)
+    // Between paragraphs and blocks: about 0.75 em.
+    Q_PROPERTY(int blockSpacing READ blockSpacing CONSTANT)
+
+public:
+    static constexpr int spacingXs = 4;
+    static constexpr int spacingS = 8;
+    static constexpr int spacingM = 12;
+    static constexpr int spacingL = 16;
+    static constexpr int spacingXl = 24;
+    static constexpr int radiusS = 4;
+    static constexpr int radiusM = 8;
+    static constexpr int radiusL = 12;
+    static constexpr int durationShort = 120;
+    static constexpr int durationMedium = 200;
+    static constexpr qreal bodyLineHeight = 1.45;
+    static constexpr qreal readingColumnEms = 46;
+
+    explicit DesignTokens(QObject *parent = nullptr);
+
+    static DesignScheme lightScheme();
+    static DesignScheme darkScheme();
+    static DesignScheme forWindow(const QColor &window);
+    // WCAG 2 relative luminance and contrast ratio (1 to 21).
+    static qreal luminance(const QColor &colour);
+    static qreal contrast(const QColor &a, const QColor &b);
+
+    bool dark() const { return m_dark; }
+    QColor window() const { return scheme().window; }
+    QColor surface() const { return scheme().surface; }
+    QColor raisedSurface() const { return scheme().raisedSurface; }
+    QColor text() const { return scheme().text; }
+    QColor secondaryText() const { return scheme().secondaryText; }
+    QColor accent() const { return scheme().accent; }
+    QColor accentText() const { return scheme().accentText; }
+    QColor border() const { return scheme().border; }
+    QColor codeBackground() const { return scheme().codeBackground; }
+    QColor codeHeader() const { return scheme().codeHeader; }
+    QColor error() const { return scheme().error; }
+    QColor warning() const { return scheme().warning; }
+    QColor selection() const { return scheme().selection; }
+    QColor selectionText() const { return scheme().selectionText; }
+    QColor userBubble() const;
+
+    qreal bodySize() const;
+    qreal smallSize() const;
+    qreal codeSize() const;
+    qreal heading1Size() const;
+    qreal heading2Size() const;
+    qreal heading3Size() const;
+    qreal readingColumnWidth() const;
+    int blockSpacing() const;
+
+signals:
+    void schemeChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    DesignScheme scheme() const;
+    void follow();
+
+    bool m_dark = false;
+};
