@@ -135,6 +135,57 @@ private slots:
         QCOMPARE(answers, (QList<std::optional<QString>> {std::nullopt}));
     }
 
+    // The file highlighted as the dialog opens, not clicked, is the one Open takes.
+    void openTakesTheHighlightedFile()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QuickFileChooser chooser(&engine);
+        // The dialog starts in the documents folder; both files are there before it opens.
+        const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        QVERIFY(documents.mkpath(QStringLiteral(".")));
+        const QString first = documents.filePath(QStringLiteral("a.json"));
+        const QString second = documents.filePath(QStringLiteral("b.json"));
+        for (const QString &path : {first, second}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const auto cleanup = qScopeGuard([&] { QFile::remove(first), QFile::remove(second); });
+
+        QList<std::optional<QString>> answers;
+        chooser.chooseOpenFile(request(), [&](const std::optional<QString> &chosen) { answers.append(chosen); });
+        QQuickWindow *window = openDialogWindow(chooser);
+        QVERIFY(window);
+
+        // The folder's entries are read in the background: wait until the list shows both files
+        // with the first highlighted, and the dialog has finished opening where it fills the
+        // window (so the click lands on the button).
+        QQuickItem *list = itemNamed(window->contentItem(), QStringLiteral("fileDialogListView"));
+        QVERIFY(list);
+        QTRY_VERIFY_WITH_TIMEOUT(list->property("count").toInt() == 2 && itemWithText(list, QStringLiteral("a.json"))
+                                     && itemWithText(list, QStringLiteral("b.json")),
+                                 30000);
+        const auto highlighted = [&] {
+            const QObject *current = list->property("currentItem").value<QObject *>();
+            return current ? current->property("file").toUrl() : QUrl();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(highlighted(), QUrl::fromLocalFile(first), 30000);
+        QObject *popup = nullptr;
+        for (QObject *object : window->findChildren<QObject *>()) {
+            if (object->inherits("QQuickPopup") && QByteArray(object->metaObject()->className()).contains("FileDialog"))
+                popup = object;
+        }
+        QVERIFY(popup);
+        QTRY_VERIFY_WITH_TIMEOUT(popup->property("opened").toBool(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(list->width() > window->width() - 50, 30000);
+
+        QQuickItem *open = itemWithText(window->contentItem(), QStringLiteral("Open"));
+        QVERIFY(open);
+        QTRY_VERIFY_WITH_TIMEOUT(open->isEnabled(), 30000);
+        WindowHarness::click(open);
+        QCOMPARE(answers, (QList<std::optional<QString>> {first}));
+    }
+
     // Saving over a file that exists asks first: Cancel goes back to the dialog, Replace answers.
     void savingOverAFileAsksFirst()
     {

@@ -28,7 +28,7 @@ PlatformWindow {
             host.raise()
             host.requestActivate()
             dialog.open()
-            FileDialogFit.apply(host)
+            FileDialogFit.apply(host, !host.request.saving)
         }
     }
 
