@@ -1,3 +1,4 @@
+#include "designtokens.h"
 #include "engine/chatviewmodel.h"
 #include "engine/messagelistmodel.h"
 #include "engine/scrollcontroller.h"
@@ -421,6 +422,38 @@ private slots:
         QVERIFY(!TranscriptWindow::findIn(bubble, QStringLiteral("usageLabel")));
         // The user's bubble sits at the right, the reply at the left.
         QVERIFY(w.bubble(0)->childItems().last()->x() > w.bubble(1)->childItems().last()->x());
+    }
+
+    // Messages sit in a centred column that widens with the window up to its limit: the reply
+    // takes the column's width, the user's bubble is narrower and ends at the column's right.
+    void messagesSitInACentredReadingColumn_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::newRow("narrow window") << 760;
+        QTest::newRow("wide window") << 1600;
+    }
+
+    void messagesSitInACentredReadingColumn()
+    {
+        QFETCH(int, windowWidth);
+        TranscriptWindow w(ChatMessages {ChatMessage::make(ChatRole::user, QStringLiteral("Hi")),
+                                         ChatMessage::make(ChatRole::assistant, QStringLiteral("Hello there."))});
+        QVERIFY(w.isReady());
+        w.window()->resize(windowWidth, w.window()->height());
+        const qreal limit = DesignTokens().readingColumnWidth();
+        QQuickItem *paragraph = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((paragraph = w.findInBubble(1, QStringLiteral("paragraphBlock"))), waitLimit);
+        QQuickItem *question = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((question = w.findInBubble(0, QStringLiteral("paragraphBlock"))), waitLimit);
+        const qreal listWidth = w.transcriptList()->width();
+        const qreal column = std::min(limit, listWidth - 2 * DesignTokens::spacingL);
+        const qreal columnX = (listWidth - column) / 2;
+        QTRY_COMPARE_WITH_TIMEOUT(qRound(paragraph->mapToItem(w.transcriptList(), {}).x()), qRound(columnX), waitLimit);
+        QCOMPARE(qRound(paragraph->width()), qRound(column));
+        const QRectF asked = question->mapRectToItem(w.transcriptList(), question->boundingRect());
+        QVERIFY2(asked.right() <= columnX + column + 0.5, qPrintable(QString::number(asked.right())));
+        QVERIFY(asked.left() > columnX + column / 10);
+        QVERIFY(asked.width() < column);
     }
 
     // A header of three cells: the short row ends with an empty cell, the long row loses its
