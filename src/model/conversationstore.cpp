@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QHash>
-#include <QJsonDocument>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTimer>
@@ -21,17 +20,6 @@
 #include <algorithm>
 
 namespace {
-
-std::optional<Conversation> decoded(const HistoryEntry &entry)
-{
-    const auto bytes = entry.bytes();
-    if (!bytes)
-        return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(*bytes);
-    if (!document.isObject())
-        return std::nullopt;
-    return Conversation::fromJson(document.object(), QString(), nullptr);
-}
 
 constexpr int saveDelayMs = 250;
 
@@ -143,7 +131,7 @@ Conversations ConversationStore::conversations() const
     Conversations all;
     all.reserve(m_model->entries().size());
     for (const HistoryEntry &entry : m_model->entries()) {
-        if (auto conversation = decoded(entry))
+        if (auto conversation = entry.decoded())
             all.append(std::move(*conversation));
         else
             qCWarning(lcStores) << "Conversation" << entry.summary.id << "could not be read back from" << m_path;
@@ -160,7 +148,7 @@ std::optional<Conversation> ConversationStore::conversation(const QUuid &id) con
     const int row = m_model->indexOf(id);
     if (row < 0)
         return std::nullopt;
-    auto conversation = decoded(m_model->entries().at(row));
+    auto conversation = m_model->entries().at(row).decoded();
     if (!conversation) {
         qCWarning(lcStores) << "Conversation" << id << "could not be read back from" << m_path;
         return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conversation.h"
 #include "conversationsummary.h"
 #include "historysource.h"
 
@@ -23,6 +24,8 @@ struct HistoryEntry
             return pending;
         return stored.read();
     }
+    // The conversation decoded from bytes(); none when they cannot be read or decoded.
+    std::optional<Conversation> decoded() const;
 };
 
 using HistoryEntries = QList<HistoryEntry>;

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -65,17 +64,6 @@ QString fingerprintOf(const HistoryEntry &entry)
     const size_t hash
         = entry.isChanged() || !entry.stored.isValid() ? StoredRange::hashOf(entry.pending) : entry.stored.hash;
     return QString::number(quint64(hash), 16) + u'/' + QString::number(entry.summary.messageCount);
-}
-
-std::optional<Conversation> decoded(const HistoryEntry &entry)
-{
-    const auto bytes = entry.bytes();
-    if (!bytes)
-        return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(*bytes);
-    if (!document.isObject())
-        return std::nullopt;
-    return Conversation::fromJson(document.object(), QString(), nullptr);
 }
 
 } // namespace
@@ -276,7 +264,7 @@ SearchIndex::SyncCounts SearchIndex::sync(const HistoryEntries &entries, const s
         }
         if (was != known.cend())
             drop(was->first);
-        const auto conversation = decoded(entry);
+        const auto conversation = entry.decoded();
         if (!conversation) {
             qCWarning(lcSearch) << "Conversation" << entry.summary.id << "could not be read for the search index";
             continue;
