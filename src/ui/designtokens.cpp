@@ -33,6 +33,8 @@ DesignScheme DesignTokens::lightScheme()
         .warning = QColor(0x8a, 0x52, 0x00),
         .selection = QColor(0x3d, 0x6f, 0xd6),
         .selectionText = QColor(0xff, 0xff, 0xff),
+        .hoverFill = QColor(0xe2, 0xe2, 0xe5),
+        .selectedFill = QColor(0xd6, 0xe0, 0xf5),
     };
 }
 
@@ -53,6 +55,8 @@ DesignScheme DesignTokens::darkScheme()
         .warning = QColor(0xf2, 0xb8, 0x4b),
         .selection = QColor(0x3d, 0x6f, 0xd6),
         .selectionText = QColor(0xff, 0xff, 0xff),
+        .hoverFill = QColor(0x38, 0x38, 0x3c),
+        .selectedFill = QColor(0x2f, 0x3a, 0x55),
     };
 }
 

@@ -22,6 +22,8 @@ struct DesignScheme
     QColor warning;
     QColor selection;
     QColor selectionText;
+    QColor hoverFill;
+    QColor selectedFill;
 };
 
 // The views' colours, spacing, radii, type sizes and durations, in one place. The colours follow
@@ -50,6 +52,10 @@ class DesignTokens : public QObject
     Q_PROPERTY(QColor selectionText READ selectionText NOTIFY schemeChanged)
     // A tint of the accent behind the user's messages.
     Q_PROPERTY(QColor userBubble READ userBubble NOTIFY schemeChanged)
+    // Under a list row or a quiet button the pointer is over; text and secondary text read on it.
+    Q_PROPERTY(QColor hoverFill READ hoverFill NOTIFY schemeChanged)
+    // A quiet accent tint under the selected row of a list; text and secondary text read on it.
+    Q_PROPERTY(QColor selectedFill READ selectedFill NOTIFY schemeChanged)
 
     Q_PROPERTY(int spacingXs MEMBER spacingXs CONSTANT)
     Q_PROPERTY(int spacingS MEMBER spacingS CONSTANT)
@@ -61,6 +67,12 @@ class DesignTokens : public QObject
     Q_PROPERTY(int radiusL MEMBER radiusL CONSTANT)
     Q_PROPERTY(int durationShort MEMBER durationShort CONSTANT)
     Q_PROPERTY(int durationMedium MEMBER durationMedium CONSTANT)
+    // Icon sizes: small marks, the toolbars' buttons, an empty state's large mark.
+    Q_PROPERTY(int iconSizeS MEMBER iconSizeS CONSTANT)
+    Q_PROPERTY(int iconSizeM MEMBER iconSizeM CONSTANT)
+    Q_PROPERTY(int iconSizeL MEMBER iconSizeL CONSTANT)
+    // The height of a one-line control (buttons, fields, the composer's round button).
+    Q_PROPERTY(int controlHeight MEMBER controlHeight CONSTANT)
 
     // Type scale, in points, from the system font's size.
     Q_PROPERTY(qreal bodySize READ bodySize CONSTANT)
@@ -86,6 +98,10 @@ public:
     static constexpr int radiusL = 12;
     static constexpr int durationShort = 120;
     static constexpr int durationMedium = 200;
+    static constexpr int iconSizeS = 12;
+    static constexpr int iconSizeM = 16;
+    static constexpr int iconSizeL = 40;
+    static constexpr int controlHeight = 32;
     static constexpr qreal bodyLineHeight = 1.45;
     static constexpr qreal readingColumnEms = 46;
 
@@ -114,6 +130,8 @@ public:
     QColor selection() const { return scheme().selection; }
     QColor selectionText() const { return scheme().selectionText; }
     QColor userBubble() const;
+    QColor hoverFill() const { return scheme().hoverFill; }
+    QColor selectedFill() const { return scheme().selectedFill; }
 
     qreal bodySize() const;
     qreal smallSize() const;
