@@ -11,6 +11,8 @@ Pane {
     readonly property real columnWidth: Math.max(0, Math.min(DesignTokens.readingColumnWidth,
                                                              width - 2 * DesignTokens.spacingL))
 
+    // Not from the paddings, which follow the width: the column's margins at their narrowest.
+    implicitWidth: implicitContentWidth + 2 * DesignTokens.spacingL
     leftPadding: Math.round((width - columnWidth) / 2)
     rightPadding: width - columnWidth - leftPadding
 

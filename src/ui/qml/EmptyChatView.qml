@@ -13,7 +13,7 @@ Item {
 
     ColumnLayout {
         anchors.centerIn: parent
-        width: Math.min(parent.width - 2 * DesignTokens.spacingXl, DesignTokens.readingColumnWidth / 2)
+        width: Math.min(parent.width - 2 * DesignTokens.spacingXl, DesignTokens.readingColumnWidth * 0.6)
         spacing: DesignTokens.spacingS
 
         EmptyStateMark {

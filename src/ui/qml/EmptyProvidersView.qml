@@ -16,7 +16,7 @@ Pane {
 
     ColumnLayout {
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, pane.availableWidth, DesignTokens.readingColumnWidth / 2)
+        width: Math.min(implicitWidth, pane.availableWidth, DesignTokens.readingColumnWidth * 0.6)
         spacing: DesignTokens.spacingM
 
         EmptyStateMark {
