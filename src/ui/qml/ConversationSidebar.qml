@@ -264,7 +264,6 @@ Pane {
         MenuItem {
             objectName: "pinItem"
             text: rowMenu.pinned ? qsTr("Unpin") : qsTr("Pin")
-            icon.name: "pin"
             icon.source: Qt.resolvedUrl("icons/pin.svg")
             onTriggered: pane.chats.setPinnedText(rowMenu.conversationID, !rowMenu.pinned)
         }
@@ -298,14 +297,12 @@ Pane {
         MenuItem {
             objectName: "renameItem"
             text: qsTr("Rename")
-            icon.name: "edit-rename"
             icon.source: Qt.resolvedUrl("icons/pencil.svg")
             onTriggered: pane.sidebar.beginRename(rowMenu.row)
         }
         MenuItem {
             objectName: "deleteItem"
             text: qsTr("Delete")
-            icon.name: "edit-delete"
             icon.source: Qt.resolvedUrl("icons/trash.svg")
             onTriggered: pane.sidebar.remove(rowMenu.row)
         }
@@ -321,14 +318,14 @@ Pane {
         MenuItem {
             objectName: "newChatInFolderItem"
             text: qsTr("New Chat in Folder")
-            icon.name: "document-new"
+            icon.source: Qt.resolvedUrl("icons/new-chat.svg")
             onTriggered: pane.newChatInFolderRequested(folderMenu.folderID,
                                                        folderStore.systemPromptOf(folderMenu.folderID))
         }
         MenuItem {
             objectName: "renameFolderItem"
             text: qsTr("Rename Folder…")
-            icon.name: "edit-rename"
+            icon.source: Qt.resolvedUrl("icons/pencil.svg")
             onTriggered: folderDialog.ask(FolderDialog.Purpose.Rename, folderMenu.folderID,
                                           folderStore.nameOf(folderMenu.folderID))
         }
@@ -342,7 +339,7 @@ Pane {
         MenuItem {
             objectName: "deleteFolderItem"
             text: qsTr("Delete Folder")
-            icon.name: "edit-delete"
+            icon.source: Qt.resolvedUrl("icons/trash.svg")
             onTriggered: folderStore.remove(folderMenu.folderID)
         }
     }
