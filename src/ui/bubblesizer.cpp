@@ -41,8 +41,7 @@ qreal blockWidth(const MarkdownBlock &block, const QFont &font)
     case Kind::bullet:
     case Kind::ordered: {
         // ListItemBlock: the marker, 6 points, then the text.
-        const QString marker
-            = block.kind == Kind::bullet ? QStringLiteral("•") : QString::number(block.number) + u'.';
+        const QString marker = block.kind == Kind::bullet ? QStringLiteral("•") : QString::number(block.number) + u'.';
         return QFontMetricsF(font).horizontalAdvance(marker) + 6 + richTextWidth(block.text, font);
     }
     case Kind::quote:
