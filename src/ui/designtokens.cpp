@@ -33,6 +33,7 @@ DesignScheme DesignTokens::lightScheme()
         .warning = QColor(0x8a, 0x52, 0x00),
         .selection = QColor(0x3d, 0x6f, 0xd6),
         .selectionText = QColor(0xff, 0xff, 0xff),
+        .link = QColor(0x24, 0x56, 0xb8),
     };
 }
 
@@ -53,6 +54,7 @@ DesignScheme DesignTokens::darkScheme()
         .warning = QColor(0xf2, 0xb8, 0x4b),
         .selection = QColor(0x3d, 0x6f, 0xd6),
         .selectionText = QColor(0xff, 0xff, 0xff),
+        .link = QColor(0x9e, 0xc1, 0xfa),
     };
 }
 
@@ -83,42 +85,42 @@ QColor DesignTokens::userBubble() const
     return tint;
 }
 
-qreal DesignTokens::bodySize() const
+qreal DesignTokens::bodySize()
 {
     return QFontInfo(QGuiApplication::font()).pointSizeF();
 }
 
-qreal DesignTokens::smallSize() const
+qreal DesignTokens::smallSize()
 {
     return bodySize() * 0.88;
 }
 
-qreal DesignTokens::codeSize() const
+qreal DesignTokens::codeSize()
 {
     return bodySize() * 0.94;
 }
 
-qreal DesignTokens::heading1Size() const
+qreal DesignTokens::heading1Size()
 {
     return bodySize() * 1.6;
 }
 
-qreal DesignTokens::heading2Size() const
+qreal DesignTokens::heading2Size()
 {
     return bodySize() * 1.35;
 }
 
-qreal DesignTokens::heading3Size() const
+qreal DesignTokens::heading3Size()
 {
     return bodySize() * 1.15;
 }
 
-qreal DesignTokens::readingColumnWidth() const
+qreal DesignTokens::readingColumnWidth()
 {
     return std::round(readingColumnEms * QFontMetricsF(QGuiApplication::font()).height());
 }
 
-int DesignTokens::blockSpacing() const
+int DesignTokens::blockSpacing()
 {
     return qRound(0.75 * QFontInfo(QGuiApplication::font()).pixelSize());
 }

@@ -62,6 +62,19 @@ void TestDesignTokens::textReadsOnItsBackground_data()
             QTest::addRow("%s: warning on %s", scheme, name) << s.warning << background;
             QTest::addRow("%s: accent (links) on %s", scheme, name) << s.accent << background;
         }
+        for (const auto &[name, background] :
+             {std::pair {"window", s.window}, std::pair {"surface", s.surface},
+              std::pair {"raised surface", s.raisedSurface}, std::pair {"code background", s.codeBackground}})
+            QTest::addRow("%s: link on %s", scheme, name) << s.link << background;
+        // Links also sit in the user's bubble: its accent tint laid over the window.
+        ApplicationPalette::apply(dark ? 2 : 1);
+        const QColor tint = DesignTokens().userBubble();
+        const auto over = [&](qreal top, qreal below) { return top * tint.alphaF() + below * (1 - tint.alphaF()); };
+        const QColor bubble
+            = QColor::fromRgbF(over(tint.redF(), s.window.redF()), over(tint.greenF(), s.window.greenF()),
+                               over(tint.blueF(), s.window.blueF()));
+        QTest::addRow("%s: link on the user's bubble", scheme) << s.link << bubble;
+        QTest::addRow("%s: text on the user's bubble", scheme) << s.text << bubble;
         QTest::addRow("%s: accent text on accent", scheme) << s.accentText << s.accent;
         QTest::addRow("%s: selected text on selection", scheme) << s.selectionText << s.selection;
     }
