@@ -22,6 +22,7 @@ struct DesignScheme
     QColor warning;
     QColor selection;
     QColor selectionText;
+    QColor success;
 };
 
 // The views' colours, spacing, radii, type sizes and durations, in one place. The colours follow
@@ -48,6 +49,8 @@ class DesignTokens : public QObject
     Q_PROPERTY(QColor warning READ warning NOTIFY schemeChanged)
     Q_PROPERTY(QColor selection READ selection NOTIFY schemeChanged)
     Q_PROPERTY(QColor selectionText READ selectionText NOTIFY schemeChanged)
+    // A finished check or a saved form.
+    Q_PROPERTY(QColor success READ success NOTIFY schemeChanged)
     // A tint of the accent behind the user's messages.
     Q_PROPERTY(QColor userBubble READ userBubble NOTIFY schemeChanged)
 
@@ -113,6 +116,7 @@ public:
     QColor warning() const { return scheme().warning; }
     QColor selection() const { return scheme().selection; }
     QColor selectionText() const { return scheme().selectionText; }
+    QColor success() const { return scheme().success; }
     QColor userBubble() const;
 
     qreal bodySize() const;
