@@ -22,6 +22,7 @@ struct DesignScheme
     QColor warning;
     QColor selection;
     QColor selectionText;
+    QColor success;
     QColor link;
 };
 
@@ -49,6 +50,8 @@ class DesignTokens : public QObject
     Q_PROPERTY(QColor warning READ warning NOTIFY schemeChanged)
     Q_PROPERTY(QColor selection READ selection NOTIFY schemeChanged)
     Q_PROPERTY(QColor selectionText READ selectionText NOTIFY schemeChanged)
+    // A finished check or a saved form.
+    Q_PROPERTY(QColor success READ success NOTIFY schemeChanged)
     // Links in rendered Markdown: reads on the window, the raised surface and the user's bubble.
     Q_PROPERTY(QColor link READ link NOTIFY schemeChanged)
     // A tint of the accent behind the user's messages.
@@ -121,6 +124,7 @@ public:
     QColor warning() const { return scheme().warning; }
     QColor selection() const { return scheme().selection; }
     QColor selectionText() const { return scheme().selectionText; }
+    QColor success() const { return scheme().success; }
     QColor link() const { return scheme().link; }
     QColor userBubble() const;
 
