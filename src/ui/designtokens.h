@@ -22,6 +22,8 @@ struct DesignScheme
     QColor warning;
     QColor selection;
     QColor selectionText;
+    QColor success;
+    QColor link;
 };
 
 // The views' colours, spacing, radii, type sizes and durations, in one place. The colours follow
@@ -48,6 +50,10 @@ class DesignTokens : public QObject
     Q_PROPERTY(QColor warning READ warning NOTIFY schemeChanged)
     Q_PROPERTY(QColor selection READ selection NOTIFY schemeChanged)
     Q_PROPERTY(QColor selectionText READ selectionText NOTIFY schemeChanged)
+    // A finished check or a saved form.
+    Q_PROPERTY(QColor success READ success NOTIFY schemeChanged)
+    // Links in rendered Markdown: reads on the window, the raised surface and the user's bubble.
+    Q_PROPERTY(QColor link READ link NOTIFY schemeChanged)
     // A tint of the accent behind the user's messages.
     Q_PROPERTY(QColor userBubble READ userBubble NOTIFY schemeChanged)
 
@@ -59,6 +65,9 @@ class DesignTokens : public QObject
     Q_PROPERTY(int radiusS MEMBER radiusS CONSTANT)
     Q_PROPERTY(int radiusM MEMBER radiusM CONSTANT)
     Q_PROPERTY(int radiusL MEMBER radiusL CONSTANT)
+    // Borders and dividers, and the accent bars beside quotes and reasoning.
+    Q_PROPERTY(int hairline MEMBER hairline CONSTANT)
+    Q_PROPERTY(int barWidth MEMBER barWidth CONSTANT)
     Q_PROPERTY(int durationShort MEMBER durationShort CONSTANT)
     Q_PROPERTY(int durationMedium MEMBER durationMedium CONSTANT)
 
@@ -84,6 +93,8 @@ public:
     static constexpr int radiusS = 4;
     static constexpr int radiusM = 8;
     static constexpr int radiusL = 12;
+    static constexpr int hairline = 1;
+    static constexpr int barWidth = 3;
     static constexpr int durationShort = 120;
     static constexpr int durationMedium = 200;
     static constexpr qreal bodyLineHeight = 1.45;
@@ -113,16 +124,19 @@ public:
     QColor warning() const { return scheme().warning; }
     QColor selection() const { return scheme().selection; }
     QColor selectionText() const { return scheme().selectionText; }
+    QColor success() const { return scheme().success; }
+    QColor link() const { return scheme().link; }
     QColor userBubble() const;
 
-    qreal bodySize() const;
-    qreal smallSize() const;
-    qreal codeSize() const;
-    qreal heading1Size() const;
-    qreal heading2Size() const;
-    qreal heading3Size() const;
-    qreal readingColumnWidth() const;
-    int blockSpacing() const;
+    // The type scale and spacings depend only on the application font.
+    static qreal bodySize();
+    static qreal smallSize();
+    static qreal codeSize();
+    static qreal heading1Size();
+    static qreal heading2Size();
+    static qreal heading3Size();
+    static qreal readingColumnWidth();
+    static int blockSpacing();
 
 signals:
     void schemeChanged();

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QtQuickTest/quicktest.h>
+#include <algorithm>
 
 namespace {
 
@@ -702,22 +703,41 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!w.chat().isStreaming(), waitLimit);
     }
 
-    // Heading sizes are the view's: 22, 19 and 17 pixels, then 15 from level 4 on.
+    // Headings are semibold on the type scale, largest first, level 4 on at the body size; each
+    // stands closer to the text it heads than to the text before it.
     void headingsAreSizedByTheirLevel()
     {
         TranscriptWindow w(ChatMessages {ChatMessage::make(
-            ChatRole::assistant, QStringLiteral("# one\n\n## two\n\n### three\n\n#### four\n\n###### six"))});
+            ChatRole::assistant,
+            QStringLiteral("# one\n\nbefore two\n\n## two\n\nafter two\n\n### three\n\n#### four\n\n###### six"))});
         QVERIFY(w.isReady());
         QList<QQuickItem *> headings;
         QTRY_COMPARE_WITH_TIMEOUT((headings = w.findAll(QStringLiteral("headingBlock"))).size(), 5, waitLimit);
-        QMap<QString, int> sizes;
+        QMap<QString, qreal> sizes;
         for (QQuickItem *heading : headings) {
             const QFont font = heading->property("font").value<QFont>();
             QVERIFY(font.bold());
-            sizes.insert(plainText(heading), font.pixelSize());
+            sizes.insert(plainText(heading), font.pointSizeF());
         }
-        const QMap<QString, int> expected {{"one", 22}, {"two", 19}, {"three", 17}, {"four", 15}, {"six", 15}};
-        QCOMPARE(sizes, expected);
+        QCOMPARE(sizes.value("one"), DesignTokens::heading1Size());
+        QCOMPARE(sizes.value("two"), DesignTokens::heading2Size());
+        QCOMPARE(sizes.value("three"), DesignTokens::heading3Size());
+        QCOMPARE(sizes.value("four"), DesignTokens::bodySize());
+        QCOMPARE(sizes.value("six"), DesignTokens::bodySize());
+        QVERIFY(sizes.value("one") > sizes.value("two") && sizes.value("two") > sizes.value("three")
+                && sizes.value("three") > sizes.value("four"));
+
+        QVERIFY(QQuickTest::qWaitForPolish(w.window()));
+        QMap<QString, QQuickItem *> paragraphs;
+        for (QQuickItem *paragraph : w.findAll(QStringLiteral("paragraphBlock")))
+            paragraphs.insert(plainText(paragraph), paragraph);
+        QQuickItem *two = *std::find_if(headings.cbegin(), headings.cend(),
+                                        [](QQuickItem *heading) { return plainText(heading) == "two"; });
+        const auto top = [](QQuickItem *item, qreal padding) { return item->mapToScene(QPointF(0, padding)).y(); };
+        const qreal above = top(two, two->property("topPadding").toReal())
+            - top(paragraphs.value("before two"), paragraphs.value("before two")->height());
+        const qreal below = top(paragraphs.value("after two"), 0) - top(two, two->height());
+        QVERIFY2(below > 0 && above > below, qPrintable(QStringLiteral("%1 above, %2 below").arg(above).arg(below)));
     }
 
     // A long reply is many rows, and only those near the viewport are made: the end is shown,
@@ -789,6 +809,88 @@ private slots:
         QVERIFY2(lines.startsWith(QStringLiteral("Line one")) && lines.contains(QStringLiteral("line two")),
                  qPrintable(lines));
         QCOMPARE(list->property("contentY").toReal(), contentY);
+    }
+
+    // Ctrl+C of a selection takes exactly its characters: inline code shows as a padded chip, and the
+    // padding is not copied, while a narrow space written in the code is.
+    void selectionWithInlineCodeCopiesItsText_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<QString>("copied");
+        QTest::newRow("code inside prose") << "Run `make all` now"
+                                           << "Run make all now";
+        QTest::newRow("code at both ends") << "`start` and `end`"
+                                           << "start and end";
+        QTest::newRow("narrow space in the code") << QString("`a\u202Fb` kept") << QString("a\u202Fb kept");
+        QTest::newRow("code in strong and in a link") << "**bold `code`** and [link `x`](https://example.com)"
+                                                      << "bold code and link x";
+        QTest::newRow("two lines") << "first `one`\nsecond `two`"
+                                   << "first one\nsecond two";
+    }
+
+    void selectionWithInlineCodeCopiesItsText()
+    {
+        QFETCH(QString, markdown);
+        QFETCH(QString, copied);
+        TranscriptWindow w(ChatMessages {ChatMessage::make(ChatRole::assistant, markdown)});
+        QVERIFY(w.isReady());
+        QQuickItem *paragraph = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((paragraph = w.find(QStringLiteral("paragraphBlock"))), waitLimit);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        paragraph->forceActiveFocus();
+        w.pressKey(Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(!paragraph->property("selectedText").toString().isEmpty());
+        w.pressKey(Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    }
+
+    // List items hang: the markers sit right-aligned in one gutter, every item's text starts at one
+    // x right of it, whatever the width of its number, and a wrapped line starts there too.
+    void listItemsHangTheirText_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        const QString wrapping
+            = QStringLiteral("long enough to wrap onto another line of the narrow reading column, ").repeated(3);
+        QTest::newRow("numbered") << "8. eight\n9. nine\n10. ten, " + wrapping;
+        QTest::newRow("bulleted") << "- one\n- two, " + wrapping;
+    }
+
+    void listItemsHangTheirText()
+    {
+        QFETCH(QString, markdown);
+        TranscriptWindow w(ChatMessages {ChatMessage::make(ChatRole::assistant, markdown)});
+        QVERIFY(w.isReady());
+        w.window()->resize(760, 480);
+        QList<QQuickItem *> items;
+        QTRY_VERIFY_WITH_TIMEOUT((items = w.findAll(QStringLiteral("listItemBlock"))).size() >= 2, waitLimit);
+        QVERIFY(QQuickTest::qWaitForPolish(w.window()));
+        const auto sceneX = [](QQuickItem *item, qreal x) { return item->mapToScene(QPointF(x, 0)).x(); };
+        QQuickItem *firstText = TranscriptWindow::findIn(items.first(), QStringLiteral("listItemText"));
+        const qreal textX = sceneX(firstText, 0);
+        QQuickItem *firstMarker = TranscriptWindow::findIn(items.first(), QStringLiteral("listMarker"));
+        const qreal markerRight = sceneX(firstMarker, firstMarker->width());
+        for (QQuickItem *item : items) {
+            QQuickItem *text = TranscriptWindow::findIn(item, QStringLiteral("listItemText"));
+            QQuickItem *marker = TranscriptWindow::findIn(item, QStringLiteral("listMarker"));
+            QCOMPARE(sceneX(text, 0), textX);
+            QCOMPARE(sceneX(marker, marker->width()), markerRight);
+            // The glyphs, not only the label, end left of the text.
+            QVERIFY(sceneX(marker, marker->width() - marker->property("contentWidth").toReal()) >= sceneX(item, 0));
+            QVERIFY(markerRight < textX);
+        }
+
+        QQuickItem *last = TranscriptWindow::findIn(items.last(), QStringLiteral("listItemText"));
+        QVERIFY(last->property("lineCount").toInt() >= 2);
+        QRectF lastLine;
+        QMetaObject::invokeMethod(last, "positionToRectangle", Q_RETURN_ARG(QRectF, lastLine),
+                                  Q_ARG(int, last->property("length").toInt()));
+        int lineStart = 0;
+        QMetaObject::invokeMethod(last, "positionAt", Q_RETURN_ARG(int, lineStart), Q_ARG(qreal, 0),
+                                  Q_ARG(qreal, lastLine.center().y()));
+        QRectF startRect;
+        QMetaObject::invokeMethod(last, "positionToRectangle", Q_RETURN_ARG(QRectF, startRect), Q_ARG(int, lineStart));
+        QVERIFY(startRect.y() > 0);
+        QVERIFY(qAbs(sceneX(last, startRect.x()) - textX) <= 1);
     }
 
     // An error that appears while the user reads further up scrolls itself into view.

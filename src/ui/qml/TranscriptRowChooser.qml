@@ -89,10 +89,10 @@ DelegateChooser {
             InlineText {
                 objectName: "headingBlock"
                 width: parent.width
-                topPadding: headingRow.blockStart ? 2 : 0 // qmllint disable unqualified
+                // A heading belongs to what follows it: more room above than below, except at the top.
+                topPadding: headingRow.blockStart && !headingRow.boxStart ? DesignTokens.spacingM : 0 // qmllint disable unqualified
                 richText: headingRow.richText // qmllint disable unqualified
-                font.pixelSize: TranscriptFonts.headingPixelSize(headingRow.level) // qmllint disable unqualified
-                font.bold: true
+                font: TranscriptFonts.heading(headingRow.level) // qmllint disable unqualified
             }
         }
     }

@@ -163,7 +163,7 @@ Item {
 
         background: Rectangle {
             radius: width / 2
-            color: Qt.rgba(palette.window.r, palette.window.g, palette.window.b, 0.78)
+            color: Qt.rgba(palette.window.r, palette.window.g, palette.window.b, 0.78) // colour-lint: allow the window seen through, until a translucent token replaces it
             border.width: 1
             border.color: DesignTokens.border
         }
