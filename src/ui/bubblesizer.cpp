@@ -1,5 +1,6 @@
 #include "bubblesizer.h"
 
+#include "codechippadding.h"
 #include "designtokens.h"
 #include "markdown/markdowntext.h"
 #include "richtextstyle.h"
@@ -22,7 +23,7 @@ qreal richTextWidth(const QString &markdown, const QFont &font)
     document.setDocumentMargin(0);
     document.setDefaultFont(font);
     document.setHtml(RichTextStyle::sheet(QColor(Qt::blue), QColor(Qt::gray), font) + QStringLiteral("<div>")
-                     + MarkdownText::inlineText(markdown) + QStringLiteral("</div>"));
+                     + CodeChipPadding::padded(MarkdownText::inlineText(markdown), font) + QStringLiteral("</div>"));
     return document.idealWidth();
 }
 
@@ -32,21 +33,21 @@ qreal blockWidth(const MarkdownBlock &block, const QFont &font)
     switch (block.kind) {
     case Kind::paragraph:
         return richTextWidth(block.text, font);
-    case Kind::heading: {
-        QFont heading = font;
-        heading.setPixelSize(TranscriptFonts::headingPixelSize(int(block.number)));
-        heading.setBold(true);
-        return richTextWidth(block.text, heading);
-    }
+    case Kind::heading:
+        return richTextWidth(block.text, TranscriptFonts::heading(int(block.number)));
     case Kind::bullet:
     case Kind::ordered: {
-        // ListItemBlock: the marker, 6 points, then the text.
+        // ListItemBlock: the marker right-aligned in a gutter at least as wide as "00.", then the text.
         const QString marker = block.kind == Kind::bullet ? QStringLiteral("•") : QString::number(block.number) + u'.';
-        return QFontMetricsF(font).horizontalAdvance(marker) + 6 + richTextWidth(block.text, font);
+        const QFontMetricsF metrics(font);
+        const qreal gutter
+            = std::max(metrics.horizontalAdvance(QStringLiteral("00.")), metrics.horizontalAdvance(marker));
+        return gutter + DesignTokens::spacingS + richTextWidth(block.text, font);
     }
     case Kind::quote:
-        // QuoteBlock: a 3-point bar and its spacing before the text.
-        return 3 + DesignTokens::spacingS + 2 + richTextWidth(block.text, font);
+        // QuoteBlock: the text set in past its bar.
+        return DesignTokens::spacingXs + DesignTokens::barWidth + DesignTokens::spacingM
+            + richTextWidth(block.text, font);
     case Kind::code:
     case Kind::table:
         break;
