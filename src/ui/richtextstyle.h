@@ -23,7 +23,9 @@ public:
     // "<style>…</style>" for text in `body` with links in `link` and inline code on `codeBackground`;
     // text wrapped in a <div> gets the body's line height (a style sheet cannot reach the root).
     Q_INVOKABLE static QString sheet(const QColor &link, const QColor &codeBackground, const QFont &body);
-    // The largest pixel size up to the body's at which `code`'s ascent is at most `body`'s, and no
-    // smaller than 85 % of the body's.
+    // The largest pixel size up to the design's code size at which `code`'s ascent is at most
+    // `body`'s, and no smaller than 85 % of the body's.
     static int inlineCodePixelSize(const QFont &code, const QFont &body);
+    // The monospaced font of inline code in `body` (its size still to be set).
+    static QFont inlineCodeFont(const QFont &body);
 };

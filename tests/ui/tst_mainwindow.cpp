@@ -483,7 +483,9 @@ private slots:
             return texts;
         };
         QTRY_COMPARE(shownTexts(QStringLiteral("costLabel")), QStringList {QStringLiteral("· ≈ $0.000072")});
-        QCOMPARE(shownTexts(QStringLiteral("replyModelLabel")), QStringList {QStringLiteral("· m-priced")});
+        // The model stands where the role would, in front of the usage and cost.
+        QCOMPARE(shownTexts(QStringLiteral("replyModelLabel")), QStringList {QStringLiteral("m-priced")});
+        QVERIFY(shownTexts(QStringLiteral("roleLabel")).isEmpty());
         QVERIFY(exportButton->isEnabled());
 
         const QString path = WindowHarness::home().path() + QStringLiteral("/used.md");
