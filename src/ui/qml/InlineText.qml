@@ -52,8 +52,8 @@ TextEdit {
             required property rect modelData
             objectName: "codeChip"
             z: -1
-            x: label.leftPadding + modelData.x
-            y: label.topPadding + modelData.y
+            x: label.leftPadding + modelData.x // qmllint disable unqualified
+            y: label.topPadding + modelData.y // qmllint disable unqualified
             width: modelData.width
             height: modelData.height
             radius: DesignTokens.radiusS
