@@ -2,9 +2,11 @@
 #include "engine/chatviewmodel.h"
 #include "engine/messagelistmodel.h"
 #include "engine/scrollcontroller.h"
+#include "messagehover.h"
 #include "transcriptwindow.h"
 #include "wirelines.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQuickStyle>
@@ -310,9 +312,8 @@ private slots:
     void copyButtonsPutTheMarkdownOnTheClipboard_data()
     {
         QTest::addColumn<QString>("button");
-        QTest::newRow("header") << QStringLiteral("headerCopyButton");
-        QTest::newRow("footer") << QStringLiteral("footerCopyButton");
-        QTest::newRow("footer word") << QStringLiteral("copyLabel");
+        QTest::newRow("button") << QStringLiteral("footerCopyButton");
+        QTest::newRow("word") << QStringLiteral("copyLabel");
     }
 
     void copyButtonsPutTheMarkdownOnTheClipboard()
@@ -326,8 +327,7 @@ private slots:
         QQuickItem *bubble = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((bubble = w.bubble(1)), waitLimit);
 
-        QQuickItem *header = TranscriptWindow::findIn(bubble, QStringLiteral("headerCopyButton"));
-        QQuickItem *footer = w.findInBubble(1, QStringLiteral("footerCopyButton"));
+        QQuickItem *copy = w.findInBubble(1, QStringLiteral("footerCopyButton"));
         QQuickItem *label = w.findInBubble(1, QStringLiteral("copyLabel"));
         QCOMPARE(label->property("text").toString(), QStringLiteral("Copy"));
         QCOMPARE(TranscriptWindow::findIn(bubble, QStringLiteral("usageLabel"))->property("text").toString(),
@@ -335,16 +335,13 @@ private slots:
         w.click(w.findInBubble(1, button));
 
         QCOMPARE(QGuiApplication::clipboard()->text(), markdown);
-        QVERIFY(header->property("copied").toBool());
-        QVERIFY(footer->property("copied").toBool());
+        QVERIFY(copy->property("copied").toBool());
         QCOMPARE(label->property("text").toString(), QStringLiteral("Copied"));
         // The other bubble is untouched.
-        QVERIFY(
-            !TranscriptWindow::findIn(w.bubble(0), QStringLiteral("headerCopyButton"))->property("copied").toBool());
+        QVERIFY(!w.findInBubble(0, QStringLiteral("footerCopyButton"))->property("copied").toBool());
 
         QTRY_COMPARE_WITH_TIMEOUT(label->property("text").toString(), QStringLiteral("Copy"), 5000);
-        QVERIFY(!header->property("copied").toBool());
-        QVERIFY(!footer->property("copied").toBool());
+        QVERIFY(!copy->property("copied").toBool());
     }
 
     // A finished reply's reasoning sits closed above the answer and opens on a click; the
@@ -405,9 +402,8 @@ private slots:
                     ->property("text")
                     .toString()
                     .startsWith(QStringLiteral("Thought for")));
-        QCOMPARE(
-            TranscriptWindow::findIn(w.bubble(1), QStringLiteral("headerEndingLabel"))->property("text").toString(),
-            QStringLiteral("· Stopped"));
+        QCOMPARE(TranscriptWindow::findIn(w.bubble(1), QStringLiteral("endingLabel"))->property("text").toString(),
+                 QStringLiteral("· Stopped"));
     }
 
     void emptyReplyShowsOnlyItsPlaceholder()
@@ -417,8 +413,10 @@ private slots:
         QVERIFY(w.isReady());
         QQuickItem *bubble = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((bubble = w.bubble(1)), waitLimit);
-        QVERIFY(w.findInBubble(1, QStringLiteral("placeholder")));
-        QVERIFY(!TranscriptWindow::findIn(bubble, QStringLiteral("headerCopyButton")));
+        QQuickItem *placeholder = w.findInBubble(1, QStringLiteral("placeholder"));
+        QVERIFY(placeholder);
+        QCOMPARE(QAccessible::queryAccessibleInterface(placeholder)->text(QAccessible::Name), QStringLiteral("…"));
+        QVERIFY(!w.findInBubble(1, QStringLiteral("footerCopyButton")));
         QVERIFY(!w.findInBubble(1, QStringLiteral("footer")));
         QVERIFY(!TranscriptWindow::findIn(bubble, QStringLiteral("usageLabel")));
         // The user's bubble sits at the right, the reply at the left.
@@ -455,6 +453,168 @@ private slots:
         QVERIFY2(asked.right() <= columnX + column + 0.5, qPrintable(QString::number(asked.right())));
         QVERIFY(asked.left() > columnX + column / 10);
         QVERIFY(asked.width() < column);
+    }
+
+    // The user's bubble is as wide as its widest line, up to 80 % of the column, and sits at the
+    // column's right; every row of the message draws the same box, and the text fits it without
+    // wrapping a line that would fit on one.
+    void userBubbleFitsItsText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("capped");
+        QTest::newRow("one word") << QStringLiteral("Hi") << false;
+        QTest::newRow("one line") << QStringLiteral("What should I pack for a week in *Lisbon* in May?") << false;
+        QTest::newRow("blocks") << QStringLiteral("# A heading\n\nA **short** paragraph.\n\n- an item\n- another "
+                                                  "item\n\n1. first\n\n> a quoted `line`")
+                                << false;
+        QTest::newRow("long paragraph") << QString(QStringLiteral("a rather long sentence ")).repeated(20) << true;
+        QTest::newRow("code block") << QStringLiteral("Run:\n\n```\nls\n```") << true;
+    }
+
+    void userBubbleFitsItsText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, capped);
+        TranscriptWindow w(ChatMessages {ChatMessage::make(ChatRole::user, text),
+                                         ChatMessage::make(ChatRole::assistant, QStringLiteral("Noted."))});
+        QVERIFY(w.isReady());
+        w.window()->resize(1280, w.window()->height());
+        QTRY_VERIFY_WITH_TIMEOUT(w.findInBubble(1, QStringLiteral("paragraphBlock")), waitLimit);
+        QQuickTest::qWaitForPolish(w.window());
+        QQuickItem *list = w.transcriptList();
+        const qreal column = std::min(DesignTokens().readingColumnWidth(), list->width() - 2 * DesignTokens::spacingL);
+        const qreal columnRight = (list->width() - column) / 2 + column;
+
+        const QList<QQuickItem *> boxes = w.findAllInBubble(0, QStringLiteral("bubbleBox"));
+        QVERIFY(!boxes.isEmpty());
+        const QRectF box = boxes.first()->mapRectToItem(list, boxes.first()->boundingRect());
+        for (QQuickItem *piece : boxes) {
+            const QRectF rect = piece->mapRectToItem(list, piece->boundingRect());
+            QCOMPARE(rect.left(), box.left());
+            QCOMPARE(rect.width(), box.width());
+        }
+        QCOMPARE(qRound(box.right()), qRound(columnRight));
+        if (capped)
+            QCOMPARE(qRound(box.width()), qRound(column * 0.8));
+        else
+            QVERIFY2(box.width() < column * 0.8, qPrintable(QString::number(box.width())));
+        if (text.size() < 4)
+            QVERIFY2(box.width() < column * 0.2, qPrintable(QString::number(box.width())));
+
+        // Every text of the bubble lies inside it, on one line when its source is one line.
+        const QList<QQuickItem *> rows = w.bubbleRows(0);
+        for (QQuickItem *row : rows) {
+            QList<QQuickItem *> pending {row};
+            while (!pending.isEmpty()) {
+                QQuickItem *item = pending.takeFirst();
+                pending.append(item->childItems());
+                if (!item->inherits("QQuickTextEdit"))
+                    continue;
+                const QRectF rect = item->mapRectToItem(list, item->boundingRect());
+                QVERIFY(rect.left() >= box.left() && rect.right() <= box.right() + 0.5);
+                if (!capped)
+                    QCOMPARE(item->property("lineCount").toInt(), 1);
+            }
+        }
+        // The header and the action row line up with the bubble's right edge.
+        QQuickItem *actions = w.findInBubble(0, QStringLiteral("footer"));
+        QCOMPARE(qRound(actions->mapRectToItem(list, actions->boundingRect()).right()), qRound(box.right()));
+    }
+
+    // A reply's small line names its role (no model is known here) above its text; a user's
+    // message shows no label, its header row still names it for a screen reader.
+    void onlyRepliesCarryALabel()
+    {
+        TranscriptWindow w(ChatMessages {ChatMessage::make(ChatRole::user, QStringLiteral("Hi")),
+                                         ChatMessage::make(ChatRole::assistant, QStringLiteral("Hello."))});
+        QVERIFY(w.isReady());
+        QTRY_VERIFY_WITH_TIMEOUT(w.findInBubble(1, QStringLiteral("paragraphBlock")), waitLimit);
+        QCOMPARE(w.findInBubble(1, QStringLiteral("roleLabel"))->property("text").toString(),
+                 QStringLiteral("Assistant"));
+        QVERIFY(!w.findInBubble(0, QStringLiteral("roleLabel")));
+        QAccessibleInterface *header = QAccessible::queryAccessibleInterface(w.bubble(0));
+        QVERIFY(header);
+        QCOMPARE(header->text(QAccessible::Name), QStringLiteral("You"));
+        // The reply's line sits close above its text, and well below the question.
+        QQuickItem *list = w.transcriptList();
+        const qreal label = w.findInBubble(1, QStringLiteral("roleLabel"))->mapToItem(list, {}).y();
+        const qreal answer = w.findInBubble(1, QStringLiteral("paragraphBlock"))->mapToItem(list, {}).y();
+        QQuickItem *question = w.findAllInBubble(0, QStringLiteral("bubbleBox")).last();
+        const qreal questionEnd = question->mapRectToItem(list, question->boundingRect()).bottom();
+        QVERIFY(answer - label < label - questionEnd);
+    }
+
+    // One row of actions under each message: shown while the pointer is over any row of that
+    // message or one of its actions has the keyboard, hidden otherwise, and hidden or shown it
+    // keeps its place and stays in the Tab order.
+    void actionRowShowsOnHoverAndFocus()
+    {
+        TranscriptWindow w(ChatMessages {
+            ChatMessage::make(ChatRole::user, QStringLiteral("Hi")),
+            ChatMessage::make(ChatRole::assistant, QStringLiteral("First paragraph.\n\nSecond paragraph."))});
+        QVERIFY(w.isReady());
+        QTRY_VERIFY_WITH_TIMEOUT(w.findAllInBubble(1, QStringLiteral("paragraphBlock")).size() == 2, waitLimit);
+        QQuickItem *questionActions = w.findInBubble(0, QStringLiteral("messageActions"));
+        QQuickItem *replyActions = w.findInBubble(1, QStringLiteral("messageActions"));
+        QVERIFY(questionActions && replyActions);
+        const auto shown = [](QQuickItem *actions) { return actions->opacity() == 1; };
+        const auto hidden = [](QQuickItem *actions) { return actions->opacity() == 0; };
+        const auto moveTo = [&](QQuickItem *item) {
+            QTest::mouseMove(w.window(), item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        };
+        QQuickItem *copy = w.findInBubble(1, QStringLiteral("footerCopyButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(hidden(replyActions) && hidden(questionActions), waitLimit);
+        const QRectF place = replyActions->mapRectToScene(replyActions->boundingRect());
+        QVERIFY(copy->isVisible() && copy->property("activeFocusOnTab").toBool());
+
+        // Over the reply's second paragraph, then along its rows to its own copy button.
+        moveTo(w.findAllInBubble(1, QStringLiteral("paragraphBlock")).last());
+        QTRY_VERIFY_WITH_TIMEOUT(shown(replyActions), waitLimit);
+        QVERIFY(hidden(questionActions));
+        for (QQuickItem *item : {w.findAllInBubble(1, QStringLiteral("paragraphBlock")).first(), w.bubble(1), copy}) {
+            moveTo(item);
+            QVERIFY(replyActions->parentItem()->parentItem()->property("actionsShown").toBool());
+        }
+        QCOMPARE(replyActions->mapRectToScene(replyActions->boundingRect()), place);
+
+        // Over the question: its actions show, the reply's go.
+        moveTo(w.findInBubble(0, QStringLiteral("paragraphBlock")));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(questionActions) && hidden(replyActions), waitLimit);
+
+        // Away from every message: none show, until one of them has the keyboard.
+        moveTo(w.find(QStringLiteral("composerInput")));
+        QTRY_VERIFY_WITH_TIMEOUT(hidden(questionActions) && hidden(replyActions), waitLimit);
+        copy->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(replyActions), waitLimit);
+        QVERIFY(hidden(questionActions));
+        w.find(QStringLiteral("composerInput"))->forceActiveFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(hidden(replyActions), waitLimit);
+    }
+
+    // The rows report the pointer in whatever order: entering the next row before leaving the
+    // last keeps the message, and a row that goes away while hovered stops counting.
+    void hoverOfAMessageSurvivesMovesBetweenItsRows()
+    {
+        MessageHover hover;
+        QQuickItem first, second, other;
+        const QString id = QStringLiteral("A");
+        hover.setHovered(&first, id, true);
+        hover.setHovered(&second, id, true);
+        hover.setHovered(&first, id, false);
+        QCOMPARE(hover.messageId(), id);
+        hover.setHovered(&second, id, false);
+        QCOMPARE(hover.messageId(), QString());
+
+        hover.setHovered(&first, id, true);
+        {
+            QQuickItem gone;
+            hover.setHovered(&gone, QStringLiteral("B"), true);
+            QCOMPARE(hover.messageId(), QStringLiteral("B"));
+        }
+        QCOMPARE(hover.messageId(), id);
+        hover.setHovered(&other, QStringLiteral("C"), true);
+        hover.setHovered(&first, id, false);
+        QCOMPARE(hover.messageId(), QStringLiteral("C"));
     }
 
     // A header of three cells: the short row ends with an empty cell, the long row loses its
