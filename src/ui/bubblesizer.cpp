@@ -22,7 +22,7 @@ qreal richTextWidth(const QString &markdown, const QFont &font)
     QTextDocument document;
     document.setDocumentMargin(0);
     document.setDefaultFont(font);
-    document.setHtml(RichTextStyle::sheet(QColor(Qt::blue), QColor(Qt::gray), font) + QStringLiteral("<div>")
+    document.setHtml(RichTextStyle::sheet(QColor(Qt::blue), font) + QStringLiteral("<div>")
                      + CodeChipPadding::padded(MarkdownText::inlineText(markdown), font) + QStringLiteral("</div>"));
     return document.idealWidth();
 }

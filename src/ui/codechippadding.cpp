@@ -17,12 +17,12 @@
 namespace {
 const QString padMarker = QStringLiteral("code-chip-padding");
 const QChar padCharacter(0x202F);
+} // namespace
 
-bool isPadding(const QTextCharFormat &format)
+bool CodeChipPadding::isPadding(const QTextCharFormat &format)
 {
     return format.isAnchor() && format.anchorNames().contains(padMarker);
 }
-} // namespace
 
 QString CodeChipPadding::padded(const QString &richText, const QFont &body)
 {

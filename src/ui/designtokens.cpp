@@ -35,6 +35,8 @@ DesignScheme DesignTokens::lightScheme()
         .selectionText = QColor(0xff, 0xff, 0xff),
         .success = QColor(0x1e, 0x7a, 0x34),
         .link = QColor(0x24, 0x56, 0xb8),
+        .hoverFill = QColor(0xe2, 0xe2, 0xe5),
+        .selectedFill = QColor(0xd6, 0xe0, 0xf5),
     };
 }
 
@@ -57,6 +59,8 @@ DesignScheme DesignTokens::darkScheme()
         .selectionText = QColor(0xff, 0xff, 0xff),
         .success = QColor(0x6c, 0xd4, 0x86),
         .link = QColor(0x9e, 0xc1, 0xfa),
+        .hoverFill = QColor(0x38, 0x38, 0x3c),
+        .selectedFill = QColor(0x2f, 0x3a, 0x55),
     };
 }
 

@@ -24,6 +24,8 @@ struct DesignScheme
     QColor selectionText;
     QColor success;
     QColor link;
+    QColor hoverFill;
+    QColor selectedFill;
 };
 
 // The views' colours, spacing, radii, type sizes and durations, in one place. The colours follow
@@ -56,6 +58,10 @@ class DesignTokens : public QObject
     Q_PROPERTY(QColor link READ link NOTIFY schemeChanged)
     // A tint of the accent behind the user's messages.
     Q_PROPERTY(QColor userBubble READ userBubble NOTIFY schemeChanged)
+    // Under a list row or a quiet button the pointer is over; text and secondary text read on it.
+    Q_PROPERTY(QColor hoverFill READ hoverFill NOTIFY schemeChanged)
+    // A quiet accent tint under the selected row of a list; text and secondary text read on it.
+    Q_PROPERTY(QColor selectedFill READ selectedFill NOTIFY schemeChanged)
 
     Q_PROPERTY(int spacingXs MEMBER spacingXs CONSTANT)
     Q_PROPERTY(int spacingS MEMBER spacingS CONSTANT)
@@ -70,6 +76,12 @@ class DesignTokens : public QObject
     Q_PROPERTY(int barWidth MEMBER barWidth CONSTANT)
     Q_PROPERTY(int durationShort MEMBER durationShort CONSTANT)
     Q_PROPERTY(int durationMedium MEMBER durationMedium CONSTANT)
+    // Icon sizes: small marks, the toolbars' buttons, an empty state's large mark.
+    Q_PROPERTY(int iconSizeS MEMBER iconSizeS CONSTANT)
+    Q_PROPERTY(int iconSizeM MEMBER iconSizeM CONSTANT)
+    Q_PROPERTY(int iconSizeL MEMBER iconSizeL CONSTANT)
+    // The height of a one-line control (buttons, fields, the composer's round button).
+    Q_PROPERTY(int controlHeight MEMBER controlHeight CONSTANT)
 
     // Type scale, in points, from the system font's size.
     Q_PROPERTY(qreal bodySize READ bodySize CONSTANT)
@@ -97,6 +109,10 @@ public:
     static constexpr int barWidth = 3;
     static constexpr int durationShort = 120;
     static constexpr int durationMedium = 200;
+    static constexpr int iconSizeS = 12;
+    static constexpr int iconSizeM = 16;
+    static constexpr int iconSizeL = 40;
+    static constexpr int controlHeight = 32;
     static constexpr qreal bodyLineHeight = 1.45;
     static constexpr qreal readingColumnEms = 46;
 
@@ -127,6 +143,8 @@ public:
     QColor success() const { return scheme().success; }
     QColor link() const { return scheme().link; }
     QColor userBubble() const;
+    QColor hoverFill() const { return scheme().hoverFill; }
+    QColor selectedFill() const { return scheme().selectedFill; }
 
     // The type scale and spacings depend only on the application font.
     static qreal bodySize();

@@ -17,14 +17,13 @@ QFont RichTextStyle::inlineCodeFont(const QFont &body)
     return TranscriptFonts::code();
 }
 
-QString RichTextStyle::sheet(const QColor &link, const QColor &codeBackground, const QFont &body)
+QString RichTextStyle::sheet(const QColor &link, const QFont &body)
 {
     const QFont code = inlineCodeFont(body);
-    return QStringLiteral("<style>a { color: %1; } code { font-family: '%2'; font-size: %3px; "
-                          "background-color: %4; } div { line-height: %5%; }</style>")
+    return QStringLiteral("<style>a { color: %1; } code { font-family: '%2'; font-size: %3px; } "
+                          "div { line-height: %4%; }</style>")
         .arg(link.name(), QFontInfo(code).family())
         .arg(inlineCodePixelSize(code, body))
-        .arg(codeBackground.name())
         .arg(qRound(DesignTokens::bodyLineHeight * 100));
 }
 

@@ -57,7 +57,9 @@ void TestDesignTokens::textReadsOnItsBackground_data()
                                                                     {"surface", s.surface},
                                                                     {"raised surface", s.raisedSurface},
                                                                     {"code background", s.codeBackground},
-                                                                    {"code header", s.codeHeader}};
+                                                                    {"code header", s.codeHeader},
+                                                                    {"hover fill", s.hoverFill},
+                                                                    {"selected fill", s.selectedFill}};
         for (const auto &[textName, text] : texts)
             for (const auto &[backgroundName, background] : backgrounds)
                 QTest::addRow("%s: %s on %s", scheme, textName, backgroundName) << text << background;

@@ -849,6 +849,45 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), copied);
     }
 
+    // Inline code sits on a rounded chip drawn behind the text that covers exactly the code and its
+    // padding, and follows the text when the window's width moves the code to another place.
+    void inlineCodeSitsOnItsChip()
+    {
+        const QString words = QStringLiteral("words that wrap across the column of the transcript ").repeated(4);
+        TranscriptWindow w(ChatMessages {ChatMessage::make(ChatRole::assistant, words + QStringLiteral("`chip` end"))});
+        QVERIFY(w.isReady());
+        QQuickItem *paragraph = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((paragraph = w.find(QStringLiteral("paragraphBlock"))), waitLimit);
+        QString shown;
+        QMetaObject::invokeMethod(paragraph, "getText", Q_RETURN_ARG(QString, shown), Q_ARG(int, 0),
+                                  Q_ARG(int, paragraph->property("length").toInt()));
+        const int code = int(shown.indexOf(QStringLiteral("chip")));
+        QVERIFY(code > 0);
+        const auto at = [paragraph](int position) {
+            QRectF rect;
+            QMetaObject::invokeMethod(paragraph, "positionToRectangle", Q_RETURN_ARG(QRectF, rect),
+                                      Q_ARG(int, position));
+            return rect;
+        };
+        // One chip, from before the code's first glyph to after its last, on the code's line.
+        const auto covered = [&] {
+            const QList<QQuickItem *> chips = TranscriptWindow::findAllIn(paragraph, QStringLiteral("codeChip"));
+            if (chips.size() != 1)
+                return false;
+            const QRectF chip(chips.first()->position(), chips.first()->size());
+            const QRectF first = at(code);
+            const QRectF last = at(code + 4);
+            return chip.left() < first.left() && chip.right() > last.left() && chip.top() <= first.center().y()
+                && chip.bottom() >= first.center().y() && chips.first()->property("radius").toReal() > 0;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(covered(), waitLimit);
+
+        const QRectF before = at(code);
+        w.window()->resize(w.window()->width() - 150, w.window()->height());
+        QTRY_VERIFY_WITH_TIMEOUT(at(code) != before, waitLimit);
+        QTRY_VERIFY_WITH_TIMEOUT(covered(), waitLimit);
+    }
+
     // List items hang: the markers sit right-aligned in one gutter, every item's text starts at one
     // x right of it, whatever the width of its number, and a wrapped line starts there too.
     void listItemsHangTheirText_data()

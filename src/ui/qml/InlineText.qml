@@ -11,7 +11,7 @@ TextEdit {
     // The block's rich text; RichTextStyle gives links and inline code their look.
     required property string richText
 
-    text: RichTextStyle.sheet(DesignTokens.link, DesignTokens.codeBackground, font) + "<div>"
+    text: RichTextStyle.sheet(DesignTokens.link, font) + "<div>"
           + CodeChipPadding.padded(label.richText, font) + "</div>"
     textFormat: TextEdit.RichText
     wrapMode: TextEdit.Wrap
@@ -38,6 +38,27 @@ TextEdit {
         document: label.textDocument
         // The revision is read first so that the binding follows every change.
         needles: FindHighlights.revision >= 0 ? FindHighlights.needlesFor(label.Window.window) : []
+    }
+
+    // Inline code sits on rounded chips behind the text.
+    CodeChipShapes {
+        id: chips
+        document: label.textDocument
+    }
+    Repeater {
+        model: chips.rects
+
+        Rectangle {
+            required property rect modelData
+            objectName: "codeChip"
+            z: -1
+            x: label.leftPadding + modelData.x // qmllint disable unqualified
+            y: label.topPadding + modelData.y // qmllint disable unqualified
+            width: modelData.width
+            height: modelData.height
+            radius: DesignTokens.radiusS
+            color: DesignTokens.codeBackground
+        }
     }
 
     HoverHandler {
