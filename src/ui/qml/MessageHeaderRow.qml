@@ -27,7 +27,7 @@ BubbleRow {
     required property string endingText
 
     readonly property bool editing: chat.editingMessageId === messageId
-    readonly property real gap: firstMessage ? 0 : DesignTokens.spacingL
+    readonly property real gap: firstMessage ? 0 : DesignTokens.spacingM
     readonly property bool lineShown: !fromUser || pager.visible
 
     // Where the row's own lines end; the editor, when open, comes below.
