@@ -126,9 +126,14 @@ ColumnPane {
                         Accessible.name: qsTr("Message")
                         Accessible.description: hint.text
 
+                        // Shown when the field is reached by the keyboard or pointed at, not each
+                        // time the window opens with the field focused.
                         HintToolTip {
                             text: hint.text
-                            visible: input.activeFocus && input.text.length === 0
+                            visible: input.text.length === 0
+                                     && ((input.activeFocus && (input.focusReason === Qt.TabFocusReason
+                                                               || input.focusReason === Qt.BacktabFocusReason))
+                                         || input.hovered)
                             delay: 800
                         }
 
