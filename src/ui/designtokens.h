@@ -77,6 +77,8 @@ class DesignTokens : public QObject
     Q_PROPERTY(qreal bodyLineHeight MEMBER bodyLineHeight CONSTANT)
     // Between paragraphs and blocks: about 0.75 em.
     Q_PROPERTY(int blockSpacing READ blockSpacing CONSTANT)
+    // The narrowest a menu is drawn, however short its entries.
+    Q_PROPERTY(int menuMinimumWidth MEMBER menuMinimumWidth CONSTANT)
 
 public:
     static constexpr int spacingXs = 4;
@@ -91,6 +93,7 @@ public:
     static constexpr int durationMedium = 200;
     static constexpr qreal bodyLineHeight = 1.45;
     static constexpr qreal readingColumnEms = 46;
+    static constexpr int menuMinimumWidth = 200;
 
     explicit DesignTokens(QObject *parent = nullptr);
 
