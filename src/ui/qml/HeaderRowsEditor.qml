@@ -26,12 +26,17 @@ ColumnLayout {
             Layout.fillWidth: true
             spacing: DesignTokens.spacingXs
 
+            FontMetrics {
+                id: headerMetrics
+            }
+
             RowLayout {
                 Layout.fillWidth: true
                 spacing: DesignTokens.spacingS
                 FormField {
                     objectName: "headerName" + headerRow.index
-                    Layout.preferredWidth: headerRow.width * 0.38
+                    Layout.preferredWidth: headerMetrics.averageCharacterWidth * 16
+                    Layout.minimumWidth: Layout.preferredWidth
                     placeholderText: qsTr("Name")
                     text: headerRow.name
                     inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase

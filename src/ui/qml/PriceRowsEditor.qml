@@ -27,6 +27,10 @@ ColumnLayout {
             Layout.fillWidth: true
             spacing: DesignTokens.spacingXs
 
+            FontMetrics {
+                id: priceMetrics
+            }
+
             RowLayout {
                 Layout.fillWidth: true
                 spacing: DesignTokens.spacingS
@@ -41,7 +45,8 @@ ColumnLayout {
                 }
                 FormField {
                     objectName: "priceInput" + priceRow.index
-                    Layout.preferredWidth: priceRow.width * 0.2
+                    Layout.preferredWidth: priceMetrics.averageCharacterWidth * 9
+                    Layout.minimumWidth: Layout.preferredWidth
                     placeholderText: qsTr("Input $")
                     text: priceRow.input
                     inputMethodHints: Qt.ImhFormattedNumbersOnly
@@ -50,7 +55,8 @@ ColumnLayout {
                 }
                 FormField {
                     objectName: "priceOutput" + priceRow.index
-                    Layout.preferredWidth: priceRow.width * 0.2
+                    Layout.preferredWidth: priceMetrics.averageCharacterWidth * 9
+                    Layout.minimumWidth: Layout.preferredWidth
                     placeholderText: qsTr("Output $")
                     text: priceRow.output
                     inputMethodHints: Qt.ImhFormattedNumbersOnly
