@@ -57,7 +57,9 @@ void TestDesignTokens::textReadsOnItsBackground_data()
                                                                     {"surface", s.surface},
                                                                     {"raised surface", s.raisedSurface},
                                                                     {"code background", s.codeBackground},
-                                                                    {"code header", s.codeHeader}};
+                                                                    {"code header", s.codeHeader},
+                                                                    {"hover fill", s.hoverFill},
+                                                                    {"selected fill", s.selectedFill}};
         for (const auto &[textName, text] : texts)
             for (const auto &[backgroundName, background] : backgrounds)
                 QTest::addRow("%s: %s on %s", scheme, textName, backgroundName) << text << background;
@@ -68,6 +70,19 @@ void TestDesignTokens::textReadsOnItsBackground_data()
             QTest::addRow("%s: success on %s", scheme, name) << s.success << background;
             QTest::addRow("%s: accent (links) on %s", scheme, name) << s.accent << background;
         }
+        for (const auto &[name, background] :
+             {std::pair {"window", s.window}, std::pair {"surface", s.surface},
+              std::pair {"raised surface", s.raisedSurface}, std::pair {"code background", s.codeBackground}})
+            QTest::addRow("%s: link on %s", scheme, name) << s.link << background;
+        // Links also sit in the user's bubble: its accent tint laid over the window.
+        ApplicationPalette::apply(dark ? 2 : 1);
+        const QColor tint = DesignTokens().userBubble();
+        const auto over = [&](qreal top, qreal below) { return top * tint.alphaF() + below * (1 - tint.alphaF()); };
+        const QColor bubble
+            = QColor::fromRgbF(over(tint.redF(), s.window.redF()), over(tint.greenF(), s.window.greenF()),
+                               over(tint.blueF(), s.window.blueF()));
+        QTest::addRow("%s: link on the user's bubble", scheme) << s.link << bubble;
+        QTest::addRow("%s: text on the user's bubble", scheme) << s.text << bubble;
         QTest::addRow("%s: accent text on accent", scheme) << s.accentText << s.accent;
         QTest::addRow("%s: selected text on selection", scheme) << s.selectionText << s.selection;
     }

@@ -71,7 +71,11 @@ int seedLong()
     reply += QStringLiteral("\n\n```python\n");
     for (int i = 0; i < 100; ++i)
         reply += QStringLiteral("value_%1 = compute(%1, factor=%2)  # keep the running total\n").arg(i).arg(i % 7);
-    reply += QStringLiteral("```\n\n- The end of the *answer*.");
+    reply += QStringLiteral("```\n\n### What to keep\n\n> Keep `state` small: it is read on every run.\n\n"
+                            "| Name | Kind | Kept |\n|---|---|---|\n| `state` | dict | between runs |\n"
+                            "| factor | int | per call |\n\n1. Read the input.\n2. Compute each value, "
+                            "long enough a step to wrap onto a second line of the reading column.\n\n"
+                            "- The end of the *answer*.");
 
     ConversationStore conversations;
     conversations.merge(
