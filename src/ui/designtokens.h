@@ -124,6 +124,8 @@ public:
     static DesignScheme lightScheme();
     static DesignScheme darkScheme();
     static DesignScheme forWindow(const QColor &window);
+    // Whether text on that background needs the dark scheme's light colours.
+    static bool isDark(const QColor &background);
     // WCAG 2 relative luminance and contrast ratio (1 to 21).
     static qreal luminance(const QColor &colour);
     static qreal contrast(const QColor &a, const QColor &b);

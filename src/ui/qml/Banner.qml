@@ -37,8 +37,8 @@ Pane {
             visible: banner.warning
             source: Qt.resolvedUrl("icons/warning.svg")
             name: "dialog-warning"
-            sourceSize.width: DesignTokens.spacingL
-            sourceSize.height: DesignTokens.spacingL
+            sourceSize.width: DesignTokens.iconSizeM
+            sourceSize.height: DesignTokens.iconSizeM
             color: DesignTokens.warning
         }
         Label {

@@ -22,8 +22,8 @@ RowLayout {
     BusyIndicator {
         visible: row.test !== null && row.test.running
         running: visible
-        implicitWidth: DesignTokens.spacingL
-        implicitHeight: DesignTokens.spacingL
+        implicitWidth: DesignTokens.iconSizeM
+        implicitHeight: DesignTokens.iconSizeM
         padding: 0
     }
     PlainLabel {

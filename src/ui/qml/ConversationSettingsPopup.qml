@@ -34,7 +34,7 @@ Popup {
             background: Rectangle {
                 radius: DesignTokens.radiusS
                 color: DesignTokens.surface
-                border.width: 1
+                border.width: DesignTokens.hairline
                 border.color: DesignTokens.border
             }
             TextArea {

@@ -12,7 +12,7 @@ Rectangle {
     visible: shown
     color: "transparent"
     radius: DesignTokens.radiusS
-    border.width: 2
+    border.width: 2 * DesignTokens.hairline
     border.color: DesignTokens.accent
     z: 100
 }

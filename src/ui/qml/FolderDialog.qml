@@ -66,7 +66,7 @@ Dialog {
             background: Rectangle {
                 radius: DesignTokens.radiusS
                 color: DesignTokens.surface
-                border.width: 1
+                border.width: DesignTokens.hairline
                 border.color: DesignTokens.border
             }
             TextArea {

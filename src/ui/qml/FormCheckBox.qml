@@ -14,11 +14,11 @@ CheckBox {
     indicator: Rectangle {
         x: box.leftPadding
         y: box.topPadding + (box.availableHeight - height) / 2
-        implicitWidth: DesignTokens.spacingL + DesignTokens.spacingXs / 2
+        implicitWidth: DesignTokens.iconSizeM + DesignTokens.spacingXs / 2
         implicitHeight: implicitWidth
         radius: DesignTokens.radiusS
         color: box.checked ? DesignTokens.accent : DesignTokens.surface
-        border.width: box.visualFocus ? 2 : 1
+        border.width: box.visualFocus ? 2 * DesignTokens.hairline : DesignTokens.hairline
         border.color: box.checked || box.visualFocus ? DesignTokens.accent : DesignTokens.secondaryText
         opacity: box.enabled ? 1 : 0.45
 
@@ -26,8 +26,8 @@ CheckBox {
             anchors.centerIn: parent
             visible: box.checked
             source: Qt.resolvedUrl("icons/checkmark.svg")
-            sourceSize.width: DesignTokens.spacingM
-            sourceSize.height: DesignTokens.spacingM
+            sourceSize.width: DesignTokens.iconSizeS
+            sourceSize.height: DesignTokens.iconSizeS
             color: DesignTokens.accentText
         }
     }

@@ -14,13 +14,14 @@ TextField {
     selectedTextColor: DesignTokens.selectionText
     leftPadding: DesignTokens.spacingS
     rightPadding: DesignTokens.spacingS
-    topPadding: DesignTokens.spacingXs + 2
-    bottomPadding: DesignTokens.spacingXs + 2
+    topPadding: DesignTokens.spacingXs
+    bottomPadding: DesignTokens.spacingXs
 
     background: Rectangle {
+        implicitHeight: DesignTokens.controlHeight
         radius: DesignTokens.radiusS
         color: field.enabled ? DesignTokens.surface : DesignTokens.window
-        border.width: field.activeFocus ? 2 : 1
+        border.width: field.activeFocus ? 2 * DesignTokens.hairline : DesignTokens.hairline
         border.color: field.activeFocus ? DesignTokens.accent : DesignTokens.border
     }
 }

@@ -6,6 +6,6 @@ import Orvane.Ui
 Rectangle {
     radius: DesignTokens.radiusL
     color: DesignTokens.raisedSurface
-    border.width: 1
+    border.width: DesignTokens.hairline
     border.color: DesignTokens.border
 }

@@ -113,8 +113,8 @@ Pane {
                         anchors.verticalCenter: parent.verticalCenter
                         visible: view.editor && view.editor.isFetching
                         running: visible
-                        implicitWidth: DesignTokens.spacingL
-                        implicitHeight: DesignTokens.spacingL
+                        implicitWidth: DesignTokens.iconSizeM
+                        implicitHeight: DesignTokens.iconSizeM
                         padding: 0
                     }
                     Label {
@@ -288,7 +288,7 @@ Pane {
         // goes under them, across the whole pane.
         ColumnLayout {
             Layout.fillWidth: true
-            Layout.margins: DesignTokens.spacingM
+            Layout.margins: DesignTokens.spacingS
             Layout.leftMargin: DesignTokens.spacingL
             Layout.rightMargin: DesignTokens.spacingL
             spacing: DesignTokens.spacingXs
@@ -308,8 +308,8 @@ Pane {
                     spacing: DesignTokens.spacingXs
                     IconImage {
                         source: Qt.resolvedUrl("icons/checkmark.svg")
-                        sourceSize.width: DesignTokens.spacingL
-                        sourceSize.height: DesignTokens.spacingL
+                        sourceSize.width: DesignTokens.iconSizeM
+                        sourceSize.height: DesignTokens.iconSizeM
                         color: DesignTokens.success
                     }
                     Label {

@@ -11,7 +11,7 @@ Button {
     property bool destructive: false
 
     focusPolicy: Qt.StrongFocus
-    padding: DesignTokens.spacingXs + 2
+    padding: DesignTokens.spacingXs
     leftPadding: DesignTokens.spacingM
     rightPadding: DesignTokens.spacingM
     opacity: enabled ? 1 : 0.45
@@ -28,9 +28,10 @@ Button {
     }
 
     background: Rectangle {
+        implicitHeight: DesignTokens.controlHeight
         radius: DesignTokens.radiusM
         color: button.down || button.checked ? DesignTokens.border : DesignTokens.raisedSurface
-        border.width: button.visualFocus ? 2 : 1
+        border.width: button.visualFocus ? 2 * DesignTokens.hairline : DesignTokens.hairline
         border.color: button.visualFocus ? DesignTokens.accent
                     : button.hovered ? DesignTokens.secondaryText : DesignTokens.border
 

@@ -96,10 +96,15 @@ Pane {
                                 anchors.leftMargin: DesignTokens.spacingS
                                 anchors.rightMargin: DesignTokens.spacingS
                                 radius: DesignTokens.radiusM
-                                color: providerRow.highlighted ? DesignTokens.selection
-                                     : providerRow.hovered ? DesignTokens.raisedSurface : "transparent"
+                                color: providerRow.highlighted ? DesignTokens.selectedFill
+                                     : providerRow.hovered ? DesignTokens.hoverFill : "transparent"
+                                Behavior on color {
+                                    ColorAnimation {
+                                        duration: DesignTokens.durationShort
+                                    }
+                                }
                                 // The list has the keyboard: the selected row says so.
-                                border.width: providerRow.highlighted && providerList.activeFocus ? 2 : 0 // qmllint disable unqualified
+                                border.width: providerRow.highlighted && providerList.activeFocus ? 2 * DesignTokens.hairline : 0 // qmllint disable unqualified
                                 border.color: DesignTokens.accent
                             }
 
@@ -111,14 +116,15 @@ Pane {
                                     text: providerRow.name
                                     elide: Text.ElideRight
                                     maximumLineCount: 1
-                                    color: providerRow.highlighted ? DesignTokens.selectionText : DesignTokens.text
+                                    font.weight: providerRow.highlighted ? Font.DemiBold : Font.Normal
+                                    color: DesignTokens.text
                                 }
                                 IconImage {
                                     objectName: "noKeyMark"
                                     visible: !providerRow.hasKey
                                     source: Qt.resolvedUrl("icons/warning.svg")
-                                    sourceSize.width: DesignTokens.spacingL
-                                    sourceSize.height: DesignTokens.spacingL
+                                    sourceSize.width: DesignTokens.iconSizeM
+                                    sourceSize.height: DesignTokens.iconSizeM
                                     Accessible.name: qsTr("No API key")
                                     HoverHandler {
                                         id: markHover
@@ -254,8 +260,8 @@ Pane {
                         Layout.alignment: Qt.AlignHCenter
                         source: Qt.resolvedUrl("icons/key.svg")
                         name: "dialog-password"
-                        sourceSize.width: 2 * DesignTokens.spacingL
-                        sourceSize.height: 2 * DesignTokens.spacingL
+                        sourceSize.width: DesignTokens.iconSizeL
+                        sourceSize.height: DesignTokens.iconSizeL
                         color: DesignTokens.secondaryText
                     }
                     Label {

@@ -66,31 +66,31 @@ Dialog {
 
                     background: Rectangle {
                         radius: DesignTokens.radiusS
-                        color: row.highlighted ? DesignTokens.selection
-                             : row.hovered ? DesignTokens.raisedSurface : "transparent"
+                        color: row.highlighted ? DesignTokens.selectedFill
+                             : row.hovered ? DesignTokens.hoverFill : "transparent"
                     }
 
                     contentItem: RowLayout {
                         spacing: DesignTokens.spacingM
                         PlainLabel {
                             text: row.takenAt
-                            color: row.highlighted ? DesignTokens.selectionText : DesignTokens.text
+                            color: DesignTokens.text
                         }
                         PlainLabel {
                             Layout.fillWidth: true
                             text: row.reason
                             elide: Text.ElideRight
-                            color: row.highlighted ? DesignTokens.selectionText : DesignTokens.text
+                            color: DesignTokens.text
                         }
                         PlainLabel {
                             text: row.conversations
-                            color: row.highlighted ? DesignTokens.selectionText : DesignTokens.secondaryText
+                            color: DesignTokens.secondaryText
                         }
                         PlainLabel {
                             Layout.preferredWidth: 70
                             horizontalAlignment: Text.AlignRight
                             text: row.size
-                            color: row.highlighted ? DesignTokens.selectionText : DesignTokens.secondaryText
+                            color: DesignTokens.secondaryText
                         }
                     }
                 }
