@@ -6,6 +6,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QtQuickTest/quicktest.h>
 #include <QtTest>
 
 namespace {
@@ -148,6 +149,40 @@ private slots:
         QVERIFY(shown(item(harness, QStringLiteral("savedMark"))));
         QVERIFY(!shown(mark));
         QCOMPARE(harness.providers().providers().at(1).apiKey, QStringLiteral("gsk-secret"));
+        QVERIFY(harness.waitForKeychain());
+    }
+
+    // In the window's fixed size, what a new provider needs is in view without scrolling, whole
+    // and apart: its fields up to the key, Save, and the window's own actions below.
+    void aNewProvidersFieldsAreInViewWithoutScrolling()
+    {
+        WindowHarness harness;
+        QVERIFY(openSettings(harness));
+        QVERIFY(clickMenuItem(harness, QStringLiteral("addProviderButton"), QStringLiteral("presetMenu"),
+                              QStringLiteral("preset:Groq")));
+        QQuickTest::qWaitForPolish(m_window);
+        QQuickItem *scroller = item(harness, QStringLiteral("providerFormScroller"));
+        QVERIFY(scroller);
+        const QRectF viewport = scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
+        const QRectF window(0, 0, m_window->width(), m_window->height());
+        QList<QRectF> placed;
+        const auto placedWhole = [&](const QString &name, const QRectF &within) {
+            QQuickItem *control = item(harness, name);
+            if (!shown(control))
+                return false;
+            const QRectF rect = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
+            for (const QRectF &other : std::as_const(placed))
+                if (rect.intersects(other))
+                    return false;
+            placed.append(rect);
+            return within.contains(rect) && rect.width() > 0 && rect.height() > 0;
+        };
+        for (const char *name : {"nameField", "typePicker", "baseURLField", "modelField", "fetchModelsButton",
+                                 "noKeyCheck", "apiKeyField"})
+            QVERIFY2(placedWhole(QString::fromLatin1(name), viewport), name);
+        for (const char *name : {"saveButton", "conversationDefaultsButton", "appearancePicker", "exportConfigButton",
+                                 "importConfigButton", "importChatsButton", "snapshotsButton"})
+            QVERIFY2(placedWhole(QString::fromLatin1(name), window), name);
         QVERIFY(harness.waitForKeychain());
     }
 

@@ -24,6 +24,7 @@ Pane {
 
         ScrollView {
             id: scroller
+            objectName: "providerFormScroller"
             Layout.fillWidth: true
             Layout.fillHeight: true
             contentWidth: availableWidth

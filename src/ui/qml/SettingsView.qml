@@ -66,7 +66,7 @@ Pane {
                         boundsBehavior: Flickable.StopAtBounds
                         model: pane.store.model
                         currentIndex: settings.selectedRow
-                        spacing: 2
+                        spacing: 2 * DesignTokens.hairline
                         ScrollBar.vertical: ScrollBar {}
 
                         Keys.onUpPressed: settings.selectAdjacent(-1)
