@@ -1,3 +1,4 @@
+#include "designtokens.h"
 #include "engine/providereditorcontroller.h"
 #include "engine/settingscontroller.h"
 #include "model/providerstore.h"
@@ -183,6 +184,46 @@ private slots:
         for (const char *name : {"saveButton", "conversationDefaultsButton", "appearancePicker", "exportConfigButton",
                                  "importConfigButton", "importChatsButton", "snapshotsButton"})
             QVERIFY2(placedWhole(QString::fromLatin1(name), window), name);
+        QVERIFY(harness.waitForKeychain());
+    }
+
+    // Dark chosen: every mark in the window is drawn in a colour that shows on the dark scheme,
+    // none in the black its drawing is made in.
+    void theMarksShowInDark()
+    {
+        WindowHarness harness;
+        harness.seedProviders({Provider {QUuid::createUuid(),
+                                         QStringLiteral("Groq"),
+                                         ProviderWire::openAI,
+                                         QStringLiteral("https://api.groq.com/openai/v1"),
+                                         QStringLiteral("m"),
+                                         {},
+                                         QString()}});
+        QVERIFY(openSettings(harness));
+        QQuickItem *picker = item(harness, QStringLiteral("appearancePicker"));
+        picker->forceActiveFocus();
+        QTest::keyClick(m_window, Qt::Key_Down);
+        QTest::keyClick(m_window, Qt::Key_Down);
+        QCOMPARE(picker->property("currentText").toString(), QStringLiteral("Dark"));
+        const DesignScheme dark = DesignTokens::darkScheme();
+        QQuickTest::qWaitForPolish(m_window);
+        int marks = 0;
+        QList<QQuickItem *> items {m_window->contentItem()};
+        for (qsizetype next = 0; next < items.size(); ++next)
+            items.append(items.at(next)->childItems());
+        for (QQuickItem *mark : std::as_const(items)) {
+            if (!mark->inherits("QQuickIconImage") || !mark->isVisible() || mark->opacity() < 0.5)
+                continue;
+            ++marks;
+            const QColor ink = mark->property("color").value<QColor>();
+            const QString where = mark->property("source").toString();
+            QVERIFY2(ink.alpha() > 0, qPrintable(where + QStringLiteral(" is drawn untinted")));
+            for (const QColor &ground : {dark.window, dark.surface})
+                QVERIFY2(
+                    DesignTokens::contrast(ink, ground) >= 3,
+                    qPrintable(where + QStringLiteral(": ") + ink.name() + QStringLiteral(" on ") + ground.name()));
+        }
+        QVERIFY(marks >= 3);
         QVERIFY(harness.waitForKeychain());
     }
 

@@ -125,6 +125,7 @@ Pane {
                                     source: Qt.resolvedUrl("icons/warning.svg")
                                     sourceSize.width: DesignTokens.iconSizeM
                                     sourceSize.height: DesignTokens.iconSizeM
+                                    color: DesignTokens.warning
                                     Accessible.name: qsTr("No API key")
                                     HoverHandler {
                                         id: markHover
