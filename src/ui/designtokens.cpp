@@ -66,7 +66,12 @@ DesignScheme DesignTokens::darkScheme()
 
 DesignScheme DesignTokens::forWindow(const QColor &window)
 {
-    return window.lightnessF() < 0.5 ? darkScheme() : lightScheme();
+    return isDark(window) ? darkScheme() : lightScheme();
+}
+
+bool DesignTokens::isDark(const QColor &background)
+{
+    return background.lightnessF() < 0.5;
 }
 
 qreal DesignTokens::luminance(const QColor &colour)

@@ -212,7 +212,7 @@ void TestDesignTokens::paletteIsTheSchemes()
     QCOMPARE(palette.color(QPalette::Text), s.text);
     QCOMPARE(palette.color(QPalette::PlaceholderText), s.secondaryText);
     QCOMPARE(palette.color(QPalette::Highlight), s.selection);
-    QCOMPARE(palette.color(QPalette::Link), s.accent);
+    QCOMPARE(palette.color(QPalette::Link), s.link);
     QCOMPARE(palette.color(QPalette::Inactive, QPalette::Window), s.window);
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
         const QColor disabled = palette.color(QPalette::Disabled, role);

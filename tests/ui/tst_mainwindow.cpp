@@ -136,6 +136,25 @@ private slots:
         QVERIFY(harness.item(QStringLiteral("headerView"))->height() <= 48);
     }
 
+    // The line between the sidebar and the conversation is a hairline, but it can be grabbed a
+    // few pixels beside it and dragged to widen the sidebar.
+    void theSidebarsEdgeCanBeDragged()
+    {
+        WindowHarness harness;
+        QVERIFY(harness.start());
+        QQuickWindow *window = harness.mainWindow();
+        QQuickItem *list = harness.item(QStringLiteral("conversationList"));
+        QQuickTest::qWaitForPolish(window);
+        const qreal before = list->width();
+        const QPoint edge = list->mapToScene({list->width(), list->height() / 2}).toPoint();
+        const QPoint grab = edge + QPoint(DesignTokens::spacingXs - 1, 0);
+        QTest::mousePress(window, Qt::LeftButton, {}, grab);
+        for (int step = 1; step <= 6; ++step)
+            QTest::mouseMove(window, grab + QPoint(10 * step, 0));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, grab + QPoint(60, 0));
+        QTRY_VERIFY2(list->width() > before + 30, qPrintable(QString::number(list->width())));
+    }
+
     void aFailedSaveShowsADismissableBanner()
     {
         WindowHarness harness;

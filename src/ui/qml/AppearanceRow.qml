@@ -8,13 +8,17 @@ Pane {
     id: row
     objectName: "appearanceRow"
 
-    padding: 8
+    topPadding: DesignTokens.spacingS
+    bottomPadding: DesignTokens.spacingXs
+    leftPadding: DesignTokens.spacingL
+    rightPadding: DesignTokens.spacingL
+    background: null
 
     RowLayout {
         anchors.fill: parent
-        spacing: 10
+        spacing: DesignTokens.spacingM
 
-        Label {
+        FormLabel {
             text: qsTr("Appearance")
         }
         ComboBox {

@@ -31,7 +31,7 @@ Flow {
             height: chipRow.implicitHeight + 2 * DesignTokens.spacingXs
             radius: DesignTokens.radiusM
             color: DesignTokens.surface
-            border.width: 1
+            border.width: DesignTokens.hairline
             border.color: DesignTokens.border
 
             RowLayout {

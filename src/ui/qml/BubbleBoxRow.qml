@@ -23,7 +23,8 @@ BubbleRow {
                                             : blockStart ? DesignTokens.blockSpacing : 0
     readonly property real bottomGap: boxEnd ? (fromUser ? DesignTokens.spacingS + 2 : DesignTokens.spacingXs) : 0
 
-    implicitHeight: editedAway ? 0 : topGap + holder.childrenRect.height + bottomGap
+    // Whole pixels, so the pieces of a box meet without a seam wherever the list puts them.
+    implicitHeight: editedAway ? 0 : Math.ceil(topGap + holder.childrenRect.height + bottomGap)
     visible: !editedAway
 
     BoxPiece {

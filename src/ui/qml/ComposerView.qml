@@ -52,7 +52,7 @@ ColumnPane {
         radius: DesignTokens.radiusL
         color: DesignTokens.raisedSurface
         // The box is the field's focus ring.
-        border.width: input.activeFocus ? 2 : 1
+        border.width: input.activeFocus ? 2 : DesignTokens.hairline
         border.color: input.activeFocus ? DesignTokens.accent : DesignTokens.border
 
         ColumnLayout {

@@ -143,14 +143,14 @@ Item {
 
         // A hairline between the sidebar and the conversation, easy to grab all the same.
         handle: Rectangle {
-            implicitWidth: 1
+            implicitWidth: DesignTokens.hairline
             color: DesignTokens.border
             containmentMask: grip
 
             Item {
                 id: grip
                 x: -DesignTokens.spacingXs
-                width: 1 + 2 * DesignTokens.spacingXs
+                width: DesignTokens.hairline + 2 * DesignTokens.spacingXs
                 height: parent.height
             }
         }
@@ -198,7 +198,7 @@ Item {
                 }
                 Rectangle {
                     Layout.fillWidth: true
-                    implicitHeight: 1
+                    implicitHeight: DesignTokens.hairline
                     color: DesignTokens.border
                 }
                 FindBar {

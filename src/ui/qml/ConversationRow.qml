@@ -45,8 +45,8 @@ ItemDelegate {
         anchors.fill: parent
         anchors.leftMargin: DesignTokens.spacingS
         anchors.rightMargin: DesignTokens.spacingS
-        anchors.topMargin: 1
-        anchors.bottomMargin: 1
+        anchors.topMargin: DesignTokens.hairline
+        anchors.bottomMargin: DesignTokens.hairline
         radius: DesignTokens.radiusM
         color: row.selected ? DesignTokens.selectedFill : row.hovered ? DesignTokens.hoverFill : "transparent"
         Behavior on color {

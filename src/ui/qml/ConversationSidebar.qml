@@ -98,7 +98,7 @@ Pane {
                 implicitHeight: DesignTokens.controlHeight
                 radius: DesignTokens.radiusM
                 color: DesignTokens.surface
-                border.width: 1
+                border.width: DesignTokens.hairline
                 border.color: DesignTokens.border
 
                 TintedIcon {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Orvane.Ui
 
 // A one-pixel rule between two parts of a window.
 Rectangle {
@@ -9,5 +10,5 @@ Rectangle {
     Layout.fillHeight: vertical
     implicitWidth: 1
     implicitHeight: 1
-    color: palette.mid
+    color: DesignTokens.border
 }

@@ -26,7 +26,7 @@ ApplicationWindow {
             anchors.fill: parent
             Label {
                 Layout.fillWidth: true
-                Layout.leftMargin: 8
+                Layout.leftMargin: DesignTokens.spacingS
                 text: viewer.name
                 textFormat: Text.PlainText
                 elide: Text.ElideMiddle
@@ -37,7 +37,7 @@ ApplicationWindow {
                 textFormat: Text.PlainText
                 color: DesignTokens.secondaryText
             }
-            Button {
+            QuietButton {
                 objectName: "saveAsButton"
                 text: qsTr("Save As…")
                 onClicked: saveDialog.open()

@@ -171,7 +171,7 @@ Item {
             implicitHeight: implicitWidth
             radius: width / 2
             color: jumpButton.hovered ? DesignTokens.hoverFill : DesignTokens.raisedSurface
-            border.width: 1
+            border.width: DesignTokens.hairline
             border.color: DesignTokens.border
         }
 
