@@ -35,7 +35,7 @@ BubbleRow {
         ? thinkingSection.y + thinkingSection.height + DesignTokens.spacingS
         : lineShown ? line.y + line.height + DesignTokens.spacingXs : gap
 
-    implicitHeight: bodyBottom + (editorLoader.active ? editorLoader.height + DesignTokens.spacingS : 0)
+    implicitHeight: Math.ceil(bodyBottom + (editorLoader.active ? editorLoader.height + DesignTokens.spacingS : 0))
     Accessible.role: Accessible.Heading
     Accessible.name: roleLabel
 
