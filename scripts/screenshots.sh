@@ -412,7 +412,7 @@ shoot_attachments() {
 export APP="$app" FIXTURE="$fixture" OUT="$out"
 export SHOT_THUMB_X=${SHOT_THUMB_X:-862} SHOT_THUMB_Y=${SHOT_THUMB_Y:-172}
 if [ -n "${ORVANE_SHOTS_ONLY_ATTACHMENTS:-}" ]; then shoot_attachments; exit 0; fi
-export SHOT_TEST_X=${SHOT_TEST_X:-345} SHOT_TEST_Y=${SHOT_TEST_Y:-300}
+export SHOT_TEST_X=${SHOT_TEST_X:-345} SHOT_TEST_Y=${SHOT_TEST_Y:-348}
 if [ -n "${ORVANE_SHOTS_ONLY_PROVIDERS:-}" ]; then shoot_providers; exit 0; fi
 if [ -n "${ORVANE_SHOTS_ONLY_WINDOWS:-}" ]; then shoot_windows light; shoot_windows dark; exit 0; fi
 if [ -n "${ORVANE_SHOTS_ONLY_HISTORY:-}" ]; then shoot_history; exit 0; fi
