@@ -387,7 +387,7 @@ only() {
   [ -n "${!name:-}" ]
 }
 
-export SHOT_THUMB_X=${SHOT_THUMB_X:-468} SHOT_THUMB_Y=${SHOT_THUMB_Y:-190}
+export SHOT_THUMB_X=${SHOT_THUMB_X:-862} SHOT_THUMB_Y=${SHOT_THUMB_Y:-172}
 export SHOT_TEST_X=${SHOT_TEST_X:-284} SHOT_TEST_Y=${SHOT_TEST_Y:-208}
 main_matrix() {
   local scheme state

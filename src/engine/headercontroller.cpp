@@ -76,6 +76,12 @@ bool HeaderController::hasSelectedProvider() const
     return selectedProvider().has_value();
 }
 
+QString HeaderController::selectedProviderName() const
+{
+    const auto provider = selectedProvider();
+    return provider ? DisplayText::printable(provider->name) : QString();
+}
+
 QString HeaderController::modelLabel() const
 {
     const auto provider = selectedProvider();

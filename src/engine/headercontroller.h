@@ -31,6 +31,8 @@ class HeaderController : public QObject
     // Row of the selected provider in the store's list model; -1 when none.
     Q_PROPERTY(int selectedProviderIndex READ selectedProviderIndex NOTIFY selectedProviderChanged)
     Q_PROPERTY(bool hasSelectedProvider READ hasSelectedProvider NOTIFY selectedProviderChanged)
+    // The selected provider's name as shown (DisplayText::printable); empty when none is selected.
+    Q_PROPERTY(QString selectedProviderName READ selectedProviderName NOTIFY selectedProviderChanged)
     // The selected provider's model as shown (DisplayText::printable), or "Choose model" when
     // there is none or it is empty.
     Q_PROPERTY(QString modelLabel READ modelLabel NOTIFY selectedProviderChanged)
@@ -63,6 +65,7 @@ public:
 
     int selectedProviderIndex() const;
     bool hasSelectedProvider() const;
+    QString selectedProviderName() const;
     QString modelLabel() const;
     QString selectedModel() const;
     QStringList modelList() const;

@@ -1,35 +1,16 @@
 #include "applicationpalette.h"
 
-#include "designtokens.h"
 #include "engine/appearance.h"
-#include "transcriptcolors.h"
 
 #include <QGuiApplication>
 
 namespace {
-QPalette made(const QColor &window, const QColor &text, const QColor &base, const QColor &alternateBase,
-              const QColor &button, const QColor &placeholder, const QColor &disabledText)
+// `a` over `b` at `share`: the faded colours of disabled controls, and the style's bevels.
+QColor mixed(const QColor &a, const QColor &b, qreal share)
 {
-    QPalette palette;
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Base, base);
-    palette.setColor(QPalette::AlternateBase, alternateBase);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::PlaceholderText, placeholder);
-    palette.setColor(QPalette::Button, button);
-    palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::BrightText, Qt::white);
-    palette.setColor(QPalette::Light, button.lighter(130));
-    palette.setColor(QPalette::Midlight, button.lighter(110));
-    palette.setColor(QPalette::Mid, button.darker(130));
-    palette.setColor(QPalette::Dark, button.darker(160));
-    palette.setColor(QPalette::Shadow, Qt::black);
-    palette.setColor(QPalette::Highlight, QColor(0x3d, 0x6f, 0xd6));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(QPalette::Disabled, role, disabledText);
-    return palette;
+    return QColor::fromRgbF(float(a.redF() * share + b.redF() * (1 - share)),
+                            float(a.greenF() * share + b.greenF() * (1 - share)),
+                            float(a.blueF() * share + b.blueF() * (1 - share)));
 }
 
 // The desktop's palette, as it was before the program changed the application's.
@@ -40,35 +21,68 @@ QPalette desktop()
 }
 } // namespace
 
+QPalette ApplicationPalette::of(const DesignScheme &s)
+{
+    const bool dark = s.window.lightnessF() < 0.5;
+    // Buttons stand off the window: lighter than it in both schemes, as raised things are.
+    const QColor button = s.raisedSurface;
+    QPalette palette;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Window, s.window);
+        palette.setColor(group, QPalette::WindowText, s.text);
+        palette.setColor(group, QPalette::Base, s.surface);
+        palette.setColor(group, QPalette::AlternateBase, s.raisedSurface);
+        palette.setColor(group, QPalette::Text, s.text);
+        palette.setColor(group, QPalette::PlaceholderText, s.secondaryText);
+        palette.setColor(group, QPalette::Button, button);
+        palette.setColor(group, QPalette::ButtonText, s.text);
+        palette.setColor(group, QPalette::BrightText, s.selectionText);
+        palette.setColor(group, QPalette::Light, dark ? mixed(s.text, button, 0.12) : s.surface);
+        palette.setColor(group, QPalette::Midlight, mixed(s.border, button, 0.5));
+        palette.setColor(group, QPalette::Mid, s.border);
+        palette.setColor(group, QPalette::Dark, mixed(s.secondaryText, s.border, 0.5));
+        palette.setColor(group, QPalette::Shadow, mixed(s.text, s.window, 0.6));
+        palette.setColor(group, QPalette::Highlight, s.selection);
+        palette.setColor(group, QPalette::HighlightedText, s.selectionText);
+        palette.setColor(group, QPalette::Link, s.accent);
+        palette.setColor(group, QPalette::LinkVisited, s.accent);
+        palette.setColor(group, QPalette::ToolTipBase, s.raisedSurface);
+        palette.setColor(group, QPalette::ToolTipText, s.text);
+    }
+    // Disabled controls fade into the window; their text is still legible but clearly quieter.
+    const QColor faded = mixed(s.text, s.window, 0.45);
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::PlaceholderText}) {
+        palette.setColor(QPalette::Disabled, role, faded);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Base, s.window);
+    palette.setColor(QPalette::Disabled, QPalette::Button, mixed(s.raisedSurface, s.window, 0.5));
+    palette.setColor(QPalette::Disabled, QPalette::Highlight, s.border);
+    palette.setColor(QPalette::Disabled, QPalette::HighlightedText, faded);
+    palette.setColor(QPalette::Disabled, QPalette::Link, faded);
+    return palette;
+}
+
 QPalette ApplicationPalette::light()
 {
-    const DesignScheme s = DesignTokens::lightScheme();
-    return made(s.window, s.text, s.surface, QColor(0xf5, 0xf5, 0xf5), QColor(0xf4, 0xf4, 0xf4),
-                QColor(0x6e, 0x6e, 0x73), QColor(0xa0, 0xa0, 0xa5));
+    return of(DesignTokens::lightScheme());
 }
 
 QPalette ApplicationPalette::dark()
 {
-    const DesignScheme s = DesignTokens::darkScheme();
-    return made(s.window, s.text, s.surface, QColor(0x2f, 0x2f, 0x33), s.raisedSurface, QColor(0x9a, 0x9a, 0xa0),
-                QColor(0x6e, 0x6e, 0x73));
+    return of(DesignTokens::darkScheme());
 }
 
-QPalette ApplicationPalette::withLinksAndToolTips(QPalette palette)
+QPalette ApplicationPalette::following(const QPalette &desktop)
 {
-    const QColor link = TranscriptColors::link(palette.color(QPalette::Base));
-    palette.setColor(QPalette::Link, link);
-    palette.setColor(QPalette::LinkVisited, link);
-    palette.setColor(QPalette::ToolTipBase, TranscriptColors::toolTipBase(palette.color(QPalette::Window)));
-    palette.setColor(QPalette::ToolTipText, TranscriptColors::toolTipText(palette.color(QPalette::Window)));
-    return palette;
+    return of(DesignTokens::forWindow(desktop.color(QPalette::Active, QPalette::Window)));
 }
 
 void ApplicationPalette::apply(int scheme)
 {
-    const QPalette base = desktop();
-    const QPalette chosen = scheme == Appearance::light ? light() : scheme == Appearance::dark ? dark() : base;
-    const QPalette palette = withLinksAndToolTips(chosen);
+    const QPalette palette = scheme == Appearance::light ? light()
+        : scheme == Appearance::dark                     ? dark()
+                                                         : following(desktop());
     if (palette != QGuiApplication::palette())
         QGuiApplication::setPalette(palette);
 }

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "designtokens.h"
+
 #include <QObject>
 #include <QPalette>
 #include <QtQml/qqmlregistration.h>
 
 // The program's palette, for its windows and for every popup, menu and tooltip in them (Qt
-// Quick's popups take the application's palette, not their window's): the desktop's own, or a
-// light or dark one of the program's when the settings choose it (Appearance). Links and
-// tooltips always get colours that read on the palette's own backgrounds: the style's pure blue
-// and light yellow do not on dark grey.
+// Quick's popups take the application's palette, not their window's), made from the design
+// tokens: their light or dark scheme as the settings choose it (Appearance), or, following the
+// system, the one that matches the desktop's own palette. Links, tooltips, menus and disabled
+// controls then belong to the scheme too: the style's pure blue and light yellow do not read on
+// dark grey.
 class ApplicationPalette : public QObject
 {
     Q_OBJECT
@@ -21,8 +24,10 @@ public:
     // An Appearance scheme: 0 the desktop's, 1 light, 2 dark.
     Q_INVOKABLE static void apply(int scheme);
 
+    // Every role of the active, inactive and disabled groups, from one scheme's tokens.
+    static QPalette of(const DesignScheme &scheme);
     static QPalette light();
     static QPalette dark();
-    // `palette` with links and tooltips that belong to it.
-    static QPalette withLinksAndToolTips(QPalette palette);
+    // The scheme that matches a desktop palette: dark when its window is.
+    static QPalette following(const QPalette &desktop);
 };

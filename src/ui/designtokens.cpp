@@ -33,6 +33,10 @@ DesignScheme DesignTokens::lightScheme()
         .warning = QColor(0x8a, 0x52, 0x00),
         .selection = QColor(0x3d, 0x6f, 0xd6),
         .selectionText = QColor(0xff, 0xff, 0xff),
+        .success = QColor(0x1e, 0x7a, 0x34),
+        .link = QColor(0x24, 0x56, 0xb8),
+        .hoverFill = QColor(0xe2, 0xe2, 0xe5),
+        .selectedFill = QColor(0xd6, 0xe0, 0xf5),
     };
 }
 
@@ -49,10 +53,14 @@ DesignScheme DesignTokens::darkScheme()
         .border = QColor(0x4a, 0x4a, 0x50),
         .codeBackground = QColor(0x1f, 0x1f, 0x23),
         .codeHeader = QColor(0x35, 0x35, 0x3a),
-        .error = QColor(0xff, 0x69, 0x61),
+        .error = QColor(0xff, 0x8a, 0x80),
         .warning = QColor(0xf2, 0xb8, 0x4b),
         .selection = QColor(0x3d, 0x6f, 0xd6),
         .selectionText = QColor(0xff, 0xff, 0xff),
+        .success = QColor(0x6c, 0xd4, 0x86),
+        .link = QColor(0x9e, 0xc1, 0xfa),
+        .hoverFill = QColor(0x38, 0x38, 0x3c),
+        .selectedFill = QColor(0x2f, 0x3a, 0x55),
     };
 }
 
@@ -83,42 +91,42 @@ QColor DesignTokens::userBubble() const
     return tint;
 }
 
-qreal DesignTokens::bodySize() const
+qreal DesignTokens::bodySize()
 {
     return QFontInfo(QGuiApplication::font()).pointSizeF();
 }
 
-qreal DesignTokens::smallSize() const
+qreal DesignTokens::smallSize()
 {
     return bodySize() * 0.88;
 }
 
-qreal DesignTokens::codeSize() const
+qreal DesignTokens::codeSize()
 {
     return bodySize() * 0.94;
 }
 
-qreal DesignTokens::heading1Size() const
+qreal DesignTokens::heading1Size()
 {
     return bodySize() * 1.6;
 }
 
-qreal DesignTokens::heading2Size() const
+qreal DesignTokens::heading2Size()
 {
     return bodySize() * 1.35;
 }
 
-qreal DesignTokens::heading3Size() const
+qreal DesignTokens::heading3Size()
 {
     return bodySize() * 1.15;
 }
 
-qreal DesignTokens::readingColumnWidth() const
+qreal DesignTokens::readingColumnWidth()
 {
     return std::round(readingColumnEms * QFontMetricsF(QGuiApplication::font()).height());
 }
 
-int DesignTokens::blockSpacing() const
+int DesignTokens::blockSpacing()
 {
     return qRound(0.75 * QFontInfo(QGuiApplication::font()).pixelSize());
 }

@@ -22,6 +22,10 @@ struct DesignScheme
     QColor warning;
     QColor selection;
     QColor selectionText;
+    QColor success;
+    QColor link;
+    QColor hoverFill;
+    QColor selectedFill;
 };
 
 // The views' colours, spacing, radii, type sizes and durations, in one place. The colours follow
@@ -48,8 +52,16 @@ class DesignTokens : public QObject
     Q_PROPERTY(QColor warning READ warning NOTIFY schemeChanged)
     Q_PROPERTY(QColor selection READ selection NOTIFY schemeChanged)
     Q_PROPERTY(QColor selectionText READ selectionText NOTIFY schemeChanged)
+    // A finished check or a saved form.
+    Q_PROPERTY(QColor success READ success NOTIFY schemeChanged)
+    // Links in rendered Markdown: reads on the window, the raised surface and the user's bubble.
+    Q_PROPERTY(QColor link READ link NOTIFY schemeChanged)
     // A tint of the accent behind the user's messages.
     Q_PROPERTY(QColor userBubble READ userBubble NOTIFY schemeChanged)
+    // Under a list row or a quiet button the pointer is over; text and secondary text read on it.
+    Q_PROPERTY(QColor hoverFill READ hoverFill NOTIFY schemeChanged)
+    // A quiet accent tint under the selected row of a list; text and secondary text read on it.
+    Q_PROPERTY(QColor selectedFill READ selectedFill NOTIFY schemeChanged)
 
     Q_PROPERTY(int spacingXs MEMBER spacingXs CONSTANT)
     Q_PROPERTY(int spacingS MEMBER spacingS CONSTANT)
@@ -59,8 +71,17 @@ class DesignTokens : public QObject
     Q_PROPERTY(int radiusS MEMBER radiusS CONSTANT)
     Q_PROPERTY(int radiusM MEMBER radiusM CONSTANT)
     Q_PROPERTY(int radiusL MEMBER radiusL CONSTANT)
+    // Borders and dividers, and the accent bars beside quotes and reasoning.
+    Q_PROPERTY(int hairline MEMBER hairline CONSTANT)
+    Q_PROPERTY(int barWidth MEMBER barWidth CONSTANT)
     Q_PROPERTY(int durationShort MEMBER durationShort CONSTANT)
     Q_PROPERTY(int durationMedium MEMBER durationMedium CONSTANT)
+    // Icon sizes: small marks, the toolbars' buttons, an empty state's large mark.
+    Q_PROPERTY(int iconSizeS MEMBER iconSizeS CONSTANT)
+    Q_PROPERTY(int iconSizeM MEMBER iconSizeM CONSTANT)
+    Q_PROPERTY(int iconSizeL MEMBER iconSizeL CONSTANT)
+    // The height of a one-line control (buttons, fields, the composer's round button).
+    Q_PROPERTY(int controlHeight MEMBER controlHeight CONSTANT)
 
     // Type scale, in points, from the system font's size.
     Q_PROPERTY(qreal bodySize READ bodySize CONSTANT)
@@ -84,8 +105,14 @@ public:
     static constexpr int radiusS = 4;
     static constexpr int radiusM = 8;
     static constexpr int radiusL = 12;
+    static constexpr int hairline = 1;
+    static constexpr int barWidth = 3;
     static constexpr int durationShort = 120;
     static constexpr int durationMedium = 200;
+    static constexpr int iconSizeS = 12;
+    static constexpr int iconSizeM = 16;
+    static constexpr int iconSizeL = 40;
+    static constexpr int controlHeight = 32;
     static constexpr qreal bodyLineHeight = 1.45;
     static constexpr qreal readingColumnEms = 46;
 
@@ -113,16 +140,21 @@ public:
     QColor warning() const { return scheme().warning; }
     QColor selection() const { return scheme().selection; }
     QColor selectionText() const { return scheme().selectionText; }
+    QColor success() const { return scheme().success; }
+    QColor link() const { return scheme().link; }
     QColor userBubble() const;
+    QColor hoverFill() const { return scheme().hoverFill; }
+    QColor selectedFill() const { return scheme().selectedFill; }
 
-    qreal bodySize() const;
-    qreal smallSize() const;
-    qreal codeSize() const;
-    qreal heading1Size() const;
-    qreal heading2Size() const;
-    qreal heading3Size() const;
-    qreal readingColumnWidth() const;
-    int blockSpacing() const;
+    // The type scale and spacings depend only on the application font.
+    static qreal bodySize();
+    static qreal smallSize();
+    static qreal codeSize();
+    static qreal heading1Size();
+    static qreal heading2Size();
+    static qreal heading3Size();
+    static qreal readingColumnWidth();
+    static int blockSpacing();
 
 signals:
     void schemeChanged();

@@ -6,10 +6,9 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 
-namespace {
 // The body family's own monospaced member ("DejaVu Sans" has "DejaVu Sans Mono") shares its
 // metrics; without one, the system's fixed font.
-QFont inlineCodeFont(const QFont &body)
+QFont RichTextStyle::inlineCodeFont(const QFont &body)
 {
     const QString sibling = QFontInfo(body).family() + QStringLiteral(" Mono");
     QFont font(sibling);
@@ -17,16 +16,14 @@ QFont inlineCodeFont(const QFont &body)
         return font;
     return TranscriptFonts::code();
 }
-} // namespace
 
-QString RichTextStyle::sheet(const QColor &link, const QColor &codeBackground, const QFont &body)
+QString RichTextStyle::sheet(const QColor &link, const QFont &body)
 {
     const QFont code = inlineCodeFont(body);
-    return QStringLiteral("<style>a { color: %1; } code { font-family: '%2'; font-size: %3px; "
-                          "background-color: %4; } div { line-height: %5%; }</style>")
+    return QStringLiteral("<style>a { color: %1; } code { font-family: '%2'; font-size: %3px; } "
+                          "div { line-height: %4%; }</style>")
         .arg(link.name(), QFontInfo(code).family())
         .arg(inlineCodePixelSize(code, body))
-        .arg(codeBackground.name())
         .arg(qRound(DesignTokens::bodyLineHeight * 100));
 }
 
@@ -37,7 +34,9 @@ int RichTextStyle::inlineCodePixelSize(const QFont &code, const QFont &body)
     // Below about 85 % of the body inline code gets hard to read; a slight lift is the lesser harm.
     const int smallest = qRound(bodyPixels * 0.85);
     QFont sized = code;
-    for (int pixels = bodyPixels; pixels > smallest; --pixels) {
+    // Code sits a step below the prose it is part of, as the type scale sets it.
+    const int largest = qRound(bodyPixels * DesignTokens::codeSize() / DesignTokens::bodySize());
+    for (int pixels = largest; pixels > smallest; --pixels) {
         sized.setPixelSize(pixels);
         const QFontMetricsF metrics(sized);
         if (metrics.ascent() <= bodyMetrics.ascent() + 0.25)

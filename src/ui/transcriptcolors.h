@@ -4,9 +4,8 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-// The transcript's colours, derived from the palette in use so they follow light and dark:
-// the secondary text colour (the text colour, dimmed), translucent tints for fills and
-// borders, the error colour, and whether a background is dark.
+// Colours derived from a palette colour: the text colour dimmed, translucent tints for fills,
+// and whether a background is dark. The fixed colours of either scheme are DesignTokens'.
 class TranscriptColors : public QObject
 {
     Q_OBJECT
@@ -25,11 +24,4 @@ public:
     // `colour` itself at `opacity` (the accent tint of the user's bubbles).
     Q_INVOKABLE static QColor tint(const QColor &colour, qreal opacity);
     Q_INVOKABLE static bool isDark(const QColor &background);
-    // A red that reads on that background.
-    Q_INVOKABLE static QColor error(const QColor &background);
-    // A blue for links that reads on that background (pure blue does not on dark grey).
-    Q_INVOKABLE static QColor link(const QColor &background);
-    // A tooltip's background and text that belong to the window's own light or dark.
-    Q_INVOKABLE static QColor toolTipBase(const QColor &window);
-    Q_INVOKABLE static QColor toolTipText(const QColor &window);
 };

@@ -1,5 +1,7 @@
 #include "transcriptfonts.h"
 
+#include "designtokens.h"
+
 #include <QFontDatabase>
 #include <QGuiApplication>
 
@@ -28,24 +30,26 @@ QFont TranscriptFonts::callout()
 QFont TranscriptFonts::code()
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    const QFont body = QGuiApplication::font();
-    if (body.pixelSize() > 0)
-        font.setPixelSize(body.pixelSize());
-    else
-        font.setPointSizeF(body.pointSizeF());
+    font.setPointSizeF(DesignTokens::codeSize());
     return font;
 }
 
-int TranscriptFonts::headingPixelSize(int level)
+QFont TranscriptFonts::heading(int level)
 {
+    QFont font = QGuiApplication::font();
     switch (level) {
     case 1:
-        return 22;
+        font.setPointSizeF(DesignTokens::heading1Size());
+        break;
     case 2:
-        return 19;
+        font.setPointSizeF(DesignTokens::heading2Size());
+        break;
     case 3:
-        return 17;
+        font.setPointSizeF(DesignTokens::heading3Size());
+        break;
     default:
-        return 15;
+        font.setPointSizeF(DesignTokens::bodySize());
     }
+    font.setWeight(QFont::DemiBold);
+    return font;
 }

@@ -5,8 +5,8 @@
 #include <QtQml/qqmlregistration.h>
 
 // The fonts of the transcript, derived from the application font so they follow the desktop's
-// size: the small caption of headers and labels, the callout of the error row and the fixed-width
-// code font; and the fixed pixel sizes of Markdown headings.
+// size: the small caption of headers and labels, the callout of the error row, the fixed-width
+// code font at the design's code size, and Markdown headings on the design's type scale.
 class TranscriptFonts : public QObject
 {
     Q_OBJECT
@@ -22,6 +22,6 @@ public:
     static QFont caption();
     static QFont callout();
     static QFont code();
-    // 22, 19 and 17 pixels for levels 1 to 3, 15 for level 4 and beyond.
-    Q_INVOKABLE static int headingPixelSize(int level);
+    // Semibold at the design's heading sizes for levels 1 to 3; level 4 and beyond at the body size.
+    Q_INVOKABLE static QFont heading(int level);
 };

@@ -422,6 +422,7 @@ private slots:
         window.open();
         QVERIFY(!window.header().hasSelectedProvider());
         QCOMPARE(window.header().modelLabel(), QStringLiteral("Choose model"));
+        QCOMPARE(window.header().selectedProviderName(), QString());
         QVERIFY(window.header().modelList().isEmpty());
         window.header().selectModel(QStringLiteral("x"));
         window.header().fetchModels();
@@ -435,8 +436,11 @@ private slots:
         const Provider second = provider(QStringLiteral("second"), QStringLiteral("a"));
         window.harness.seedProviders({first, second});
         window.open();
+        QSignalSpy selectionChanged(&window.header(), &HeaderController::selectedProviderChanged);
         window.header().selectProviderAt(1);
         QCOMPARE(window.harness.providers().selectedID(), second.id);
+        QVERIFY(!selectionChanged.isEmpty());
+        QCOMPARE(window.header().selectedProviderName(), QStringLiteral("second"));
         window.header().selectModel(QStringLiteral("b"));
         QCOMPARE(window.harness.providers().providers().at(1).model, QStringLiteral("b"));
         QCOMPARE(window.harness.providers().providers().at(0).model, QStringLiteral("a"));

@@ -15,6 +15,10 @@ private slots:
     void textReadsOnItsBackground_data();
     void textReadsOnItsBackground();
     void followsTheApplicationPalette();
+    void paletteRolesRead_data();
+    void paletteRolesRead();
+    void paletteIsTheSchemes_data();
+    void paletteIsTheSchemes();
 };
 
 void TestDesignTokens::contrastFormula_data()
@@ -53,21 +57,40 @@ void TestDesignTokens::textReadsOnItsBackground_data()
                                                                     {"surface", s.surface},
                                                                     {"raised surface", s.raisedSurface},
                                                                     {"code background", s.codeBackground},
-                                                                    {"code header", s.codeHeader}};
+                                                                    {"code header", s.codeHeader},
+                                                                    {"hover fill", s.hoverFill},
+                                                                    {"selected fill", s.selectedFill}};
         for (const auto &[textName, text] : texts)
             for (const auto &[backgroundName, background] : backgrounds)
                 QTest::addRow("%s: %s on %s", scheme, textName, backgroundName) << text << background;
-        for (const auto &[name, background] : {std::pair {"window", s.window}, std::pair {"surface", s.surface}}) {
+        for (const auto &[name, background] : {std::pair {"window", s.window}, std::pair {"surface", s.surface},
+                                               std::pair {"raised surface", s.raisedSurface}}) {
             QTest::addRow("%s: error on %s", scheme, name) << s.error << background;
             QTest::addRow("%s: warning on %s", scheme, name) << s.warning << background;
+            QTest::addRow("%s: success on %s", scheme, name) << s.success << background;
             QTest::addRow("%s: accent (links) on %s", scheme, name) << s.accent << background;
         }
+        for (const auto &[name, background] :
+             {std::pair {"window", s.window}, std::pair {"surface", s.surface},
+              std::pair {"raised surface", s.raisedSurface}, std::pair {"code background", s.codeBackground}})
+            QTest::addRow("%s: link on %s", scheme, name) << s.link << background;
+        // Links also sit in the user's bubble: its accent tint laid over the window.
+        ApplicationPalette::apply(dark ? 2 : 1);
+        const QColor tint = DesignTokens().userBubble();
+        const auto over = [&](qreal top, qreal below) { return top * tint.alphaF() + below * (1 - tint.alphaF()); };
+        const QColor bubble
+            = QColor::fromRgbF(over(tint.redF(), s.window.redF()), over(tint.greenF(), s.window.greenF()),
+                               over(tint.blueF(), s.window.blueF()));
+        QTest::addRow("%s: link on the user's bubble", scheme) << s.link << bubble;
+        QTest::addRow("%s: text on the user's bubble", scheme) << s.text << bubble;
         QTest::addRow("%s: accent text on accent", scheme) << s.accentText << s.accent;
         QTest::addRow("%s: selected text on selection", scheme) << s.selectionText << s.selection;
     }
 }
 
-void TestDesignTokens::textReadsOnItsBackground()
+namespace {
+// The row's foreground reads on its background at 4.5:1 or better.
+void verifyReadable()
 {
     QFETCH(QColor, foreground);
     QFETCH(QColor, background);
@@ -75,6 +98,12 @@ void TestDesignTokens::textReadsOnItsBackground()
     QVERIFY2(
         ratio >= 4.5,
         qPrintable(QStringLiteral("%1 on %2: %3:1").arg(foreground.name(), background.name()).arg(ratio, 0, 'f', 2)));
+}
+} // namespace
+
+void TestDesignTokens::textReadsOnItsBackground()
+{
+    verifyReadable();
 }
 
 void TestDesignTokens::followsTheApplicationPalette()
@@ -94,6 +123,80 @@ void TestDesignTokens::followsTheApplicationPalette()
     ApplicationPalette::apply(1);
     QVERIFY(!tokens.dark());
     QCOMPARE(tokens.surface(), DesignTokens::lightScheme().surface);
+}
+
+// The palette every control and popup draws with: each text role on the background it is drawn
+// on, in the active and the inactive group (a window without focus must not fall back to the
+// style's own light colours).
+void TestDesignTokens::paletteRolesRead_data()
+{
+    QTest::addColumn<QColor>("foreground");
+    QTest::addColumn<QColor>("background");
+    using R = QPalette::ColorRole;
+    const QList<std::tuple<const char *, R, R>> pairs = {
+        {"window text on window", R::WindowText, R::Window},
+        {"text on base", R::Text, R::Base},
+        {"text on alternate base", R::Text, R::AlternateBase},
+        {"placeholder on base", R::PlaceholderText, R::Base},
+        {"placeholder on window", R::PlaceholderText, R::Window},
+        {"button text on button", R::ButtonText, R::Button},
+        {"highlighted text on highlight", R::HighlightedText, R::Highlight},
+        {"tooltip text on tooltip base", R::ToolTipText, R::ToolTipBase},
+        {"link on base", R::Link, R::Base},
+        {"link on window", R::Link, R::Window},
+        {"bright text on highlight", R::BrightText, R::Highlight},
+    };
+    for (const bool dark : {false, true}) {
+        const QPalette palette = dark ? ApplicationPalette::dark() : ApplicationPalette::light();
+        for (const auto group : {QPalette::Active, QPalette::Inactive})
+            for (const auto &[name, foreground, background] : pairs)
+                QTest::addRow("%s %s: %s", dark ? "dark" : "light", group == QPalette::Active ? "active" : "inactive",
+                              name)
+                    << palette.color(group, foreground) << palette.color(group, background);
+    }
+}
+
+void TestDesignTokens::paletteRolesRead()
+{
+    verifyReadable();
+}
+
+void TestDesignTokens::paletteIsTheSchemes_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<bool>("dark");
+    QPalette darkDesktop;
+    darkDesktop.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    QPalette lightDesktop;
+    lightDesktop.setColor(QPalette::Window, QColor(0xf0, 0xf0, 0xf0));
+    QTest::newRow("light") << ApplicationPalette::light() << false;
+    QTest::newRow("dark") << ApplicationPalette::dark() << true;
+    QTest::newRow("following a dark desktop") << ApplicationPalette::following(darkDesktop) << true;
+    QTest::newRow("following a light desktop") << ApplicationPalette::following(lightDesktop) << false;
+}
+
+// The palette holds the scheme's tokens, so controls, views and popups agree; disabled text is
+// quieter than enabled text, yet not gone into its background.
+void TestDesignTokens::paletteIsTheSchemes()
+{
+    QFETCH(QPalette, palette);
+    QFETCH(bool, dark);
+    const DesignScheme s = dark ? DesignTokens::darkScheme() : DesignTokens::lightScheme();
+    QCOMPARE(palette.color(QPalette::Window), s.window);
+    QCOMPARE(palette.color(QPalette::Base), s.surface);
+    QCOMPARE(palette.color(QPalette::Text), s.text);
+    QCOMPARE(palette.color(QPalette::PlaceholderText), s.secondaryText);
+    QCOMPARE(palette.color(QPalette::Highlight), s.selection);
+    QCOMPARE(palette.color(QPalette::Link), s.accent);
+    QCOMPARE(palette.color(QPalette::Inactive, QPalette::Window), s.window);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        const QColor disabled = palette.color(QPalette::Disabled, role);
+        const QColor enabled = palette.color(QPalette::Active, role);
+        const QColor ground = palette.color(QPalette::Disabled, QPalette::Window);
+        QVERIFY2(DesignTokens::contrast(disabled, ground) < DesignTokens::contrast(enabled, ground),
+                 qPrintable(disabled.name()));
+        QVERIFY2(DesignTokens::contrast(disabled, ground) >= 2, qPrintable(disabled.name()));
+    }
 }
 
 QTEST_MAIN(TestDesignTokens)

@@ -1,3 +1,4 @@
+#include "designtokens.h"
 #include "engine/contentcontroller.h"
 #include "engine/sidebarcontroller.h"
 #include "model/conversationstore.h"
@@ -63,6 +64,95 @@ private slots:
         QCOMPARE(settings->minimumSize(), settings->maximumSize());
         QVERIFY(shown(harness.item(QStringLiteral("noProviderPlaceholder"), settings)));
         QVERIFY(!harness.item(QStringLiteral("removeProviderButton"), settings)->isEnabled());
+    }
+
+    // A conversation without messages says who will answer and how to start; it gives way to
+    // the messages of one that has some.
+    void anEmptyConversationNamesWhoWillAnswer()
+    {
+        WindowHarness harness;
+        const Provider local = provider(QStringLiteral("Local"), QStringLiteral("m1"), {});
+        const Provider unset = provider(QStringLiteral("Unset"), QString(), {});
+        harness.seedProviders({local, unset});
+        harness.seedConversations(
+            {StoreHarness::conversation(QStringLiteral("fresh"), 20),
+             StoreHarness::conversation(QStringLiteral("used"), 10,
+                                        {ChatMessage::make(ChatRole::user, QStringLiteral("q"))})});
+        QVERIFY(harness.start());
+        QVERIFY(harness.waitForKeychain());
+        const auto text
+            = [&](const char *name) { return harness.item(QString::fromLatin1(name))->property("text").toString(); };
+        QVERIFY(shown(harness.item(QStringLiteral("emptyChat"))));
+        QCOMPARE(text("emptyChatProvider"), QStringLiteral("Local"));
+        QCOMPARE(text("emptyChatModel"), QStringLiteral("m1"));
+
+        harness.providers().setSelectedID(unset.id);
+        QCOMPARE(text("emptyChatProvider"), QStringLiteral("Unset"));
+        QCOMPARE(text("emptyChatModel"), QStringLiteral("Choose model"));
+
+        WindowHarness::click(harness.item(QStringLiteral("conversationRow1")));
+        QCOMPARE(harness.conversations().selected()->title, QStringLiteral("used"));
+        QVERIFY(!shown(harness.item(QStringLiteral("emptyChat"))));
+    }
+
+    // The header's ends and the composer's box line up with the messages' column, in a window
+    // at its narrowest and in a wide one.
+    void theHeaderAndComposerFollowTheReadingColumn_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::newRow("narrowest window") << 760;
+        QTest::newRow("wide window") << 1600;
+    }
+
+    void theHeaderAndComposerFollowTheReadingColumn()
+    {
+        QFETCH(int, windowWidth);
+        WindowHarness harness;
+        harness.seedProviders({provider(QStringLiteral("p"), QStringLiteral("m"), {})});
+        harness.seedConversations({StoreHarness::conversation(
+            QStringLiteral("one"), 10,
+            {ChatMessage::make(ChatRole::assistant,
+                               QStringLiteral("A reply long enough to fill its line. ").repeated(40))})});
+        QVERIFY(harness.start());
+        QVERIFY(harness.waitForKeychain());
+        harness.mainWindow()->resize(windowWidth, 640);
+        const auto scene = [](QQuickItem *item) { return item->mapRectToScene(item->boundingRect()); };
+        QQuickItem *list = harness.item(QStringLiteral("transcriptList"));
+        QTRY_COMPARE(qRound(scene(list).right()), windowWidth);
+        QQuickTest::qWaitForPolish(harness.mainWindow());
+        const qreal columnWidth
+            = std::min(DesignTokens().readingColumnWidth(), list->width() - 2 * DesignTokens::spacingL);
+        const QRectF column(list->mapToScene({std::round((list->width() - columnWidth) / 2), 0}),
+                            QSizeF(columnWidth, 1));
+        QQuickItem *paragraph = nullptr;
+        QTRY_VERIFY((paragraph = harness.item(QStringLiteral("paragraphBlock"))));
+        QCOMPARE(qRound(scene(paragraph).left()), qRound(column.left()));
+        QCOMPARE(qRound(scene(harness.item(QStringLiteral("providerPicker"))).left()), qRound(column.left()));
+        QCOMPARE(qRound(scene(harness.item(QStringLiteral("settingsButton"))).right()), qRound(column.right()));
+        const QRectF box = scene(harness.item(QStringLiteral("composerBox")));
+        QCOMPARE(qRound(box.left()), qRound(column.left()));
+        QCOMPARE(qRound(box.right()), qRound(column.right()));
+        // The header stays one compact line.
+        QVERIFY(harness.item(QStringLiteral("headerView"))->height() <= 48);
+    }
+
+    // The line between the sidebar and the conversation is a hairline, but it can be grabbed a
+    // few pixels beside it and dragged to widen the sidebar.
+    void theSidebarsEdgeCanBeDragged()
+    {
+        WindowHarness harness;
+        QVERIFY(harness.start());
+        QQuickWindow *window = harness.mainWindow();
+        QQuickItem *list = harness.item(QStringLiteral("conversationList"));
+        QQuickTest::qWaitForPolish(window);
+        const qreal before = list->width();
+        const QPoint edge = list->mapToScene({list->width(), list->height() / 2}).toPoint();
+        const QPoint grab = edge + QPoint(DesignTokens::spacingXs - 1, 0);
+        QTest::mousePress(window, Qt::LeftButton, {}, grab);
+        for (int step = 1; step <= 6; ++step)
+            QTest::mouseMove(window, grab + QPoint(10 * step, 0));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, grab + QPoint(60, 0));
+        QTRY_VERIFY2(list->width() > before + 30, qPrintable(QString::number(list->width())));
     }
 
     void aFailedSaveShowsADismissableBanner()
@@ -412,7 +502,9 @@ private slots:
             return texts;
         };
         QTRY_COMPARE(shownTexts(QStringLiteral("costLabel")), QStringList {QStringLiteral("· ≈ $0.000072")});
-        QCOMPARE(shownTexts(QStringLiteral("replyModelLabel")), QStringList {QStringLiteral("· m-priced")});
+        // The model stands where the role would, in front of the usage and cost.
+        QCOMPARE(shownTexts(QStringLiteral("replyModelLabel")), QStringList {QStringLiteral("m-priced")});
+        QVERIFY(shownTexts(QStringLiteral("roleLabel")).isEmpty());
         QVERIFY(exportButton->isEnabled());
 
         const QString path = WindowHarness::home().path() + QStringLiteral("/used.md");

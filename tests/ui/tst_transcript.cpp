@@ -2,9 +2,11 @@
 #include "engine/chatviewmodel.h"
 #include "engine/messagelistmodel.h"
 #include "engine/scrollcontroller.h"
+#include "messagehover.h"
 #include "transcriptwindow.h"
 #include "wirelines.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQuickStyle>
@@ -12,6 +14,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QtQuickTest/quicktest.h>
+#include <algorithm>
 
 namespace {
 
@@ -309,9 +312,8 @@ private slots:
     void copyButtonsPutTheMarkdownOnTheClipboard_data()
     {
         QTest::addColumn<QString>("button");
-        QTest::newRow("header") << QStringLiteral("headerCopyButton");
-        QTest::newRow("footer") << QStringLiteral("footerCopyButton");
-        QTest::newRow("footer word") << QStringLiteral("copyLabel");
+        QTest::newRow("button") << QStringLiteral("footerCopyButton");
+        QTest::newRow("word") << QStringLiteral("copyLabel");
     }
 
     void copyButtonsPutTheMarkdownOnTheClipboard()
@@ -325,8 +327,7 @@ private slots:
         QQuickItem *bubble = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((bubble = w.bubble(1)), waitLimit);
 
-        QQuickItem *header = TranscriptWindow::findIn(bubble, QStringLiteral("headerCopyButton"));
-        QQuickItem *footer = w.findInBubble(1, QStringLiteral("footerCopyButton"));
+        QQuickItem *copy = w.findInBubble(1, QStringLiteral("footerCopyButton"));
         QQuickItem *label = w.findInBubble(1, QStringLiteral("copyLabel"));
         QCOMPARE(label->property("text").toString(), QStringLiteral("Copy"));
         QCOMPARE(TranscriptWindow::findIn(bubble, QStringLiteral("usageLabel"))->property("text").toString(),
@@ -334,16 +335,13 @@ private slots:
         w.click(w.findInBubble(1, button));
 
         QCOMPARE(QGuiApplication::clipboard()->text(), markdown);
-        QVERIFY(header->property("copied").toBool());
-        QVERIFY(footer->property("copied").toBool());
+        QVERIFY(copy->property("copied").toBool());
         QCOMPARE(label->property("text").toString(), QStringLiteral("Copied"));
         // The other bubble is untouched.
-        QVERIFY(
-            !TranscriptWindow::findIn(w.bubble(0), QStringLiteral("headerCopyButton"))->property("copied").toBool());
+        QVERIFY(!w.findInBubble(0, QStringLiteral("footerCopyButton"))->property("copied").toBool());
 
         QTRY_COMPARE_WITH_TIMEOUT(label->property("text").toString(), QStringLiteral("Copy"), 5000);
-        QVERIFY(!header->property("copied").toBool());
-        QVERIFY(!footer->property("copied").toBool());
+        QVERIFY(!copy->property("copied").toBool());
     }
 
     // A finished reply's reasoning sits closed above the answer and opens on a click; the
@@ -404,9 +402,8 @@ private slots:
                     ->property("text")
                     .toString()
                     .startsWith(QStringLiteral("Thought for")));
-        QCOMPARE(
-            TranscriptWindow::findIn(w.bubble(1), QStringLiteral("headerEndingLabel"))->property("text").toString(),
-            QStringLiteral("· Stopped"));
+        QCOMPARE(TranscriptWindow::findIn(w.bubble(1), QStringLiteral("endingLabel"))->property("text").toString(),
+                 QStringLiteral("· Stopped"));
     }
 
     void emptyReplyShowsOnlyItsPlaceholder()
@@ -416,8 +413,10 @@ private slots:
         QVERIFY(w.isReady());
         QQuickItem *bubble = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((bubble = w.bubble(1)), waitLimit);
-        QVERIFY(w.findInBubble(1, QStringLiteral("placeholder")));
-        QVERIFY(!TranscriptWindow::findIn(bubble, QStringLiteral("headerCopyButton")));
+        QQuickItem *placeholder = w.findInBubble(1, QStringLiteral("placeholder"));
+        QVERIFY(placeholder);
+        QCOMPARE(QAccessible::queryAccessibleInterface(placeholder)->text(QAccessible::Name), QStringLiteral("…"));
+        QVERIFY(!w.findInBubble(1, QStringLiteral("footerCopyButton")));
         QVERIFY(!w.findInBubble(1, QStringLiteral("footer")));
         QVERIFY(!TranscriptWindow::findIn(bubble, QStringLiteral("usageLabel")));
         // The user's bubble sits at the right, the reply at the left.
@@ -454,6 +453,168 @@ private slots:
         QVERIFY2(asked.right() <= columnX + column + 0.5, qPrintable(QString::number(asked.right())));
         QVERIFY(asked.left() > columnX + column / 10);
         QVERIFY(asked.width() < column);
+    }
+
+    // The user's bubble is as wide as its widest line, up to 80 % of the column, and sits at the
+    // column's right; every row of the message draws the same box, and the text fits it without
+    // wrapping a line that would fit on one.
+    void userBubbleFitsItsText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("capped");
+        QTest::newRow("one word") << QStringLiteral("Hi") << false;
+        QTest::newRow("one line") << QStringLiteral("What should I pack for a week in *Lisbon* in May?") << false;
+        QTest::newRow("blocks") << QStringLiteral("# A heading\n\nA **short** paragraph.\n\n- an item\n- another "
+                                                  "item\n\n1. first\n\n> a quoted `line`")
+                                << false;
+        QTest::newRow("long paragraph") << QString(QStringLiteral("a rather long sentence ")).repeated(20) << true;
+        QTest::newRow("code block") << QStringLiteral("Run:\n\n```\nls\n```") << true;
+    }
+
+    void userBubbleFitsItsText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, capped);
+        TranscriptWindow w(ChatMessages {ChatMessage::make(ChatRole::user, text),
+                                         ChatMessage::make(ChatRole::assistant, QStringLiteral("Noted."))});
+        QVERIFY(w.isReady());
+        w.window()->resize(1280, w.window()->height());
+        QTRY_VERIFY_WITH_TIMEOUT(w.findInBubble(1, QStringLiteral("paragraphBlock")), waitLimit);
+        QQuickTest::qWaitForPolish(w.window());
+        QQuickItem *list = w.transcriptList();
+        const qreal column = std::min(DesignTokens().readingColumnWidth(), list->width() - 2 * DesignTokens::spacingL);
+        const qreal columnRight = (list->width() - column) / 2 + column;
+
+        const QList<QQuickItem *> boxes = w.findAllInBubble(0, QStringLiteral("bubbleBox"));
+        QVERIFY(!boxes.isEmpty());
+        const QRectF box = boxes.first()->mapRectToItem(list, boxes.first()->boundingRect());
+        for (QQuickItem *piece : boxes) {
+            const QRectF rect = piece->mapRectToItem(list, piece->boundingRect());
+            QCOMPARE(rect.left(), box.left());
+            QCOMPARE(rect.width(), box.width());
+        }
+        QCOMPARE(qRound(box.right()), qRound(columnRight));
+        if (capped)
+            QCOMPARE(qRound(box.width()), qRound(column * 0.8));
+        else
+            QVERIFY2(box.width() < column * 0.8, qPrintable(QString::number(box.width())));
+        if (text.size() < 4)
+            QVERIFY2(box.width() < column * 0.2, qPrintable(QString::number(box.width())));
+
+        // Every text of the bubble lies inside it, on one line when its source is one line.
+        const QList<QQuickItem *> rows = w.bubbleRows(0);
+        for (QQuickItem *row : rows) {
+            QList<QQuickItem *> pending {row};
+            while (!pending.isEmpty()) {
+                QQuickItem *item = pending.takeFirst();
+                pending.append(item->childItems());
+                if (!item->inherits("QQuickTextEdit"))
+                    continue;
+                const QRectF rect = item->mapRectToItem(list, item->boundingRect());
+                QVERIFY(rect.left() >= box.left() && rect.right() <= box.right() + 0.5);
+                if (!capped)
+                    QCOMPARE(item->property("lineCount").toInt(), 1);
+            }
+        }
+        // The header and the action row line up with the bubble's right edge.
+        QQuickItem *actions = w.findInBubble(0, QStringLiteral("footer"));
+        QCOMPARE(qRound(actions->mapRectToItem(list, actions->boundingRect()).right()), qRound(box.right()));
+    }
+
+    // A reply's small line names its role (no model is known here) above its text; a user's
+    // message shows no label, its header row still names it for a screen reader.
+    void onlyRepliesCarryALabel()
+    {
+        TranscriptWindow w(ChatMessages {ChatMessage::make(ChatRole::user, QStringLiteral("Hi")),
+                                         ChatMessage::make(ChatRole::assistant, QStringLiteral("Hello."))});
+        QVERIFY(w.isReady());
+        QTRY_VERIFY_WITH_TIMEOUT(w.findInBubble(1, QStringLiteral("paragraphBlock")), waitLimit);
+        QCOMPARE(w.findInBubble(1, QStringLiteral("roleLabel"))->property("text").toString(),
+                 QStringLiteral("Assistant"));
+        QVERIFY(!w.findInBubble(0, QStringLiteral("roleLabel")));
+        QAccessibleInterface *header = QAccessible::queryAccessibleInterface(w.bubble(0));
+        QVERIFY(header);
+        QCOMPARE(header->text(QAccessible::Name), QStringLiteral("You"));
+        // The reply's line sits close above its text, and well below the question.
+        QQuickItem *list = w.transcriptList();
+        const qreal label = w.findInBubble(1, QStringLiteral("roleLabel"))->mapToItem(list, {}).y();
+        const qreal answer = w.findInBubble(1, QStringLiteral("paragraphBlock"))->mapToItem(list, {}).y();
+        QQuickItem *question = w.findAllInBubble(0, QStringLiteral("bubbleBox")).last();
+        const qreal questionEnd = question->mapRectToItem(list, question->boundingRect()).bottom();
+        QVERIFY(answer - label < label - questionEnd);
+    }
+
+    // One row of actions under each message: shown while the pointer is over any row of that
+    // message or one of its actions has the keyboard, hidden otherwise, and hidden or shown it
+    // keeps its place and stays in the Tab order.
+    void actionRowShowsOnHoverAndFocus()
+    {
+        TranscriptWindow w(ChatMessages {
+            ChatMessage::make(ChatRole::user, QStringLiteral("Hi")),
+            ChatMessage::make(ChatRole::assistant, QStringLiteral("First paragraph.\n\nSecond paragraph."))});
+        QVERIFY(w.isReady());
+        QTRY_VERIFY_WITH_TIMEOUT(w.findAllInBubble(1, QStringLiteral("paragraphBlock")).size() == 2, waitLimit);
+        QQuickItem *questionActions = w.findInBubble(0, QStringLiteral("messageActions"));
+        QQuickItem *replyActions = w.findInBubble(1, QStringLiteral("messageActions"));
+        QVERIFY(questionActions && replyActions);
+        const auto shown = [](QQuickItem *actions) { return actions->opacity() == 1; };
+        const auto hidden = [](QQuickItem *actions) { return actions->opacity() == 0; };
+        const auto moveTo = [&](QQuickItem *item) {
+            QTest::mouseMove(w.window(), item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        };
+        QQuickItem *copy = w.findInBubble(1, QStringLiteral("footerCopyButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(hidden(replyActions) && hidden(questionActions), waitLimit);
+        const QRectF place = replyActions->mapRectToScene(replyActions->boundingRect());
+        QVERIFY(copy->isVisible() && copy->property("activeFocusOnTab").toBool());
+
+        // Over the reply's second paragraph, then along its rows to its own copy button.
+        moveTo(w.findAllInBubble(1, QStringLiteral("paragraphBlock")).last());
+        QTRY_VERIFY_WITH_TIMEOUT(shown(replyActions), waitLimit);
+        QVERIFY(hidden(questionActions));
+        for (QQuickItem *item : {w.findAllInBubble(1, QStringLiteral("paragraphBlock")).first(), w.bubble(1), copy}) {
+            moveTo(item);
+            QVERIFY(replyActions->parentItem()->parentItem()->property("actionsShown").toBool());
+        }
+        QCOMPARE(replyActions->mapRectToScene(replyActions->boundingRect()), place);
+
+        // Over the question: its actions show, the reply's go.
+        moveTo(w.findInBubble(0, QStringLiteral("paragraphBlock")));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(questionActions) && hidden(replyActions), waitLimit);
+
+        // Away from every message: none show, until one of them has the keyboard.
+        moveTo(w.find(QStringLiteral("composerInput")));
+        QTRY_VERIFY_WITH_TIMEOUT(hidden(questionActions) && hidden(replyActions), waitLimit);
+        copy->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(replyActions), waitLimit);
+        QVERIFY(hidden(questionActions));
+        w.find(QStringLiteral("composerInput"))->forceActiveFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(hidden(replyActions), waitLimit);
+    }
+
+    // The rows report the pointer in whatever order: entering the next row before leaving the
+    // last keeps the message, and a row that goes away while hovered stops counting.
+    void hoverOfAMessageSurvivesMovesBetweenItsRows()
+    {
+        MessageHover hover;
+        QQuickItem first, second, other;
+        const QString id = QStringLiteral("A");
+        hover.setHovered(&first, id, true);
+        hover.setHovered(&second, id, true);
+        hover.setHovered(&first, id, false);
+        QCOMPARE(hover.messageId(), id);
+        hover.setHovered(&second, id, false);
+        QCOMPARE(hover.messageId(), QString());
+
+        hover.setHovered(&first, id, true);
+        {
+            QQuickItem gone;
+            hover.setHovered(&gone, QStringLiteral("B"), true);
+            QCOMPARE(hover.messageId(), QStringLiteral("B"));
+        }
+        QCOMPARE(hover.messageId(), id);
+        hover.setHovered(&other, QStringLiteral("C"), true);
+        hover.setHovered(&first, id, false);
+        QCOMPARE(hover.messageId(), QStringLiteral("C"));
     }
 
     // A header of three cells: the short row ends with an empty cell, the long row loses its
@@ -542,22 +703,41 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!w.chat().isStreaming(), waitLimit);
     }
 
-    // Heading sizes are the view's: 22, 19 and 17 pixels, then 15 from level 4 on.
+    // Headings are semibold on the type scale, largest first, level 4 on at the body size; each
+    // stands closer to the text it heads than to the text before it.
     void headingsAreSizedByTheirLevel()
     {
         TranscriptWindow w(ChatMessages {ChatMessage::make(
-            ChatRole::assistant, QStringLiteral("# one\n\n## two\n\n### three\n\n#### four\n\n###### six"))});
+            ChatRole::assistant,
+            QStringLiteral("# one\n\nbefore two\n\n## two\n\nafter two\n\n### three\n\n#### four\n\n###### six"))});
         QVERIFY(w.isReady());
         QList<QQuickItem *> headings;
         QTRY_COMPARE_WITH_TIMEOUT((headings = w.findAll(QStringLiteral("headingBlock"))).size(), 5, waitLimit);
-        QMap<QString, int> sizes;
+        QMap<QString, qreal> sizes;
         for (QQuickItem *heading : headings) {
             const QFont font = heading->property("font").value<QFont>();
             QVERIFY(font.bold());
-            sizes.insert(plainText(heading), font.pixelSize());
+            sizes.insert(plainText(heading), font.pointSizeF());
         }
-        const QMap<QString, int> expected {{"one", 22}, {"two", 19}, {"three", 17}, {"four", 15}, {"six", 15}};
-        QCOMPARE(sizes, expected);
+        QCOMPARE(sizes.value("one"), DesignTokens::heading1Size());
+        QCOMPARE(sizes.value("two"), DesignTokens::heading2Size());
+        QCOMPARE(sizes.value("three"), DesignTokens::heading3Size());
+        QCOMPARE(sizes.value("four"), DesignTokens::bodySize());
+        QCOMPARE(sizes.value("six"), DesignTokens::bodySize());
+        QVERIFY(sizes.value("one") > sizes.value("two") && sizes.value("two") > sizes.value("three")
+                && sizes.value("three") > sizes.value("four"));
+
+        QVERIFY(QQuickTest::qWaitForPolish(w.window()));
+        QMap<QString, QQuickItem *> paragraphs;
+        for (QQuickItem *paragraph : w.findAll(QStringLiteral("paragraphBlock")))
+            paragraphs.insert(plainText(paragraph), paragraph);
+        QQuickItem *two = *std::find_if(headings.cbegin(), headings.cend(),
+                                        [](QQuickItem *heading) { return plainText(heading) == "two"; });
+        const auto top = [](QQuickItem *item, qreal padding) { return item->mapToScene(QPointF(0, padding)).y(); };
+        const qreal above = top(two, two->property("topPadding").toReal())
+            - top(paragraphs.value("before two"), paragraphs.value("before two")->height());
+        const qreal below = top(paragraphs.value("after two"), 0) - top(two, two->height());
+        QVERIFY2(below > 0 && above > below, qPrintable(QStringLiteral("%1 above, %2 below").arg(above).arg(below)));
     }
 
     // A long reply is many rows, and only those near the viewport are made: the end is shown,
@@ -629,6 +809,127 @@ private slots:
         QVERIFY2(lines.startsWith(QStringLiteral("Line one")) && lines.contains(QStringLiteral("line two")),
                  qPrintable(lines));
         QCOMPARE(list->property("contentY").toReal(), contentY);
+    }
+
+    // Ctrl+C of a selection takes exactly its characters: inline code shows as a padded chip, and the
+    // padding is not copied, while a narrow space written in the code is.
+    void selectionWithInlineCodeCopiesItsText_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<QString>("copied");
+        QTest::newRow("code inside prose") << "Run `make all` now"
+                                           << "Run make all now";
+        QTest::newRow("code at both ends") << "`start` and `end`"
+                                           << "start and end";
+        QTest::newRow("narrow space in the code") << QString("`a\u202Fb` kept") << QString("a\u202Fb kept");
+        QTest::newRow("code in strong and in a link") << "**bold `code`** and [link `x`](https://example.com)"
+                                                      << "bold code and link x";
+        QTest::newRow("two lines") << "first `one`\nsecond `two`"
+                                   << "first one\nsecond two";
+    }
+
+    void selectionWithInlineCodeCopiesItsText()
+    {
+        QFETCH(QString, markdown);
+        QFETCH(QString, copied);
+        TranscriptWindow w(ChatMessages {ChatMessage::make(ChatRole::assistant, markdown)});
+        QVERIFY(w.isReady());
+        QQuickItem *paragraph = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((paragraph = w.find(QStringLiteral("paragraphBlock"))), waitLimit);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        paragraph->forceActiveFocus();
+        w.pressKey(Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(!paragraph->property("selectedText").toString().isEmpty());
+        w.pressKey(Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    }
+
+    // Inline code sits on a rounded chip drawn behind the text that covers exactly the code and its
+    // padding, and follows the text when the window's width moves the code to another place.
+    void inlineCodeSitsOnItsChip()
+    {
+        const QString words = QStringLiteral("words that wrap across the column of the transcript ").repeated(4);
+        TranscriptWindow w(ChatMessages {ChatMessage::make(ChatRole::assistant, words + QStringLiteral("`chip` end"))});
+        QVERIFY(w.isReady());
+        QQuickItem *paragraph = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((paragraph = w.find(QStringLiteral("paragraphBlock"))), waitLimit);
+        QString shown;
+        QMetaObject::invokeMethod(paragraph, "getText", Q_RETURN_ARG(QString, shown), Q_ARG(int, 0),
+                                  Q_ARG(int, paragraph->property("length").toInt()));
+        const int code = int(shown.indexOf(QStringLiteral("chip")));
+        QVERIFY(code > 0);
+        const auto at = [paragraph](int position) {
+            QRectF rect;
+            QMetaObject::invokeMethod(paragraph, "positionToRectangle", Q_RETURN_ARG(QRectF, rect),
+                                      Q_ARG(int, position));
+            return rect;
+        };
+        // One chip, from before the code's first glyph to after its last, on the code's line.
+        const auto covered = [&] {
+            const QList<QQuickItem *> chips = TranscriptWindow::findAllIn(paragraph, QStringLiteral("codeChip"));
+            if (chips.size() != 1)
+                return false;
+            const QRectF chip(chips.first()->position(), chips.first()->size());
+            const QRectF first = at(code);
+            const QRectF last = at(code + 4);
+            return chip.left() < first.left() && chip.right() > last.left() && chip.top() <= first.center().y()
+                && chip.bottom() >= first.center().y() && chips.first()->property("radius").toReal() > 0;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(covered(), waitLimit);
+
+        const QRectF before = at(code);
+        w.window()->resize(w.window()->width() - 150, w.window()->height());
+        QTRY_VERIFY_WITH_TIMEOUT(at(code) != before, waitLimit);
+        QTRY_VERIFY_WITH_TIMEOUT(covered(), waitLimit);
+    }
+
+    // List items hang: the markers sit right-aligned in one gutter, every item's text starts at one
+    // x right of it, whatever the width of its number, and a wrapped line starts there too.
+    void listItemsHangTheirText_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        const QString wrapping
+            = QStringLiteral("long enough to wrap onto another line of the narrow reading column, ").repeated(3);
+        QTest::newRow("numbered") << "8. eight\n9. nine\n10. ten, " + wrapping;
+        QTest::newRow("bulleted") << "- one\n- two, " + wrapping;
+    }
+
+    void listItemsHangTheirText()
+    {
+        QFETCH(QString, markdown);
+        TranscriptWindow w(ChatMessages {ChatMessage::make(ChatRole::assistant, markdown)});
+        QVERIFY(w.isReady());
+        w.window()->resize(760, 480);
+        QList<QQuickItem *> items;
+        QTRY_VERIFY_WITH_TIMEOUT((items = w.findAll(QStringLiteral("listItemBlock"))).size() >= 2, waitLimit);
+        QVERIFY(QQuickTest::qWaitForPolish(w.window()));
+        const auto sceneX = [](QQuickItem *item, qreal x) { return item->mapToScene(QPointF(x, 0)).x(); };
+        QQuickItem *firstText = TranscriptWindow::findIn(items.first(), QStringLiteral("listItemText"));
+        const qreal textX = sceneX(firstText, 0);
+        QQuickItem *firstMarker = TranscriptWindow::findIn(items.first(), QStringLiteral("listMarker"));
+        const qreal markerRight = sceneX(firstMarker, firstMarker->width());
+        for (QQuickItem *item : items) {
+            QQuickItem *text = TranscriptWindow::findIn(item, QStringLiteral("listItemText"));
+            QQuickItem *marker = TranscriptWindow::findIn(item, QStringLiteral("listMarker"));
+            QCOMPARE(sceneX(text, 0), textX);
+            QCOMPARE(sceneX(marker, marker->width()), markerRight);
+            // The glyphs, not only the label, end left of the text.
+            QVERIFY(sceneX(marker, marker->width() - marker->property("contentWidth").toReal()) >= sceneX(item, 0));
+            QVERIFY(markerRight < textX);
+        }
+
+        QQuickItem *last = TranscriptWindow::findIn(items.last(), QStringLiteral("listItemText"));
+        QVERIFY(last->property("lineCount").toInt() >= 2);
+        QRectF lastLine;
+        QMetaObject::invokeMethod(last, "positionToRectangle", Q_RETURN_ARG(QRectF, lastLine),
+                                  Q_ARG(int, last->property("length").toInt()));
+        int lineStart = 0;
+        QMetaObject::invokeMethod(last, "positionAt", Q_RETURN_ARG(int, lineStart), Q_ARG(qreal, 0),
+                                  Q_ARG(qreal, lastLine.center().y()));
+        QRectF startRect;
+        QMetaObject::invokeMethod(last, "positionToRectangle", Q_RETURN_ARG(QRectF, startRect), Q_ARG(int, lineStart));
+        QVERIFY(startRect.y() > 0);
+        QVERIFY(qAbs(sceneX(last, startRect.x()) - textX) <= 1);
     }
 
     // An error that appears while the user reads further up scrolls itself into view.

@@ -11,7 +11,7 @@ Flow {
 
     required property ChatViewModel chat
 
-    spacing: 6
+    spacing: DesignTokens.spacingS
     visible: chat.attachments.count > 0
 
     Repeater {
@@ -27,36 +27,37 @@ Flow {
             required property string digest
 
             objectName: "attachmentChip-" + index
-            width: chipRow.implicitWidth + 12
-            height: 44
-            radius: 6
-            color: palette.base
-            border.width: 1
+            width: chipRow.implicitWidth + 2 * DesignTokens.spacingS
+            height: chipRow.implicitHeight + 2 * DesignTokens.spacingXs
+            radius: DesignTokens.radiusM
+            color: DesignTokens.surface
+            border.width: DesignTokens.hairline
             border.color: DesignTokens.border
 
             RowLayout {
                 id: chipRow
                 anchors.verticalCenter: parent.verticalCenter
-                x: 6
-                spacing: 6
+                x: DesignTokens.spacingS
+                spacing: DesignTokens.spacingS
 
                 Image {
                     objectName: "chipThumbnail"
                     visible: chip.isImage
-                    Layout.preferredWidth: 32
-                    Layout.preferredHeight: 32
+                    Layout.preferredWidth: DesignTokens.controlHeight
+                    Layout.preferredHeight: DesignTokens.controlHeight
                     source: chip.isImage ? chips.chat.attachmentFolder + chip.digest : "" // qmllint disable unqualified
                     sourceSize.width: 64
                     sourceSize.height: 64
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
                 }
-                IconButton {
+                TintedIcon {
                     visible: !chip.isImage
-                    enabled: false
-                    iconFile: "file.svg"
-                    iconSize: 20
-                    icon.color: palette.windowText
+                    file: "file"
+                    size: DesignTokens.iconSizeM
+                    Layout.preferredWidth: DesignTokens.controlHeight
+                    Layout.preferredHeight: DesignTokens.controlHeight
+                    fillMode: Image.Pad
                 }
                 ColumnLayout {
                     spacing: 0
@@ -64,6 +65,7 @@ Flow {
                         text: chip.name
                         textFormat: Text.PlainText
                         elide: Text.ElideMiddle
+                        color: DesignTokens.text
                         Layout.maximumWidth: 180
                     }
                     Label {
@@ -76,7 +78,7 @@ Flow {
                 IconButton {
                     objectName: "removeAttachmentButton"
                     iconFile: "minus.svg"
-                    iconSize: 12
+                    iconSize: DesignTokens.iconSizeS
                     toolTipText: qsTr("Remove %1").arg(chip.name)
                     onClicked: chips.chat.removeAttachment(chip.index) // qmllint disable unqualified
                 }

@@ -2,7 +2,7 @@ import QtQuick
 import Orvane.Ui
 
 // A row inside a message's box: one piece of a block (or the placeholder). The user's messages
-// get an accent-tinted rounded bubble, drawn piece by piece so it reads as one box (only its
+// get an accent-tinted rounded bubble sized to their text, drawn piece by piece so it reads as one box (only its
 // first row rounds the top corners and only its last the bottom ones), with the content inset;
 // replies sit on the window itself, aligned with their header. Blocks are about 0.75 em apart;
 // the pieces of one block follow each other without a gap.
@@ -17,8 +17,7 @@ BubbleRow {
     property bool editedAway: false
 
     // The row's content, laid out at contentX, contentY within contentWidth.
-    default property alias content: holder.data
-    readonly property real inset: fromUser ? DesignTokens.spacingM : 0
+    default property alias pieceItems: holder.data
     readonly property real contentWidth: Math.max(0, boxWidth - 2 * inset)
     readonly property real topGap: boxStart ? (fromUser ? DesignTokens.spacingS + 2 : DesignTokens.spacingXs)
                                             : blockStart ? DesignTokens.blockSpacing : 0
@@ -28,6 +27,7 @@ BubbleRow {
     visible: !editedAway
 
     BoxPiece {
+        objectName: "bubbleBox"
         x: row.boxX
         width: row.boxWidth
         height: row.height

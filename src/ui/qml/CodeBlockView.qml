@@ -20,8 +20,10 @@ Item {
     property bool last: true
 
     readonly property color secondary: DesignTokens.secondaryText
+    // Room around the code, and between the code and the header.
+    readonly property real padding: DesignTokens.spacingM
 
-    implicitWidth: Math.max(header.implicitWidth, codeText.implicitWidth + 16)
+    implicitWidth: Math.max(header.implicitWidth, codeText.implicitWidth + 2 * padding)
     implicitHeight: header.height + scroller.height
 
     BoxPiece {
@@ -51,13 +53,13 @@ Item {
 
         width: parent.width
         visible: block.first
-        implicitWidth: block.first ? label.implicitWidth + copyButton.implicitWidth + 32 : 0
-        height: block.first ? Math.max(label.implicitHeight, copyButton.implicitHeight) + 8 : 0
+        implicitWidth: block.first ? label.implicitWidth + copyButton.implicitWidth + 3 * block.padding : 0
+        height: block.first ? Math.max(label.implicitHeight, copyButton.implicitHeight) + DesignTokens.spacingS : 0
 
         Label {
             id: label
             objectName: "codeLanguage"
-            x: 8
+            x: block.padding
             anchors.verticalCenter: parent.verticalCenter
             text: block.languageLabel
             textFormat: Text.PlainText
@@ -68,7 +70,7 @@ Item {
             id: copyButton
             objectName: "codeCopyButton"
             anchors.right: parent.right
-            anchors.rightMargin: 8
+            anchors.rightMargin: block.padding - DesignTokens.spacingXs
             anchors.verticalCenter: parent.verticalCenter
             copied: copier.copied
             toolTipText: qsTr("Copy code")
@@ -85,8 +87,8 @@ Item {
 
         y: header.height
         width: parent.width
-        height: codeText.implicitHeight + codeText.y + (block.last ? 8 : 0)
-        contentWidth: codeText.implicitWidth + 16
+        height: codeText.implicitHeight + codeText.y + (block.last ? block.padding : 0)
+        contentWidth: codeText.implicitWidth + 2 * block.padding
         contentHeight: height
         clip: true
         // A mouse drag selects text (the TextEdit keeps the grab), a touch drag scrolls.
@@ -103,8 +105,8 @@ Item {
         TextEdit {
             id: codeText
             objectName: "codeText"
-            x: 8
-            y: block.first ? 8 : 0
+            x: block.padding
+            y: block.first ? block.padding : 0
             readOnly: true
             selectByMouse: true
             persistentSelection: false
@@ -112,9 +114,9 @@ Item {
             textFormat: TextEdit.RichText
             text: CodeBlockText.richText(block.highlighted, DesignTokens.codeBackground)
             font: TranscriptFonts.code
-            color: palette.text
-            selectionColor: palette.highlight
-            selectedTextColor: palette.highlightedText
+            color: DesignTokens.text
+            selectionColor: DesignTokens.selection
+            selectedTextColor: DesignTokens.selectionText
 
             // What the window's find bar looks for is marked, as in the other texts.
             FindHighlighter {
@@ -127,8 +129,8 @@ Item {
                 // Only for the user's own selection: the text set at creation moves the cursor too.
                 if (!activeFocus)
                     return
-                const left = cursorRectangle.x + x - 8
-                const right = cursorRectangle.x + x + 8 - scroller.width
+                const left = cursorRectangle.x + x - block.padding
+                const right = cursorRectangle.x + x + block.padding - scroller.width
                 if (left < scroller.contentX)
                     scroller.scrollSideways(left - scroller.contentX)
                 else if (right > scroller.contentX)

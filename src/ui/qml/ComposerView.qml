@@ -7,8 +7,9 @@ import Orvane.Ui
 // Where the next message is typed: a field that grows from one to six lines (longer text scrolls
 // inside it), Return sends and Shift+Return breaks the line; beside it one round button, Send,
 // or Stop while a reply streams. Sending is the window's send action; blank input and a running
-// stream are for it to judge, so Return always calls it.
-Pane {
+// stream are for it to judge, so Return always calls it. The field, the files waiting to go and
+// the buttons share one rounded box on the raised surface, in the reading column.
+ColumnPane {
     id: composer
     objectName: "composerView"
 
@@ -16,7 +17,8 @@ Pane {
 
     readonly property ChatViewModel chat: controller.chat
 
-    padding: 12
+    topPadding: DesignTokens.spacingS
+    bottomPadding: DesignTokens.spacingM
 
     Connections {
         target: composer.controller
@@ -41,120 +43,139 @@ Pane {
         onAccepted: composer.chat.attachFiles(selectedFiles)
     }
 
-    ColumnLayout {
+    Rectangle {
+        id: box
+        objectName: "composerBox"
+
         anchors.fill: parent
-        spacing: 8
+        implicitHeight: boxContent.implicitHeight + 2 * DesignTokens.spacingXs
+        radius: DesignTokens.radiusL
+        color: DesignTokens.raisedSurface
+        // The box is the field's focus ring.
+        border.width: input.activeFocus ? 2 : DesignTokens.hairline
+        border.color: input.activeFocus ? DesignTokens.accent : DesignTokens.border
 
-    AttachmentChips {
-        Layout.fillWidth: true
-        chat: composer.chat
-    }
+        ColumnLayout {
+            id: boxContent
 
-    RowLayout {
-        Layout.fillWidth: true
-        spacing: 8
+            anchors.fill: parent
+            anchors.margins: DesignTokens.spacingXs
+            spacing: DesignTokens.spacingXs
 
-        IconButton {
-            objectName: "attachButton"
-            Layout.alignment: Qt.AlignBottom
-            Layout.bottomMargin: 4
-            iconFile: "paperclip.svg"
-            icon.color: palette.windowText
-            toolTipText: qsTr("Attach files")
-            onClicked: attachDialog.open()
-        }
-
-        ScrollView {
-            id: frame
-            objectName: "composerFrame"
-
-            Layout.fillWidth: true
-            Layout.alignment: Qt.AlignBottom
-            Layout.preferredHeight: Math.min(input.implicitHeight,
-                                             6 * metrics.lineSpacing + input.topPadding + input.bottomPadding)
-            clip: true
-
-            // The frame is the field's focus ring.
-            background: Rectangle {
-                radius: 8
-                color: palette.base
-                border.width: input.activeFocus ? 2 : 1
-                border.color: input.activeFocus ? palette.highlight : DesignTokens.border
+            AttachmentChips {
+                Layout.fillWidth: true
+                Layout.margins: DesignTokens.spacingXs
+                chat: composer.chat
             }
 
-            TextArea {
-                id: input
-                objectName: "composerInput"
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: DesignTokens.spacingXs
 
-                padding: 8
-                wrapMode: TextArea.Wrap
-                placeholderText: qsTr("Message…")
-                background: null
-                text: composer.chat.input
+                IconButton {
+                    objectName: "attachButton"
+                    Layout.alignment: Qt.AlignBottom
+                    iconFile: "paperclip.svg"
+                    toolTipText: qsTr("Attach files")
+                    onClicked: attachDialog.open()
+                }
 
-                onTextChanged: composer.chat.input = text
-                onActiveFocusChanged: composer.controller.isInputFocused = activeFocus
-                // Image data on the clipboard becomes an attachment; text pastes as usual.
-                Keys.onPressed: event => {
-                    if (!event.matches(StandardKey.Paste))
-                        return
-                    const png = ClipboardImage.png()
-                    if (png.byteLength > 0) {
-                        composer.chat.attachImageData(png, qsTr("Pasted image.png"))
-                        event.accepted = true
+                ScrollView {
+                    id: frame
+                    objectName: "composerFrame"
+
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignBottom
+                    Layout.preferredHeight: Math.min(input.implicitHeight,
+                                                     6 * metrics.lineSpacing + input.topPadding + input.bottomPadding)
+                    clip: true
+                    background: null
+
+                    TextArea {
+                        id: input
+                        objectName: "composerInput"
+
+                        padding: DesignTokens.spacingS
+                        leftPadding: DesignTokens.spacingXs
+                        wrapMode: TextArea.Wrap
+                        placeholderText: qsTr("Message…")
+                        placeholderTextColor: DesignTokens.secondaryText
+                        color: DesignTokens.text
+                        selectionColor: DesignTokens.selection
+                        selectedTextColor: DesignTokens.selectionText
+                        background: null
+                        text: composer.chat.input
+
+                        onTextChanged: composer.chat.input = text
+                        onActiveFocusChanged: composer.controller.isInputFocused = activeFocus
+                        // Image data on the clipboard becomes an attachment; text pastes as usual.
+                        Keys.onPressed: event => {
+                            if (!event.matches(StandardKey.Paste))
+                                return
+                            const png = ClipboardImage.png()
+                            if (png.byteLength > 0) {
+                                composer.chat.attachImageData(png, qsTr("Pasted image.png"))
+                                event.accepted = true
+                            }
+                        }
+                        Keys.onReturnPressed: event => composer.submit(event)
+                        Keys.onEnterPressed: event => composer.submit(event)
+                        // Tab moves on rather than typing a tab, as in every other field of the window.
+                        Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                        Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+                        Accessible.name: qsTr("Message")
+                        Accessible.description: hint.text
+
+                        HintToolTip {
+                            text: hint.text
+                            visible: input.activeFocus && input.text.length === 0
+                            delay: 800
+                        }
+
+                        Text {
+                            id: hint
+                            visible: false
+                            text: qsTr("Return sends, Shift+Return starts a new line, Tab moves on")
+                        }
                     }
                 }
-                Keys.onReturnPressed: event => composer.submit(event)
-                Keys.onEnterPressed: event => composer.submit(event)
-                // Tab moves on rather than typing a tab, as in every other field of the window.
-                Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
-                Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
-                Accessible.name: qsTr("Message")
-                Accessible.description: hint.text
 
-                HintToolTip {
-                    text: hint.text
-                    visible: input.activeFocus && input.text.length === 0
-                    delay: 800
-                }
+                // Send, and Stop while a reply streams: one round accent button that keeps its
+                // size and place, only its mark changes, so the field beside it stays where it is.
+                RoundButton {
+                    id: sendStop
+                    objectName: composer.chat.isStreaming ? "stopButton" : "sendButton"
 
-                Text {
-                    id: hint
-                    visible: false
-                    text: qsTr("Return sends, Shift+Return starts a new line, Tab moves on")
+                    readonly property bool stops: composer.chat.isStreaming
+
+                    Layout.alignment: Qt.AlignBottom
+                    Layout.preferredWidth: DesignTokens.controlHeight
+                    Layout.preferredHeight: DesignTokens.controlHeight
+                    padding: 0
+                    enabled: stops || composer.controller.canSend
+                    display: AbstractButton.IconOnly
+                    text: stops ? qsTr("Stop") : qsTr("Send")
+                    icon.source: stops ? "icons/stop.svg" : "icons/send.svg"
+                    icon.width: DesignTokens.iconSizeM
+                    icon.height: DesignTokens.iconSizeM
+                    icon.color: DesignTokens.accentText
+                    opacity: enabled ? 1 : 0.4
+                    Accessible.name: text
+                    HintToolTip {
+                        text: sendStop.text
+                        visible: sendStop.hovered || sendStop.visualFocus
+                    }
+                    onClicked: stops ? composer.chat.stop() : composer.controller.send()
+
+                    background: Rectangle {
+                        radius: width / 2
+                        color: sendStop.down ? Qt.darker(DesignTokens.accent, 1.15) : DesignTokens.accent
+                        border.width: sendStop.visualFocus ? 2 : 0
+                        border.color: DesignTokens.text
+                    }
                 }
             }
         }
-
-        // Send, and Stop while a reply streams: one round button that keeps its size, so the
-        // field beside it stays where it is.
-        RoundButton {
-            id: sendStop
-            objectName: composer.chat.isStreaming ? "stopButton" : "sendButton"
-
-            readonly property bool stops: composer.chat.isStreaming
-
-            Layout.alignment: Qt.AlignBottom
-            Layout.preferredWidth: 34
-            Layout.preferredHeight: 34
-            padding: 0
-            enabled: stops || composer.controller.canSend
-            display: AbstractButton.IconOnly
-            text: stops ? qsTr("Stop") : qsTr("Send")
-            icon.source: stops ? "icons/stop.svg" : "icons/send.svg"
-            icon.width: stops ? 14 : 26
-            icon.height: stops ? 14 : 26
-            icon.color: stops ? palette.buttonText : palette.highlight
-            opacity: enabled ? 1 : 0.35
-            flat: !stops
-            Accessible.name: text
-            HintToolTip {
-                text: sendStop.text
-                visible: sendStop.hovered || sendStop.visualFocus
-            }
-            onClicked: stops ? composer.chat.stop() : composer.controller.send()
-        }
-    }
     }
 
     // Shift+Return is left to the field, which breaks the line.

@@ -32,7 +32,7 @@ RowLayout {
         Layout.fillWidth: true
         visible: row.test !== null && !row.test.running && row.test.resultText.length > 0
         text: row.test ? row.test.resultText : ""
-        color: row.test && row.test.succeeded ? "#2f9e44" : DesignTokens.error
+        color: row.test && row.test.succeeded ? DesignTokens.success : DesignTokens.error
         wrapMode: Text.Wrap
     }
 }

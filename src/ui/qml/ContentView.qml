@@ -141,6 +141,20 @@ Item {
         anchors.bottom: parent.bottom
         orientation: Qt.Horizontal
 
+        // A hairline between the sidebar and the conversation, easy to grab all the same.
+        handle: Rectangle {
+            implicitWidth: DesignTokens.hairline
+            color: DesignTokens.border
+            containmentMask: grip
+
+            Item {
+                id: grip
+                x: -DesignTokens.spacingXs
+                width: DesignTokens.hairline + 2 * DesignTokens.spacingXs
+                height: parent.height
+            }
+        }
+
         ConversationSidebar {
             id: sidebarPane
             SplitView.minimumWidth: 200
@@ -182,7 +196,11 @@ Item {
                     warning: controller.header.noticeIsError
                     onDismissed: controller.header.dismissNotice()
                 }
-                Divider {}
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: DesignTokens.hairline
+                    color: DesignTokens.border
+                }
                 FindBar {
                     Layout.fillWidth: true
                     find: find
@@ -195,6 +213,12 @@ Item {
                     scroll: controller.scroll
                     providers: view.store
                     onRetryRequested: controller.retry()
+
+                    EmptyChatView {
+                        anchors.fill: parent
+                        header: controller.header
+                        visible: controller.chat.messages.count === 0 && controller.chat.errorText.length === 0
+                    }
                     Connections {
                         target: find
 
@@ -203,7 +227,6 @@ Item {
                         }
                     }
                 }
-                Divider {}
                 ComposerView {
                     Layout.fillWidth: true
                     controller: controller

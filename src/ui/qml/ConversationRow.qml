@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Orvane.Ui
 
 // One sidebar row: the title on one line (a pin before it when pinned) and the time of the last
 // change below it; a right click (or the menu key) asks for the row's menu. Dragged onto a
@@ -31,39 +32,56 @@ ItemDelegate {
     height: placeholder ? 0 : implicitHeight
     highlighted: selected
     focusPolicy: Qt.NoFocus
-    topPadding: 6
-    bottomPadding: 6
-    leftPadding: 10
-    rightPadding: 10
+    // The row's fill is inset from the sidebar's edges; the text sits inside the fill.
+    topPadding: DesignTokens.spacingS
+    bottomPadding: DesignTokens.spacingS
+    leftPadding: DesignTokens.spacingS + DesignTokens.spacingM
+    rightPadding: DesignTokens.spacingS + DesignTokens.spacingM
     Accessible.name: title
 
     onClicked: activated()
+
+    background: Rectangle {
+        anchors.fill: parent
+        anchors.leftMargin: DesignTokens.spacingS
+        anchors.rightMargin: DesignTokens.spacingS
+        anchors.topMargin: DesignTokens.hairline
+        anchors.bottomMargin: DesignTokens.hairline
+        radius: DesignTokens.radiusM
+        color: row.selected ? DesignTokens.selectedFill : row.hovered ? DesignTokens.hoverFill : "transparent"
+        Behavior on color {
+            ColorAnimation {
+                duration: DesignTokens.durationShort
+            }
+        }
+    }
 
     contentItem: ColumnLayout {
         spacing: 2
         RowLayout {
             Layout.fillWidth: true
-            spacing: 4
+            spacing: DesignTokens.spacingXs
             TintedIcon {
                 objectName: "pinMark"
                 visible: row.pinned
                 file: "pin"
-                background: row.highlighted ? row.palette.highlight : row.palette.base
+                color: row.selected ? DesignTokens.accent : DesignTokens.secondaryText
             }
             PlainLabel {
                 Layout.fillWidth: true
                 text: row.title
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                color: row.highlighted ? row.palette.highlightedText : row.palette.windowText
+                font.weight: row.selected ? Font.DemiBold : Font.Normal
+                color: DesignTokens.text
             }
         }
         PlainLabel {
             Layout.fillWidth: true
             text: row.updatedText
-            font.pixelSize: Math.round(row.font.pixelSize * 0.8)
+            font.pointSize: DesignTokens.smallSize
             elide: Text.ElideRight
-            color: row.highlighted ? row.palette.highlightedText : row.palette.placeholderText
+            color: DesignTokens.secondaryText
         }
     }
 

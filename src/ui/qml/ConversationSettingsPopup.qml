@@ -100,7 +100,7 @@ Popup {
             visible: text.length > 0
             text: popup.settings.problem
             wrapMode: Text.Wrap
-            color: "#c0392b"
+            color: DesignTokens.error
         }
 
         RowLayout {

@@ -25,6 +25,9 @@ Pane {
     }
 
     padding: 0
+    background: Rectangle {
+        color: DesignTokens.window
+    }
 
     FolderStore {
         id: folderStore
@@ -48,16 +51,17 @@ Pane {
 
         RowLayout {
             Layout.fillWidth: true
-            Layout.leftMargin: 8
-            Layout.rightMargin: 4
-            Layout.topMargin: 4
-            Layout.bottomMargin: 4
+            Layout.leftMargin: DesignTokens.spacingS + DesignTokens.spacingM
+            Layout.rightMargin: DesignTokens.spacingS
+            Layout.topMargin: DesignTokens.spacingS
+            Layout.bottomMargin: DesignTokens.spacingXs
+            spacing: DesignTokens.spacingXs
 
             Label {
                 Layout.fillWidth: true
                 text: qsTr("Chats")
-                font.bold: true
-                color: palette.windowText
+                font.weight: Font.DemiBold
+                color: DesignTokens.text
                 elide: Text.ElideRight
             }
             IconButton {
@@ -80,11 +84,29 @@ Pane {
             id: searchField
             objectName: "searchField"
             Layout.fillWidth: true
-            Layout.leftMargin: 6
-            Layout.rightMargin: 6
-            Layout.bottomMargin: 4
+            Layout.leftMargin: DesignTokens.spacingS
+            Layout.rightMargin: DesignTokens.spacingS
+            Layout.bottomMargin: DesignTokens.spacingS
             placeholderText: qsTr("Search (Ctrl+K)")
+            placeholderTextColor: DesignTokens.secondaryText
+            color: DesignTokens.text
+            selectionColor: DesignTokens.selection
+            selectedTextColor: DesignTokens.selectionText
+            leftPadding: DesignTokens.spacingS + DesignTokens.iconSizeS + DesignTokens.spacingS
             selectByMouse: true
+            background: Rectangle {
+                implicitHeight: DesignTokens.controlHeight
+                radius: DesignTokens.radiusM
+                color: DesignTokens.surface
+                border.width: DesignTokens.hairline
+                border.color: DesignTokens.border
+
+                TintedIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    x: DesignTokens.spacingS
+                    file: "search"
+                }
+            }
             onTextChanged: search.text = text
             Keys.onEscapePressed: event => {
                 if (text.length > 0) {
@@ -100,14 +122,15 @@ Pane {
 
             FocusRing {
                 shown: searchField.activeFocus
+                radius: DesignTokens.radiusM
+                border.color: DesignTokens.accent
             }
         }
 
-        Rectangle {
+        Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             visible: search.active
-            color: palette.base
 
             ListView {
                 id: results
@@ -129,6 +152,8 @@ Pane {
 
                 FocusRing {
                     shown: results.activeFocus
+                    radius: DesignTokens.radiusM
+                    border.color: DesignTokens.accent
                 }
 
                 delegate: SearchResultRow {
@@ -142,21 +167,19 @@ Pane {
             PlainLabel {
                 objectName: "searchNothingFound"
                 anchors.centerIn: parent
-                width: parent.width - 24
+                width: parent.width - 2 * DesignTokens.spacingXl
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 visible: search.answered && results.count === 0
                 text: search.indexing ? qsTr("Indexing your conversations…") : qsTr("No conversation matches.")
-                color: palette.placeholderText
+                color: DesignTokens.secondaryText
             }
         }
 
-        // Lists sit on the base colour, like the desktop's own lists.
-        Rectangle {
+        Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             visible: !search.active
-            color: palette.base
 
             ListView {
                 id: list
@@ -188,6 +211,8 @@ Pane {
 
                 FocusRing {
                     shown: list.activeFocus
+                    radius: DesignTokens.radiusM
+                    border.color: DesignTokens.accent
                 }
                 Keys.onMenuPressed: if (currentItem) (currentItem as ConversationRow).openMenu()
 
@@ -239,7 +264,6 @@ Pane {
         MenuItem {
             objectName: "pinItem"
             text: rowMenu.pinned ? qsTr("Unpin") : qsTr("Pin")
-            icon.name: "pin"
             icon.source: Qt.resolvedUrl("icons/pin.svg")
             onTriggered: pane.chats.setPinnedText(rowMenu.conversationID, !rowMenu.pinned)
         }
@@ -273,14 +297,12 @@ Pane {
         MenuItem {
             objectName: "renameItem"
             text: qsTr("Rename")
-            icon.name: "edit-rename"
             icon.source: Qt.resolvedUrl("icons/pencil.svg")
             onTriggered: pane.sidebar.beginRename(rowMenu.row)
         }
         MenuItem {
             objectName: "deleteItem"
             text: qsTr("Delete")
-            icon.name: "edit-delete"
             icon.source: Qt.resolvedUrl("icons/trash.svg")
             onTriggered: pane.sidebar.remove(rowMenu.row)
         }
@@ -296,14 +318,14 @@ Pane {
         MenuItem {
             objectName: "newChatInFolderItem"
             text: qsTr("New Chat in Folder")
-            icon.name: "document-new"
+            icon.source: Qt.resolvedUrl("icons/new-chat.svg")
             onTriggered: pane.newChatInFolderRequested(folderMenu.folderID,
                                                        folderStore.systemPromptOf(folderMenu.folderID))
         }
         MenuItem {
             objectName: "renameFolderItem"
             text: qsTr("Rename Folder…")
-            icon.name: "edit-rename"
+            icon.source: Qt.resolvedUrl("icons/pencil.svg")
             onTriggered: folderDialog.ask(FolderDialog.Purpose.Rename, folderMenu.folderID,
                                           folderStore.nameOf(folderMenu.folderID))
         }
@@ -317,7 +339,7 @@ Pane {
         MenuItem {
             objectName: "deleteFolderItem"
             text: qsTr("Delete Folder")
-            icon.name: "edit-delete"
+            icon.source: Qt.resolvedUrl("icons/trash.svg")
             onTriggered: folderStore.remove(folderMenu.folderID)
         }
     }

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QtQuick.Controls.impl
+import Orvane.Ui
 
 // Shown instead of the conversation while no provider is configured.
 Pane {
@@ -10,37 +10,42 @@ Pane {
 
     signal openSettings()
 
+    background: Rectangle {
+        color: DesignTokens.surface
+    }
+
     ColumnLayout {
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, pane.availableWidth)
-        spacing: 12
+        width: Math.min(implicitWidth, pane.availableWidth, DesignTokens.readingColumnWidth * 0.6)
+        spacing: DesignTokens.spacingM
 
-        IconImage {
+        EmptyStateMark {
             Layout.alignment: Qt.AlignHCenter
-            source: Qt.resolvedUrl("icons/key.svg")
-            name: "dialog-password"
-            sourceSize.width: 40
-            sourceSize.height: 40
-            color: pane.palette.placeholderText
+            Layout.bottomMargin: DesignTokens.spacingXs
+            file: "key"
         }
         Label {
-            Layout.alignment: Qt.AlignHCenter
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
             text: qsTr("No providers yet")
-            font.bold: true
-            font.pixelSize: Math.round(pane.font.pixelSize * 1.15)
+            font.weight: Font.DemiBold
+            font.pointSize: DesignTokens.heading3Size
+            color: DesignTokens.text
         }
         Label {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             text: qsTr("Add a provider and paste your API key to start chatting.")
-            color: pane.palette.placeholderText
+            lineHeight: DesignTokens.bodyLineHeight
+            color: DesignTokens.secondaryText
         }
-        Button {
+        PrimaryButton {
             objectName: "openSettingsButton"
             Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: DesignTokens.spacingS
             text: qsTr("Open Settings")
-            highlighted: true
             onClicked: pane.openSettings()
         }
     }

@@ -75,7 +75,7 @@ Pane {
             objectName: "findCloseButton"
             toolTipText: qsTr("Close (Escape)")
             iconName: "window-close"
-            iconFile: "minus.svg"
+            iconFile: "close.svg"
             onClicked: bar.find.close()
         }
     }

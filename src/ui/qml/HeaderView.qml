@@ -1,13 +1,13 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Orvane.Ui
 
 // The conversation column's top row: provider picker, model menu with its refresh button, the
 // conversation's token total, the conversation settings (marked when set), and the export and
-// settings buttons.
-Pane {
+// settings buttons. One compact line on the transcript's surface, its ends on the reading
+// column's edges, so the menus and the actions line up with the messages below.
+ColumnPane {
     id: pane
     objectName: "headerView"
 
@@ -16,25 +16,49 @@ Pane {
 
     signal openSettings()
 
-    leftPadding: 12
-    rightPadding: 12
-    topPadding: 8
-    bottomPadding: 8
+    topPadding: DesignTokens.spacingXs
+    bottomPadding: DesignTokens.spacingXs
 
     RowLayout {
         anchors.fill: parent
-        spacing: 10
+        spacing: DesignTokens.spacingS
 
         ComboBox {
             id: providerPicker
             objectName: "providerPicker"
             Layout.maximumWidth: 200
             Layout.preferredWidth: Math.min(implicitWidth, 200)
+            // Quiet until hovered, as the other header controls: the name, then a chevron.
+            leftPadding: DesignTokens.spacingS
+            rightPadding: DesignTokens.spacingS + DesignTokens.iconSizeS + DesignTokens.spacingXs
+            font.weight: Font.DemiBold
             model: pane.store.model
             textRole: "name"
             currentIndex: pane.header.selectedProviderIndex
             onActivated: (index) => pane.header.selectProviderAt(index)
             Accessible.name: qsTr("Provider")
+
+            contentItem: PlainLabel {
+                text: providerPicker.displayText
+                font: providerPicker.font
+                color: DesignTokens.text
+                elide: Text.ElideRight
+                verticalAlignment: Text.AlignVCenter
+                maximumLineCount: 1
+            }
+            indicator: TintedIcon {
+                x: providerPicker.width - width - DesignTokens.spacingS
+                anchors.verticalCenter: parent.verticalCenter
+                file: "chevron-down"
+            }
+            background: Rectangle {
+                implicitHeight: DesignTokens.controlHeight
+                radius: DesignTokens.radiusM
+                color: providerPicker.down ? DesignTokens.selectedFill
+                                           : providerPicker.hovered ? DesignTokens.hoverFill : "transparent"
+                border.width: providerPicker.visualFocus ? 2 : 0
+                border.color: DesignTokens.accent
+            }
 
             // The style's entries would read a name that looks like markup as rich text.
             delegate: PlainMenuItem {
@@ -51,7 +75,7 @@ Pane {
         }
 
         RowLayout {
-            spacing: 4
+            spacing: DesignTokens.spacingXs
 
             ToolButton {
                 id: modelButton
@@ -60,24 +84,32 @@ Pane {
                 focusPolicy: Qt.StrongFocus
                 Accessible.name: pane.header.modelLabel
                 onClicked: modelMenu.popup(modelButton, 0, modelButton.height)
+                leftPadding: DesignTokens.spacingS
+                rightPadding: DesignTokens.spacingS
+                opacity: enabled ? 1 : 0.35
 
                 contentItem: RowLayout {
-                    spacing: 4
+                    spacing: DesignTokens.spacingXs
                     PlainLabel {
                         objectName: "modelLabel"
                         text: pane.header.modelLabel
-                        font.pixelSize: Math.round(modelButton.font.pixelSize * 0.85)
-                        color: pane.palette.placeholderText
+                        font.pointSize: DesignTokens.smallSize
+                        color: DesignTokens.secondaryText
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         Layout.maximumWidth: 220
                     }
-                    IconImage {
-                        source: Qt.resolvedUrl("icons/chevron-down.svg")
-                        sourceSize.width: 8
-                        sourceSize.height: 8
-                        color: pane.palette.placeholderText
+                    TintedIcon {
+                        file: "chevron-down"
                     }
+                }
+                background: Rectangle {
+                    implicitHeight: DesignTokens.controlHeight
+                    radius: DesignTokens.radiusM
+                    color: modelButton.down ? DesignTokens.selectedFill
+                                            : modelButton.hovered ? DesignTokens.hoverFill : "transparent"
+                    border.width: modelButton.visualFocus ? 2 : 0
+                    border.color: DesignTokens.accent
                 }
 
                 Menu {
@@ -124,7 +156,7 @@ Pane {
                     toolTipText: qsTr("Fetch model list from provider")
                     iconName: "view-refresh"
                     iconFile: "refresh.svg"
-                    iconSize: 12
+                    iconSize: DesignTokens.iconSizeS
                     enabled: pane.header.hasSelectedProvider && !pane.header.fetchingModels
                     opacity: pane.header.fetchingModels ? 0 : enabled ? 1 : 0.35
                     onClicked: pane.header.fetchModels()
@@ -132,8 +164,8 @@ Pane {
                 BusyIndicator {
                     objectName: "fetchingIndicator"
                     anchors.centerIn: parent
-                    width: 16
-                    height: 16
+                    width: DesignTokens.iconSizeM
+                    height: DesignTokens.iconSizeM
                     padding: 0
                     visible: pane.header.fetchingModels
                     running: visible
@@ -145,16 +177,16 @@ Pane {
             objectName: "tokenTotal"
             visible: pane.header.tokenTotalText.length > 0
             text: pane.header.tokenTotalText
-            font.pixelSize: Math.round(pane.font.pixelSize * 0.85)
-            color: pane.palette.placeholderText
+            font.pointSize: DesignTokens.smallSize
+            color: DesignTokens.secondaryText
         }
 
         PlainLabel {
             objectName: "costTotal"
             visible: pane.header.costTotalText.length > 0
             text: pane.header.costTotalText
-            font.pixelSize: Math.round(pane.font.pixelSize * 0.85)
-            color: pane.palette.placeholderText
+            font.pointSize: DesignTokens.smallSize
+            color: DesignTokens.secondaryText
         }
 
         Item {
@@ -176,13 +208,13 @@ Pane {
             Rectangle {
                 objectName: "conversationSettingsMark"
                 visible: pane.header.conversationSettings.isSet
-                width: 7
-                height: 7
-                radius: 3.5
-                color: pane.palette.highlight
+                width: DesignTokens.spacingS - 1
+                height: width
+                radius: width / 2
+                color: DesignTokens.accent
                 anchors.right: parent.right
                 anchors.top: parent.top
-                anchors.margins: 4
+                anchors.margins: DesignTokens.spacingXs
             }
 
             ConversationSettingsPopup {

@@ -2,17 +2,18 @@ import QtQuick
 import QtQuick.Controls
 import Orvane.Ui
 
-// A tooltip of the item it is declared in, in the program's light or dark: the style gives
+// A tooltip of the item it is declared in, on the scheme's raised surface: the style gives
 // tooltips light yellow colours of their own whatever the palette around them.
 ToolTip {
     id: tip
     objectName: "hintToolTip"
 
-    readonly property SystemPalette programPalette: SystemPalette {}
-
     delay: 600
-    palette.toolTipBase: TranscriptColors.toolTipBase(programPalette.window)
-    palette.toolTipText: TranscriptColors.toolTipText(programPalette.window)
+    padding: DesignTokens.spacingS
+    topPadding: DesignTokens.spacingXs
+    bottomPadding: DesignTokens.spacingXs
+    palette.toolTipBase: DesignTokens.raisedSurface
+    palette.toolTipText: DesignTokens.text
 
     // Tooltips can name a file or a provider: shown as written, never read as markup.
     contentItem: Text {
@@ -21,5 +22,12 @@ ToolTip {
         font: tip.font
         wrapMode: Text.Wrap
         color: tip.palette.toolTipText
+    }
+
+    background: Rectangle {
+        color: tip.palette.toolTipBase
+        radius: DesignTokens.radiusS
+        border.width: 1
+        border.color: DesignTokens.border
     }
 }

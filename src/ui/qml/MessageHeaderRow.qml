@@ -2,23 +2,22 @@ import QtQuick
 import QtQuick.Controls
 import Orvane.Ui
 
-// A message's first row: the role label, "‹ 2/3 ›" when it has versions, a reply's model, usage
-// and cost, and a copy button (once there is text), 12 points below the message above it and 4
-// above the message's box; under them a reply's Thinking section, and the mark of a reply that
-// ended early before any text came. While the message is edited, the editor sits here in the
-// box's place.
+// A message's first row. Above a reply, one small line close to it: the reply's model (or the
+// role when the model is not known), "‹ 2/3 ›" when it has versions, its usage and cost, and the
+// mark of a reply that ended early; under it the reply's Thinking section. A user's message
+// needs no label (its bubble says who wrote it) and shows a line only for its versions, at the
+// bubble's right. The row also keeps the turns apart: a gap above every message but the first.
+// While the message is edited, the editor sits here in the box's place.
 BubbleRow {
     id: header
 
     required property string roleLabel
-    required property string content
     required property string usageLabel
     required property string replyModel
     required property string costLabel
     required property bool firstMessage
     required property int versionNumber
     required property int versionCount
-    required property CopyFeedback copier
     required property ChatViewModel chat
     required property ProviderStore providers
     required property string reasoning
@@ -27,43 +26,51 @@ BubbleRow {
     required property string thinkingLabel
     required property string endingText
 
-    readonly property bool hasContent: content.length > 0
     readonly property bool editing: chat.editingMessageId === messageId
+    readonly property real gap: firstMessage ? 0 : DesignTokens.spacingL
+    readonly property bool lineShown: !fromUser || pager.visible
 
     // Where the row's own lines end; the editor, when open, comes below.
-    readonly property real bodyBottom: thinkingSection.visible ? thinkingSection.y + thinkingSection.height + 6
-                                                               : line.y + line.height + 4
+    readonly property real bodyBottom: thinkingSection.visible
+        ? thinkingSection.y + thinkingSection.height + DesignTokens.spacingS
+        : lineShown ? line.y + line.height + DesignTokens.spacingXs : gap
 
-    implicitHeight: bodyBottom + (editorLoader.active ? editorLoader.height + 6 : 0)
+    implicitHeight: bodyBottom + (editorLoader.active ? editorLoader.height + DesignTokens.spacingS : 0)
+    Accessible.role: Accessible.Heading
+    Accessible.name: roleLabel
 
     Row {
         id: line
-        x: header.boxX
-        y: header.firstMessage ? 0 : 12
-        spacing: 6
+        x: header.fromUser ? header.boxX + header.boxWidth - width : header.boxX
+        y: header.gap
+        spacing: DesignTokens.spacingS - 2
+        visible: header.lineShown
 
         Label {
+            objectName: "roleLabel"
             anchors.verticalCenter: parent.verticalCenter
+            visible: !header.fromUser && header.replyModel.length === 0
             text: header.roleLabel
             textFormat: Text.PlainText
             font: TranscriptFonts.caption
             color: header.secondary
         }
+        Label {
+            objectName: "replyModelLabel"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: !header.fromUser && header.replyModel.length > 0
+            text: header.replyModel
+            textFormat: Text.PlainText
+            font: TranscriptFonts.caption
+            color: header.secondary
+        }
         VersionPager {
+            id: pager
             anchors.verticalCenter: parent.verticalCenter
             versionNumber: header.versionNumber
             versionCount: header.versionCount
             busy: header.chat.isStreaming
             onPaged: step => header.chat.pageVersion(header.messageId, step)
-        }
-        Label {
-            objectName: "replyModelLabel"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: header.replyModel.length > 0
-            text: qsTr("· %1").arg(header.replyModel)
-            textFormat: Text.PlainText
-            font: TranscriptFonts.caption
-            color: header.secondary
         }
         Label {
             objectName: "usageLabel"
@@ -83,18 +90,10 @@ BubbleRow {
             font: TranscriptFonts.caption
             color: header.secondary
         }
-        CopyButton {
-            objectName: "headerCopyButton"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: header.hasContent
-            copied: header.copier.copied
-            toolTipText: qsTr("Copy Markdown")
-            onClicked: header.copier.copy(header.content)
-        }
         Label {
-            objectName: "headerEndingLabel"
+            objectName: "endingLabel"
             anchors.verticalCenter: parent.verticalCenter
-            visible: !header.hasContent && header.endingText.length > 0
+            visible: header.endingText.length > 0
             text: qsTr("· %1").arg(header.endingText)
             textFormat: Text.PlainText
             font: TranscriptFonts.caption
@@ -105,7 +104,7 @@ BubbleRow {
     ThinkingSection {
         id: thinkingSection
         x: header.boxX
-        y: line.y + line.height + 4
+        y: line.y + line.height + DesignTokens.spacingXs
         width: header.boxWidth
         visible: header.thinkingLabel.length > 0
         reasoning: header.reasoning
@@ -116,9 +115,9 @@ BubbleRow {
 
     Loader {
         id: editorLoader
-        x: header.boxX
+        x: header.maxBoxX
         y: header.bodyBottom + 2
-        width: header.boxWidth
+        width: header.maxBoxWidth
         active: header.editing
         // Qt 6.4's qmllint does not follow ids into the component; they resolve at run time.
         sourceComponent: MessageEditor {

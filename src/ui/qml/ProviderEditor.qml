@@ -314,7 +314,7 @@ Pane {
                 }
                 Label {
                     text: qsTr("Saved")
-                    color: "#2f9e44"
+                    color: DesignTokens.success
                 }
             }
             PlainLabel {

@@ -2,22 +2,26 @@ import QtQuick
 import QtQuick.Controls
 import Orvane.Ui
 
-// A quote: a thin accent bar as tall as the text, and the text in the secondary colour.
-Row {
+// A quote, set in a little from the text around it: an accent bar as tall as the text, and the
+// text in the secondary colour.
+Item {
     id: quote
 
     required property string richText
 
-    spacing: DesignTokens.spacingS + 2
+    implicitHeight: quoteText.implicitHeight
 
     Rectangle {
-        width: 3
+        x: DesignTokens.spacingXs
+        width: DesignTokens.barWidth
         height: quoteText.height
+        radius: width / 2
         color: DesignTokens.accent
     }
     InlineText {
         id: quoteText
-        width: quote.width - 3 - quote.spacing
+        x: DesignTokens.spacingXs + DesignTokens.barWidth + DesignTokens.spacingM
+        width: quote.width - x
         richText: quote.richText
         color: DesignTokens.secondaryText
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Orvane.Ui
 
 // One search result: the conversation's title and date, and a line of its text around the first
 // match with the matches in bold.
@@ -18,30 +19,41 @@ ItemDelegate {
     objectName: "searchResult" + index
     highlighted: selected
     focusPolicy: Qt.NoFocus
-    topPadding: 6
-    bottomPadding: 6
-    leftPadding: 10
-    rightPadding: 10
+    topPadding: DesignTokens.spacingS
+    bottomPadding: DesignTokens.spacingS
+    leftPadding: DesignTokens.spacingS + DesignTokens.spacingM
+    rightPadding: DesignTokens.spacingS + DesignTokens.spacingM
     Accessible.name: title
 
     onClicked: activated()
+
+    background: Rectangle {
+        anchors.fill: parent
+        anchors.leftMargin: DesignTokens.spacingS
+        anchors.rightMargin: DesignTokens.spacingS
+        anchors.topMargin: DesignTokens.hairline
+        anchors.bottomMargin: DesignTokens.hairline
+        radius: DesignTokens.radiusM
+        color: row.selected ? DesignTokens.selectedFill : row.hovered ? DesignTokens.hoverFill : "transparent"
+    }
 
     contentItem: ColumnLayout {
         spacing: 2
         RowLayout {
             Layout.fillWidth: true
+            spacing: DesignTokens.spacingS
             PlainLabel {
                 Layout.fillWidth: true
                 text: row.title
-                font.bold: true
+                font.weight: Font.DemiBold
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                color: row.highlighted ? row.palette.highlightedText : row.palette.windowText
+                color: DesignTokens.text
             }
             PlainLabel {
                 text: row.updatedText
-                font.pixelSize: Math.round(row.font.pixelSize * 0.8)
-                color: row.highlighted ? row.palette.highlightedText : row.palette.placeholderText
+                font.pointSize: DesignTokens.smallSize
+                color: DesignTokens.secondaryText
             }
         }
         // Our own markup: the snippet's text is escaped, only the bold marks are ours.
@@ -53,8 +65,9 @@ ItemDelegate {
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
-            font.pixelSize: Math.round(row.font.pixelSize * 0.9)
-            color: row.highlighted ? row.palette.highlightedText : row.palette.text
+            font.pointSize: DesignTokens.smallSize
+            lineHeight: DesignTokens.bodyLineHeight
+            color: DesignTokens.secondaryText
         }
     }
 }

@@ -22,37 +22,46 @@ Control {
     signal conversationDropped(string conversationID, string folderID)
 
     objectName: "sectionHeader_" + section
-    implicitHeight: label.implicitHeight + 12
+    // Space above a group sets it apart from the one before; folders sit closer, as rows do.
+    implicitHeight: label.implicitHeight + (isFolder ? 2 * DesignTokens.spacingS
+                                                     : DesignTokens.spacingM + DesignTokens.spacingXs)
 
     Rectangle {
         anchors.fill: parent
-        visible: drop.containsDrag
-        color: header.palette.highlight
-        opacity: 0.3
+        anchors.leftMargin: DesignTokens.spacingS
+        anchors.rightMargin: DesignTokens.spacingS
+        radius: DesignTokens.radiusM
+        visible: drop.containsDrag || (header.isFolder && folderHover.hovered)
+        color: drop.containsDrag ? DesignTokens.selectedFill : DesignTokens.hoverFill
     }
 
     RowLayout {
         anchors.fill: parent
-        anchors.leftMargin: 8
-        anchors.rightMargin: 8
-        spacing: 4
+        anchors.leftMargin: DesignTokens.spacingS + DesignTokens.spacingM
+        anchors.rightMargin: DesignTokens.spacingS + DesignTokens.spacingM
+        anchors.topMargin: header.isFolder ? 0 : DesignTokens.spacingM
+        anchors.bottomMargin: header.isFolder ? 0 : DesignTokens.spacingXs
+        spacing: DesignTokens.spacingXs
 
         TintedIcon {
             visible: header.isFolder
             file: header.collapsed ? "chevron-right" : "chevron-down"
-            background: header.palette.base
         }
         PlainLabel {
             id: label
             Layout.fillWidth: true
             text: header.rows.revision >= 0 ? header.rows.sectionTitle(header.section) : ""
-            font.bold: header.isFolder
-            font.pixelSize: Math.round(header.font.pixelSize * 0.85)
+            font.weight: header.isFolder ? Font.DemiBold : Font.Medium
+            font.pointSize: DesignTokens.smallSize
             elide: Text.ElideRight
-            color: header.isFolder ? header.palette.windowText : header.palette.placeholderText
+            color: header.isFolder ? DesignTokens.text : DesignTokens.secondaryText
         }
     }
 
+    HoverHandler {
+        id: folderHover
+        enabled: header.isFolder
+    }
     TapHandler {
         enabled: header.isFolder
         onTapped: header.toggled(header.folderID, !header.collapsed)

@@ -3,10 +3,12 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Orvane.Ui
 
-// A pipe table as a grid: bold headers on their own band, a divider, then the rows, each with exactly as many
-// cells as there are headers (short rows end with empty cells, extra cells are not shown).
-// Cells wrap when the table is wider than the bubble; there is no sideways scrolling. Cells are
-// kept by position while the table grows, so only new or changed cells are laid out.
+// A pipe table as a grid in a rounded border: bold headers on their own band, then the rows with
+// a divider between each, each row with exactly as many cells as there are headers (short rows
+// end with empty cells, extra cells are not shown). Every cell has its own padding, and cells fill
+// their column and row so the dividers run across the whole table. Cells wrap when the table is
+// wider than the bubble; there is no sideways scrolling. Cells are kept by position while the
+// table grows, so only new or changed cells are laid out.
 Rectangle {
     id: block
 
@@ -15,25 +17,26 @@ Rectangle {
     required property var cells
     required property int columnCount
 
+    readonly property int columns: Math.max(1, columnCount)
     // Widest a cell may be before it wraps: an equal share of the width the table may take.
-    readonly property real cellLimit: Math.max(24, (maximumWidth - 16 - 14 * (Math.max(1, columnCount) - 1))
-                                                  / Math.max(1, columnCount))
+    readonly property real cellLimit: Math.max(DesignTokens.spacingXl + 2 * DesignTokens.spacingM,
+                                               (maximumWidth - 2 * border.width) / columns)
     property real maximumWidth: 1e6
 
-    implicitWidth: grid.implicitWidth + 16
-    implicitHeight: grid.implicitHeight + 16
+    implicitWidth: grid.implicitWidth + 2 * border.width
+    implicitHeight: grid.implicitHeight + 2 * border.width
     radius: DesignTokens.radiusM
     color: DesignTokens.raisedSurface
-    border.width: 1
+    border.width: DesignTokens.hairline
     border.color: DesignTokens.border
 
     // The headers' band, rounded at the top with the table.
     BoxPiece {
-        x: 1
-        y: 1
-        width: block.width - 2
-        height: grid.y + divider.y - 1
-        radius: DesignTokens.radiusM - 1
+        x: block.border.width
+        y: block.border.width
+        width: block.width - 2 * block.border.width
+        height: divider.y
+        radius: DesignTokens.radiusM - block.border.width
         first: true
         last: false
         color: DesignTokens.codeBackground
@@ -43,11 +46,11 @@ Rectangle {
     GridLayout {
         id: grid
 
-        x: 8
-        y: 8
-        columns: Math.max(1, block.columnCount)
-        columnSpacing: 14
-        rowSpacing: 6
+        x: block.border.width
+        y: block.border.width
+        columns: block.columns
+        columnSpacing: 0
+        rowSpacing: 0
 
         Repeater {
             model: TableCellModel {
@@ -56,17 +59,22 @@ Rectangle {
 
             InlineText {
                 objectName: "tableHeaderCell"
-                Layout.alignment: Qt.AlignLeft | Qt.AlignTop
+                Layout.fillWidth: true
+                Layout.fillHeight: true
                 Layout.maximumWidth: block.cellLimit // qmllint disable unqualified
+                leftPadding: DesignTokens.spacingM
+                rightPadding: DesignTokens.spacingM
+                topPadding: DesignTokens.spacingS
+                bottomPadding: DesignTokens.spacingS
                 font.bold: true
             }
         }
 
         Rectangle {
             id: divider
-            Layout.columnSpan: Math.max(1, block.columnCount)
+            Layout.columnSpan: block.columns
             Layout.fillWidth: true
-            implicitHeight: 1
+            implicitHeight: DesignTokens.hairline
             color: DesignTokens.border
         }
 
@@ -76,9 +84,24 @@ Rectangle {
             }
 
             InlineText {
+                id: cell
                 objectName: "tableCell"
-                Layout.alignment: Qt.AlignLeft | Qt.AlignTop
+                required property int index
+                Layout.fillWidth: true
+                Layout.fillHeight: true
                 Layout.maximumWidth: block.cellLimit // qmllint disable unqualified
+                leftPadding: DesignTokens.spacingM
+                rightPadding: DesignTokens.spacingM
+                topPadding: DesignTokens.spacingS
+                bottomPadding: DesignTokens.spacingS
+
+                // Each row below the first draws the divider above it, across its cells.
+                Rectangle {
+                    visible: cell.index >= block.columns // qmllint disable unqualified
+                    width: cell.width
+                    height: DesignTokens.hairline
+                    color: DesignTokens.border
+                }
             }
         }
     }

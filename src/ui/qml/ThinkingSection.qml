@@ -6,7 +6,8 @@ import Orvane.Ui
 // A reply's reasoning above its answer, fed by properties alone so it can sit in any row. Open
 // while the model thinks ("Thinking… 3 s"), closed once the answer starts ("Thought for 3 s");
 // a click on its line opens or closes it. Its text is the reasoning as rendered Markdown in the
-// secondary colour, with a copy button of its own: the answer's copy never takes it.
+// secondary colour on a quiet raised panel with an accent bar, so it reads apart from the answer,
+// with a copy button of its own: the answer's copy never takes it.
 Column {
     id: section
     objectName: "thinkingSection"
@@ -22,28 +23,28 @@ Column {
     readonly property bool open: thinking || expanded
     readonly property color secondary: DesignTokens.secondaryText
 
-    spacing: 4
+    spacing: DesignTokens.spacingXs
 
     Row {
-        spacing: 6
+        spacing: DesignTokens.spacingXs
 
         ToolButton {
             id: toggle
             objectName: "thinkingToggle"
             flat: true
-            padding: 2
+            padding: DesignTokens.spacingXs / 2
             focusPolicy: Qt.StrongFocus
             Accessible.name: section.label
             Accessible.role: Accessible.Button
             onClicked: section.expanded = !section.open
 
             contentItem: Row {
-                spacing: 4
+                spacing: DesignTokens.spacingXs
                 IconImage {
                     anchors.verticalCenter: parent.verticalCenter
                     source: Qt.resolvedUrl("icons/chevron-down.svg")
-                    sourceSize.width: 8
-                    sourceSize.height: 8
+                    sourceSize.width: DesignTokens.spacingS
+                    sourceSize.height: DesignTokens.spacingS
                     rotation: section.open ? 0 : -90
                     color: section.secondary
                 }
@@ -71,20 +72,31 @@ Column {
         }
     }
 
-    Row {
+    Rectangle {
         visible: section.open && section.reasoning.length > 0
         width: section.width
-        spacing: 8
+        height: reasoningText.height
+        radius: DesignTokens.radiusM
+        color: DesignTokens.raisedSurface
 
+        // The bar keeps to the panel's straight edge, clear of its rounded corners.
         Rectangle {
-            width: 2
-            height: reasoningText.height
-            color: TranscriptColors.secondaryFill(palette.windowText, 0.35)
+            x: DesignTokens.spacingS
+            y: DesignTokens.spacingS
+            width: DesignTokens.barWidth
+            height: parent.height - 2 * DesignTokens.spacingS
+            radius: width / 2
+            color: DesignTokens.border
         }
         InlineText {
             id: reasoningText
             objectName: "reasoningText"
-            width: parent.width - 10
+            x: DesignTokens.spacingS + DesignTokens.barWidth
+            width: parent.width - x
+            leftPadding: DesignTokens.spacingM
+            rightPadding: DesignTokens.spacingM
+            topPadding: DesignTokens.spacingS
+            bottomPadding: DesignTokens.spacingS
             richText: section.reasoningRichText
             color: section.secondary
             font: TranscriptFonts.caption

@@ -1,16 +1,17 @@
 import QtQuick
+import QtQuick.Controls.impl
+import Orvane.Ui
 
-// A small mark from the module's SVGs, drawn dark on a light background and light on a dark one
-// (each icon has a "-light" twin).
-Image {
+// A small mark from the module's line icons, drawn in one colour (secondary text unless told)
+// and rasterised at the screen's pixel ratio, so it stays sharp when scaled.
+IconImage {
     id: mark
 
     required property string file
-    // The colour the mark stands on.
-    property color background: palette.window
-    property int size: 12
+    property int size: DesignTokens.iconSizeS
 
-    source: Qt.resolvedUrl("icons/" + (background.hslLightness < 0.5 ? file + "-light" : file) + ".svg")
+    source: Qt.resolvedUrl("icons/" + file + ".svg")
+    color: DesignTokens.secondaryText
     sourceSize.width: size
     sourceSize.height: size
     width: size

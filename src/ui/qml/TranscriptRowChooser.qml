@@ -22,7 +22,6 @@ DelegateChooser {
         roleValue: "header"
         MessageHeaderRow {
             width: ListView.view.width
-            copier: chooser.copiers.feedbackFor(messageId) // qmllint disable unqualified
             chat: chooser.chat // qmllint disable unqualified
             providers: chooser.providers // qmllint disable unqualified
         }
@@ -42,15 +41,32 @@ DelegateChooser {
             id: placeholderRow
             editedAway: chooser.chat.editingMessageId === messageId // qmllint disable unqualified
             width: ListView.view.width
-            Label {
+            // Three dots that brighten in turn while the reply is on its way.
+            Row {
                 objectName: "placeholder"
-                text: qsTr("…")
-                color: placeholderRow.secondary // qmllint disable unqualified
-                // A slow pulse says the reply is on its way.
-                SequentialAnimation on opacity {
-                    loops: Animation.Infinite
-                    NumberAnimation { to: 0.35; duration: DesignTokens.durationMedium * 3; easing.type: Easing.InOutSine }
-                    NumberAnimation { to: 1; duration: DesignTokens.durationMedium * 3; easing.type: Easing.InOutSine }
+                topPadding: DesignTokens.spacingS
+                bottomPadding: DesignTokens.spacingS
+                spacing: DesignTokens.spacingXs
+                Accessible.role: Accessible.StaticText
+                Accessible.name: qsTr("…")
+
+                Repeater {
+                    model: 3
+                    Rectangle {
+                        id: dot
+                        required property int index
+                        width: DesignTokens.spacingS - 1
+                        height: width
+                        radius: width / 2
+                        color: placeholderRow.secondary // qmllint disable unqualified
+                        SequentialAnimation on opacity {
+                            loops: Animation.Infinite
+                            NumberAnimation { from: 0.3; to: 0.3; duration: dot.index * DesignTokens.durationMedium }
+                            NumberAnimation { to: 1; duration: DesignTokens.durationMedium * 2; easing.type: Easing.InOutSine }
+                            NumberAnimation { to: 0.3; duration: DesignTokens.durationMedium * 2; easing.type: Easing.InOutSine }
+                            NumberAnimation { to: 0.3; duration: (2 - dot.index) * DesignTokens.durationMedium }
+                        }
+                    }
                 }
             }
         }
@@ -73,10 +89,10 @@ DelegateChooser {
             InlineText {
                 objectName: "headingBlock"
                 width: parent.width
-                topPadding: headingRow.blockStart ? 2 : 0 // qmllint disable unqualified
+                // A heading belongs to what follows it: more room above than below, except at the top.
+                topPadding: headingRow.blockStart && !headingRow.boxStart ? DesignTokens.spacingM : 0 // qmllint disable unqualified
                 richText: headingRow.richText // qmllint disable unqualified
-                font.pixelSize: TranscriptFonts.headingPixelSize(headingRow.level) // qmllint disable unqualified
-                font.bold: true
+                font: TranscriptFonts.heading(headingRow.level) // qmllint disable unqualified
             }
         }
     }

@@ -26,6 +26,11 @@ Item {
             list.positionViewAtIndex(row, ListView.Beginning)
     }
 
+    Rectangle {
+        anchors.fill: parent
+        color: DesignTokens.surface
+    }
+
     ListView {
         id: list
         objectName: "transcriptList"
@@ -134,13 +139,13 @@ Item {
 
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: 12
-        padding: 10
+        anchors.margins: DesignTokens.spacingM
+        padding: DesignTokens.spacingS
         display: AbstractButton.IconOnly
         icon.source: "icons/arrow-down.svg"
-        icon.width: 14
-        icon.height: 14
-        icon.color: palette.buttonText
+        icon.width: DesignTokens.iconSizeM
+        icon.height: DesignTokens.iconSizeM
+        icon.color: hovered ? DesignTokens.text : DesignTokens.secondaryText
         focusPolicy: Qt.NoFocus
         Accessible.name: qsTr("Scroll to the end")
 
@@ -150,21 +155,23 @@ Item {
         scale: shown ? 1 : 0.6
         Behavior on opacity {
             NumberAnimation {
-                duration: 180
+                duration: DesignTokens.durationMedium
                 easing.type: Easing.OutQuad
             }
         }
         Behavior on scale {
             NumberAnimation {
-                duration: 180
+                duration: DesignTokens.durationMedium
                 easing.type: Easing.OutQuad
             }
         }
 
         background: Rectangle {
+            implicitWidth: DesignTokens.controlHeight + DesignTokens.spacingS
+            implicitHeight: implicitWidth
             radius: width / 2
-            color: Qt.rgba(palette.window.r, palette.window.g, palette.window.b, 0.78)
-            border.width: 1
+            color: jumpButton.hovered ? DesignTokens.hoverFill : DesignTokens.raisedSurface
+            border.width: DesignTokens.hairline
             border.color: DesignTokens.border
         }
 

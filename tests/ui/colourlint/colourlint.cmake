@@ -1,0 +1,48 @@
+# Views take their colours from DesignTokens: this fails on a colour written into a QML file
+# ("#rgb" .. "#aarrggbb" strings, Qt.rgba/hsla/hsva calls, a named colour given to a colour
+# property). A line that must keep one says why after "colour-lint: allow".
+#   cmake -DDIR=<folder of .qml files> -P colourlint.cmake
+#   cmake -DDIR=<folder> -DEXPECT=ON -P colourlint.cmake   checks the lint itself: exactly the
+#   lines marked "expect-literal" are reported.
+cmake_minimum_required(VERSION 3.21)
+
+set(named "white|black|red|green|blue|yellow|orange|gray|grey|silver|navy|purple|maroon|teal|lime|aqua|fuchsia|olive|pink|brown|cyan|magenta|gold|darkgray|darkgrey|lightgray|lightgrey|lightblue|darkblue|darkred|darkgreen|steelblue|crimson")
+set(hex "\"#([0-9a-fA-F][0-9a-fA-F][0-9a-fA-F]|[0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F]|[0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F])\"")
+set(call "Qt\\.(rgba|hsla|hsva)[ ]*\\(")
+set(namedColour "[cC]olor[A-Za-z. ]*:[^\"]*\"(${named})\"")
+
+file(GLOB files "${DIR}/*.qml")
+set(found 0)
+set(missed 0)
+foreach(file IN LISTS files)
+  file(STRINGS "${file}" lines)
+  set(number 0)
+  foreach(line IN LISTS lines)
+    math(EXPR number "${number} + 1")
+    set(hit FALSE)
+    if(line MATCHES "${hex}" OR line MATCHES "${call}" OR line MATCHES "${namedColour}")
+      set(hit TRUE)
+    endif()
+    if(line MATCHES "colour-lint: allow")
+      set(hit FALSE)
+    endif()
+    set(expected FALSE)
+    if(EXPECT AND line MATCHES "expect-literal")
+      set(expected TRUE)
+    endif()
+    get_filename_component(name "${file}" NAME)
+    if(hit AND NOT expected)
+      message("${name}:${number}: colour literal, use a DesignTokens colour: ${line}")
+      math(EXPR found "${found} + 1")
+    elseif(expected AND NOT hit)
+      message("${name}:${number}: colour literal not reported: ${line}")
+      math(EXPR missed "${missed} + 1")
+    endif()
+  endforeach()
+endforeach()
+if(NOT files)
+  message(FATAL_ERROR "no QML files in ${DIR}")
+endif()
+if(found GREATER 0 OR missed GREATER 0)
+  message(FATAL_ERROR "${found} colour literal(s) in views, ${missed} not reported")
+endif()
