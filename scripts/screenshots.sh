@@ -110,22 +110,12 @@ grab() {
   "$FIXTURE" grab "$@" || fail "could not save $2"
 }
 
-# Resizes the main window to $1 (WxH, in pixels of the scale $2) and waits until it is drawn.
-resize_main() {
-  local width=${1%x*} height=${1#*x} scale=$2
-  eval "$(xdotool getwindowgeometry --shell "$main")"
-  if [ "$WIDTH" != $((width * scale)) ] || [ "$HEIGHT" != $((height * scale)) ]; then
-    xdotool windowsize --sync "$main" $((width * scale)) $((height * scale))
-    "$FIXTURE" settle "$main"
-  fi
-}
-
 # A main-window state: $1 scheme, $2 state (seeded, long, empty, empty-chat, streaming or
-# streaming-start), $3 scale, then the window sizes to shoot it at (WxH; the first is the default).
-# The settings window is shot beside a seeded main window at the default size.
+# streaming-start), $3 scale, $4 the window's size (WxH; 960x640 is the program's default), stored
+# where the program keeps the window's place, so it opens at that size as it would after a
+# resize. The settings window is shot beside a seeded main window at the default size.
 inside_main() {
-  local scheme=$1 state=$2 scale=$3 base line size name default=$4
-  shift 3
+  local scheme=$1 state=$2 scale=$3 size=$4 base line name
   case $state in
     seeded) "$FIXTURE" seed; base=main ;;
     long) "$FIXTURE" seed-long; base=long-reply ;;
@@ -142,7 +132,16 @@ inside_main() {
       ;;
     *) fail "unknown state $state" ;;
   esac
+  name=$base-$scheme
+  if [ "$size" != 960x640 ]; then
+    mkdir -p "$XDG_CONFIG_HOME/Orvane"
+    printf '\n[windows]\nmain.v1=@Rect(0 0 %s %s)\n' "${size%x*}" "${size#*x}" >> "$XDG_CONFIG_HOME/Orvane/Orvane.conf"
+    name=$name-$size
+  fi
+  [ "$scale" = 1 ] || name="$name@${scale}x"
   start_app QT_SCALE_FACTOR="$scale"
+  # The pointer away from the window, so no row shows its hover state.
+  xdotool mousemove 3290 2090
   if [ "$base" = streaming ] || [ "$base" = streaming-start ]; then
     xdotool windowfocus "$main" 2>/dev/null || true
     xdotool key ctrl+l
@@ -150,19 +149,11 @@ inside_main() {
     xdotool key Return
     read -r -t 60 line <&"${SERVER[0]}" && [ "$line" = streamed ] || fail "the reply did not stream"
   fi
-  local suffix=
-  [ "$scale" = 1 ] || suffix="@${scale}x"
-  for size in "$@"; do
-    resize_main "$size" "$scale"
-    name=$base-$scheme
-    [ "$size" = "$default" ] || name=$name-$size
-    # An animated indicator never holds still; past four seconds the last picture is kept.
-    grab "$main" "$OUT/$name$suffix.png" 400 4000
-  done
-  if [ "$state" = seeded ]; then
-    resize_main "$default" "$scale"
-    open_settings $(((${default%x*} + 40) * scale))
-    grab "$settings" "$OUT/settings-$scheme$suffix.png"
+  # An animated indicator never holds still; past four seconds the last picture is kept.
+  grab "$main" "$OUT/$name.png" 400 4000
+  if [ "$state" = seeded ] && [ "$size" = 960x640 ]; then
+    open_settings $((1000 * scale))
+    grab "$settings" "$OUT/settings-${name#main-}.png"
   fi
 }
 
@@ -351,9 +342,9 @@ in_home() {
   )
 }
 
-# $1 scheme, $2 state, $3 scale, then the sizes.
+# $1 scheme, $2 state, $3 scale, $4 size.
 shoot_main() {
-  in_home "main-$1-$2-$3x" "$1" main "$@"
+  in_home "main-$1-$2-$3x-$4" "$1" main "$@"
 }
 
 # Dark is the settings' own choice here.
@@ -390,9 +381,11 @@ only() {
 export SHOT_THUMB_X=${SHOT_THUMB_X:-862} SHOT_THUMB_Y=${SHOT_THUMB_Y:-172}
 export SHOT_TEST_X=${SHOT_TEST_X:-284} SHOT_TEST_Y=${SHOT_TEST_Y:-208}
 main_matrix() {
-  local scheme state
+  local scheme state size
   for scheme in light dark; do
-    for state in seeded long empty empty-chat; do shoot_main "$scheme" "$state" 1 960x640 760x480 1600x1000; done
+    for state in seeded long empty empty-chat; do
+      for size in 960x640 760x480 1600x1000; do shoot_main "$scheme" "$state" 1 "$size"; done
+    done
     for state in streaming streaming-start; do shoot_main "$scheme" "$state" 1 960x640; done
     for state in seeded long streaming; do shoot_main "$scheme" "$state" 2 960x640; done
   done
