@@ -166,9 +166,9 @@ inside_windows() {
   # The second conversation deleted from its row menu, whose fourth entry, Delete, sits 100 pixels
   # below where it opened (the menu takes no keys from outside); then a message to the stopped
   # server.
-  xdotool mousemove --window "$main" 60 172 click 3
+  xdotool mousemove --window "$main" 60 205 click 3
   "$FIXTURE" settle "$main"
-  xdotool mousemove --window "$main" 100 272 click 1
+  xdotool mousemove --window "$main" 100 305 click 1
   # The Undo note lasts eight seconds and may count down, so this is a short wait.
   "$FIXTURE" settle "$main" 300 1500
   xdotool key ctrl+l
@@ -209,7 +209,7 @@ inside_thinking() {
   grab "$main" "$OUT/thinking-$1.png" 400 2000
   eval "$(xdotool getwindowgeometry --shell "$main")"
   # The conversation settings button is the third from the header's right end.
-  xdotool mousemove --window "$main" $((WIDTH - 102)) 48 click 1
+  xdotool mousemove --window "$main" $((WIDTH - 134)) 46 click 1
   grab "$main" "$OUT/conversation-settings-$1.png" 600 3000
 }
 
