@@ -338,5 +338,7 @@ int main(int argc, char **argv)
     streamRun(app, "hostile: one 200,000-character word", QString(200000, u'w'), 20000);
     streamRun(app, "hostile: 10,000 * + x + 10,000 *", QString(10000, u'*') + u'x' + QString(10000, u'*'), 2000);
     streamRun(app, "hostile: 20,000 * + x + 20,000 *", QString(20000, u'*') + u'x' + QString(20000, u'*'), 4000);
+    // Every span is a chip drawn behind the text, re-measured as the paragraph grows.
+    streamRun(app, "hostile: 5,000 inline code spans", QStringLiteral("`x` ").repeated(5000), 200);
     return 0;
 }

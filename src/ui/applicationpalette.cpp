@@ -44,8 +44,8 @@ QPalette ApplicationPalette::of(const DesignScheme &s)
         palette.setColor(group, QPalette::Shadow, mixed(s.text, s.window, 0.6));
         palette.setColor(group, QPalette::Highlight, s.selection);
         palette.setColor(group, QPalette::HighlightedText, s.selectionText);
-        palette.setColor(group, QPalette::Link, s.accent);
-        palette.setColor(group, QPalette::LinkVisited, s.accent);
+        palette.setColor(group, QPalette::Link, s.link);
+        palette.setColor(group, QPalette::LinkVisited, s.link);
         palette.setColor(group, QPalette::ToolTipBase, s.raisedSurface);
         palette.setColor(group, QPalette::ToolTipText, s.text);
     }

@@ -51,7 +51,7 @@ DesignScheme DesignTokens::darkScheme()
         .accent = QColor(0x8a, 0xb4, 0xf8),
         .accentText = QColor(0x1f, 0x1f, 0x22),
         .border = QColor(0x4a, 0x4a, 0x50),
-        .codeBackground = QColor(0x1f, 0x1f, 0x23),
+        .codeBackground = QColor(0x2a, 0x2a, 0x2f),
         .codeHeader = QColor(0x35, 0x35, 0x3a),
         .error = QColor(0xff, 0x8a, 0x80),
         .warning = QColor(0xf2, 0xb8, 0x4b),
@@ -66,7 +66,12 @@ DesignScheme DesignTokens::darkScheme()
 
 DesignScheme DesignTokens::forWindow(const QColor &window)
 {
-    return window.lightnessF() < 0.5 ? darkScheme() : lightScheme();
+    return isDark(window) ? darkScheme() : lightScheme();
+}
+
+bool DesignTokens::isDark(const QColor &background)
+{
+    return background.lightnessF() < 0.5;
 }
 
 qreal DesignTokens::luminance(const QColor &colour)

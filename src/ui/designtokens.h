@@ -95,6 +95,13 @@ class DesignTokens : public QObject
     Q_PROPERTY(qreal bodyLineHeight MEMBER bodyLineHeight CONSTANT)
     // Between paragraphs and blocks: about 0.75 em.
     Q_PROPERTY(int blockSpacing READ blockSpacing CONSTANT)
+    // The narrowest a menu is drawn, however short its entries.
+    Q_PROPERTY(int menuMinimumWidth MEMBER menuMinimumWidth CONSTANT)
+    // Widths of what floats over a window: a one-field prompt, a small form, a list; and a list's height.
+    Q_PROPERTY(int dialogWidthS MEMBER dialogWidthS CONSTANT)
+    Q_PROPERTY(int dialogWidthM MEMBER dialogWidthM CONSTANT)
+    Q_PROPERTY(int dialogWidthL MEMBER dialogWidthL CONSTANT)
+    Q_PROPERTY(int dialogListHeight MEMBER dialogListHeight CONSTANT)
 
 public:
     static constexpr int spacingXs = 4;
@@ -115,12 +122,19 @@ public:
     static constexpr int controlHeight = 32;
     static constexpr qreal bodyLineHeight = 1.45;
     static constexpr qreal readingColumnEms = 46;
+    static constexpr int menuMinimumWidth = 200;
+    static constexpr int dialogWidthS = 340;
+    static constexpr int dialogWidthM = 380;
+    static constexpr int dialogWidthL = 520;
+    static constexpr int dialogListHeight = 400;
 
     explicit DesignTokens(QObject *parent = nullptr);
 
     static DesignScheme lightScheme();
     static DesignScheme darkScheme();
     static DesignScheme forWindow(const QColor &window);
+    // Whether text on that background needs the dark scheme's light colours.
+    static bool isDark(const QColor &background);
     // WCAG 2 relative luminance and contrast ratio (1 to 21).
     static qreal luminance(const QColor &colour);
     static qreal contrast(const QColor &a, const QColor &b);

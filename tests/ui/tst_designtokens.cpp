@@ -14,6 +14,8 @@ private slots:
     void contrastFormula();
     void textReadsOnItsBackground_data();
     void textReadsOnItsBackground();
+    void codeFillStandsApart_data();
+    void codeFillStandsApart();
     void followsTheApplicationPalette();
     void paletteRolesRead_data();
     void paletteRolesRead();
@@ -106,6 +108,29 @@ void TestDesignTokens::textReadsOnItsBackground()
     verifyReadable();
 }
 
+// Inline code's chips and the code blocks are told apart from the transcript's surface and from
+// a table's cells by their fill alone.
+void TestDesignTokens::codeFillStandsApart_data()
+{
+    QTest::addColumn<QColor>("fill");
+    QTest::addColumn<QColor>("background");
+    for (const bool dark : {false, true}) {
+        const DesignScheme s = dark ? DesignTokens::darkScheme() : DesignTokens::lightScheme();
+        const char *scheme = dark ? "dark" : "light";
+        QTest::addRow("%s: code background on surface", scheme) << s.codeBackground << s.surface;
+        QTest::addRow("%s: code background on raised surface", scheme) << s.codeBackground << s.raisedSurface;
+    }
+}
+
+void TestDesignTokens::codeFillStandsApart()
+{
+    QFETCH(QColor, fill);
+    QFETCH(QColor, background);
+    const qreal ratio = DesignTokens::contrast(fill, background);
+    QVERIFY2(ratio >= 1.1,
+             qPrintable(QStringLiteral("%1 on %2: %3:1").arg(fill.name(), background.name()).arg(ratio, 0, 'f', 2)));
+}
+
 void TestDesignTokens::followsTheApplicationPalette()
 {
     ApplicationPalette::apply(1);
@@ -187,7 +212,7 @@ void TestDesignTokens::paletteIsTheSchemes()
     QCOMPARE(palette.color(QPalette::Text), s.text);
     QCOMPARE(palette.color(QPalette::PlaceholderText), s.secondaryText);
     QCOMPARE(palette.color(QPalette::Highlight), s.selection);
-    QCOMPARE(palette.color(QPalette::Link), s.accent);
+    QCOMPARE(palette.color(QPalette::Link), s.link);
     QCOMPARE(palette.color(QPalette::Inactive, QPalette::Window), s.window);
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
         const QColor disabled = palette.color(QPalette::Disabled, role);

@@ -285,6 +285,11 @@ private slots:
         QCOMPARE(error->property("textFormat").toInt(), int(Qt::PlainText));
         const QColor colour = error->property("color").value<QColor>();
         QVERIFY(colour.red() > 150 && colour.green() < 120 && colour.blue() < 120);
+        // It starts where the messages' column does.
+        QQuickItem *list = w.transcriptList();
+        const qreal column = std::min(DesignTokens().readingColumnWidth(), list->width() - 2 * DesignTokens::spacingL);
+        QTRY_COMPARE_WITH_TIMEOUT(qRound(error->mapToItem(list, {}).x()), qRound((list->width() - column) / 2),
+                                  waitLimit);
         // The empty reply is gone; the user's message stays, above the error.
         QCOMPARE(w.chat().messageModel()->rowCount(), 1);
         QVERIFY(w.bubble(0)->y() + w.bubble(0)->height() <= error->mapToItem(w.bubble(0)->parentItem(), {}).y());

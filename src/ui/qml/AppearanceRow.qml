@@ -8,18 +8,22 @@ Pane {
     id: row
     objectName: "appearanceRow"
 
-    padding: 8
+    topPadding: DesignTokens.spacingS
+    bottomPadding: DesignTokens.spacingXs
+    leftPadding: DesignTokens.spacingL
+    rightPadding: DesignTokens.spacingL
+    background: null
 
     RowLayout {
         anchors.fill: parent
-        spacing: 10
+        spacing: DesignTokens.spacingM
 
-        Label {
+        FormLabel {
             text: qsTr("Appearance")
         }
         ComboBox {
             objectName: "appearancePicker"
-            Layout.preferredWidth: 200
+            Layout.preferredWidth: DesignTokens.menuMinimumWidth
             model: Appearance.schemeLabels
             currentIndex: Appearance.scheme
             onActivated: index => Appearance.scheme = index

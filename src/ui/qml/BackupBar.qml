@@ -13,18 +13,21 @@ Pane {
     // Asks for the export's options (the passphrase) before its save dialog.
     signal exportRequested()
 
-    padding: 8
+    padding: DesignTokens.spacingXs
+    leftPadding: DesignTokens.spacingL
+    rightPadding: DesignTokens.spacingL
+    background: null
 
     RowLayout {
         anchors.fill: parent
-        spacing: 10
+        spacing: DesignTokens.spacingS
 
-        Button {
+        QuietButton {
             objectName: "exportConfigButton"
             text: qsTr("Export Config…")
             onClicked: bar.exportRequested()
         }
-        Button {
+        QuietButton {
             objectName: "importConfigButton"
             text: qsTr("Import Config…")
             onClicked: bar.settings.importConfig()
@@ -36,8 +39,8 @@ Pane {
             text: bar.settings.backupNote
             // Names files, providers and the system's reasons: never markup.
             textFormat: Text.PlainText
-            font.pixelSize: Math.round(bar.font.pixelSize * 0.85)
-            color: bar.palette.placeholderText
+            font.pointSize: DesignTokens.smallSize
+            color: DesignTokens.secondaryText
             elide: Text.ElideRight
             maximumLineCount: 1
         }

@@ -11,9 +11,9 @@ RowLayout {
     required property ProviderEditorController editor
     readonly property ConnectionTest test: editor ? editor.connectionTest : null
 
-    spacing: 8
+    spacing: DesignTokens.spacingS
 
-    Button {
+    QuietButton {
         objectName: "testConnectionButton"
         text: qsTr("Test connection")
         enabled: row.test !== null && !row.test.running
@@ -22,8 +22,8 @@ RowLayout {
     BusyIndicator {
         visible: row.test !== null && row.test.running
         running: visible
-        implicitWidth: 16
-        implicitHeight: 16
+        implicitWidth: DesignTokens.iconSizeM
+        implicitHeight: DesignTokens.iconSizeM
         padding: 0
     }
     PlainLabel {

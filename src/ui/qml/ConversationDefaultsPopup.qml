@@ -15,8 +15,9 @@ Popup {
 
     parent: Overlay.overlay
     anchors.centerIn: parent
-    width: 380
-    padding: 14
+    width: DesignTokens.dialogWidthM
+    padding: DesignTokens.spacingL
+    background: PanelBackground {}
     modal: true
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
@@ -24,7 +25,7 @@ Popup {
     onAboutToShow: popup.defaults.load()
 
     contentItem: ColumnLayout {
-        spacing: 8
+        spacing: DesignTokens.spacingS
 
         Label {
             text: qsTr("New conversations with this provider start with")
@@ -39,9 +40,9 @@ Popup {
             Layout.fillWidth: true
             Layout.preferredHeight: 96
             background: Rectangle {
-                radius: 4
-                color: palette.base
-                border.width: 1
+                radius: DesignTokens.radiusS
+                color: DesignTokens.surface
+                border.width: DesignTokens.hairline
                 border.color: DesignTokens.border
             }
             TextArea {
@@ -57,12 +58,12 @@ Popup {
 
         GridLayout {
             columns: 2
-            columnSpacing: 10
-            rowSpacing: 6
+            columnSpacing: DesignTokens.spacingM
+            rowSpacing: DesignTokens.spacingS
             Layout.fillWidth: true
 
-            Label { text: qsTr("Temperature") }
-            TextField {
+            FormLabel { text: qsTr("Temperature") }
+            FormField {
                 objectName: "defaultTemperatureField"
                 Layout.fillWidth: true
                 text: popup.defaults.temperature
@@ -70,8 +71,8 @@ Popup {
                 Accessible.name: qsTr("Default temperature")
                 onTextEdited: popup.defaults.temperature = text
             }
-            Label { text: qsTr("Top-p") }
-            TextField {
+            FormLabel { text: qsTr("Top-p") }
+            FormField {
                 objectName: "defaultTopPField"
                 Layout.fillWidth: true
                 text: popup.defaults.topP
@@ -79,8 +80,8 @@ Popup {
                 Accessible.name: qsTr("Default top-p")
                 onTextEdited: popup.defaults.topP = text
             }
-            Label { text: qsTr("Maximum tokens") }
-            TextField {
+            FormLabel { text: qsTr("Maximum tokens") }
+            FormField {
                 objectName: "defaultMaxTokensField"
                 Layout.fillWidth: true
                 text: popup.defaults.maxTokens
@@ -101,19 +102,18 @@ Popup {
 
         RowLayout {
             Layout.fillWidth: true
-            Button {
+            QuietButton {
                 text: qsTr("Clear")
                 onClicked: popup.defaults.clear()
             }
             Item { Layout.fillWidth: true }
-            Button {
+            QuietButton {
                 text: qsTr("Cancel")
                 onClicked: popup.close()
             }
-            Button {
+            PrimaryButton {
                 objectName: "saveConversationDefaults"
                 text: qsTr("Save")
-                highlighted: true
                 enabled: popup.defaults.problem.length === 0
                 onClicked: {
                     if (popup.defaults.save())

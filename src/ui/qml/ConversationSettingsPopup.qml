@@ -12,8 +12,9 @@ Popup {
 
     required property ConversationSettingsController settings
 
-    width: 380
-    padding: 14
+    width: DesignTokens.dialogWidthM
+    padding: DesignTokens.spacingL
+    background: PanelBackground {}
     modal: false
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
@@ -21,7 +22,7 @@ Popup {
     onAboutToShow: popup.settings.edit()
 
     contentItem: ColumnLayout {
-        spacing: 8
+        spacing: DesignTokens.spacingS
 
         Label {
             text: qsTr("System prompt")
@@ -30,6 +31,12 @@ Popup {
         ScrollView {
             Layout.fillWidth: true
             Layout.preferredHeight: 96
+            background: Rectangle {
+                radius: DesignTokens.radiusS
+                color: DesignTokens.surface
+                border.width: DesignTokens.hairline
+                border.color: DesignTokens.border
+            }
             TextArea {
                 objectName: "systemPromptField"
                 text: popup.settings.systemPrompt
@@ -43,12 +50,12 @@ Popup {
 
         GridLayout {
             columns: 2
-            columnSpacing: 10
-            rowSpacing: 6
+            columnSpacing: DesignTokens.spacingM
+            rowSpacing: DesignTokens.spacingS
             Layout.fillWidth: true
 
-            Label { text: qsTr("Temperature") }
-            TextField {
+            FormLabel { text: qsTr("Temperature") }
+            FormField {
                 objectName: "temperatureField"
                 Layout.fillWidth: true
                 text: popup.settings.temperature
@@ -56,8 +63,8 @@ Popup {
                 Accessible.name: qsTr("Temperature")
                 onTextEdited: popup.settings.temperature = text
             }
-            Label { text: qsTr("Top-p") }
-            TextField {
+            FormLabel { text: qsTr("Top-p") }
+            FormField {
                 objectName: "topPField"
                 Layout.fillWidth: true
                 text: popup.settings.topP
@@ -65,8 +72,8 @@ Popup {
                 Accessible.name: qsTr("Top-p")
                 onTextEdited: popup.settings.topP = text
             }
-            Label { text: qsTr("Maximum tokens") }
-            TextField {
+            FormLabel { text: qsTr("Maximum tokens") }
+            FormField {
                 objectName: "maxTokensField"
                 Layout.fillWidth: true
                 text: popup.settings.maxTokens
@@ -74,7 +81,7 @@ Popup {
                 Accessible.name: qsTr("Maximum tokens")
                 onTextEdited: popup.settings.maxTokens = text
             }
-            Label { text: qsTr("Reasoning effort") }
+            FormLabel { text: qsTr("Reasoning effort") }
             ComboBox {
                 objectName: "effortPicker"
                 Layout.fillWidth: true
@@ -83,8 +90,8 @@ Popup {
                 Accessible.name: qsTr("Reasoning effort")
                 onActivated: (index) => popup.settings.effortIndex = index
             }
-            Label { text: qsTr("Thinking budget") }
-            TextField {
+            FormLabel { text: qsTr("Thinking budget") }
+            FormField {
                 objectName: "thinkingBudgetField"
                 Layout.fillWidth: true
                 text: popup.settings.thinkingBudget
@@ -105,20 +112,19 @@ Popup {
 
         RowLayout {
             Layout.fillWidth: true
-            Button {
+            QuietButton {
                 objectName: "clearConversationSettings"
                 text: qsTr("Clear")
                 onClicked: popup.settings.clear()
             }
             Item { Layout.fillWidth: true }
-            Button {
+            QuietButton {
                 text: qsTr("Cancel")
                 onClicked: popup.close()
             }
-            Button {
+            PrimaryButton {
                 objectName: "saveConversationSettings"
                 text: qsTr("Save")
-                highlighted: true
                 enabled: popup.settings.problem.length === 0
                 onClicked: {
                     if (popup.settings.save())

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Orvane.Ui
 
 // A one-pixel rule between two parts of a window.
 Rectangle {
@@ -7,7 +8,7 @@ Rectangle {
 
     Layout.fillWidth: !vertical
     Layout.fillHeight: vertical
-    implicitWidth: 1
-    implicitHeight: 1
-    color: palette.mid
+    implicitWidth: DesignTokens.hairline
+    implicitHeight: DesignTokens.hairline
+    color: DesignTokens.border
 }

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Orvane.Ui
 
 // The transcript's last error in red, with Retry when the failed message can be sent again and
-// a Details disclosure holding everything the provider sent. All of it is plain text.
+// a Details disclosure holding everything the provider sent, in the messages' reading column.
+// All of it is plain text.
 ColumnLayout {
     id: row
     objectName: "errorRow"
@@ -14,9 +15,12 @@ ColumnLayout {
     signal retryRequested()
 
     property bool detailsShown: false
+    // The margins that put the content in the reading column, as the messages' rows do.
+    readonly property real sideMargin: Math.round((width - Math.max(0, Math.min(DesignTokens.readingColumnWidth,
+                                                                                 width - 2 * DesignTokens.spacingL))) / 2)
 
     visible: chat.errorText.length > 0
-    spacing: 6
+    spacing: DesignTokens.spacingS
     Accessible.role: Accessible.AlertMessage
     Accessible.name: chat.errorText
     onVisibleChanged: detailsShown = false
@@ -24,8 +28,8 @@ ColumnLayout {
     Label {
         objectName: "errorText"
         Layout.fillWidth: true
-        Layout.leftMargin: 12
-        Layout.rightMargin: 12
+        Layout.leftMargin: row.sideMargin
+        Layout.rightMargin: row.sideMargin
         text: row.chat.errorText
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
@@ -34,9 +38,9 @@ ColumnLayout {
     }
 
     RowLayout {
-        Layout.leftMargin: 12
-        Layout.rightMargin: 12
-        spacing: 8
+        Layout.leftMargin: row.sideMargin
+        Layout.rightMargin: row.sideMargin
+        spacing: DesignTokens.spacingS
         visible: row.chat.canRetry || row.chat.errorDetails.length > 0
 
         Button {
@@ -59,8 +63,8 @@ ColumnLayout {
     TextArea {
         objectName: "errorDetails"
         Layout.fillWidth: true
-        Layout.leftMargin: 12
-        Layout.rightMargin: 12
+        Layout.leftMargin: row.sideMargin
+        Layout.rightMargin: row.sideMargin
         visible: row.detailsShown && row.chat.errorDetails.length > 0
         text: row.chat.errorDetails
         textFormat: TextEdit.PlainText

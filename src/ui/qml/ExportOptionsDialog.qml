@@ -14,8 +14,14 @@ Dialog {
     title: qsTr("Export Config")
     modal: true
     anchors.centerIn: Overlay.overlay
-    width: 380
+    width: DesignTokens.dialogWidthM
     focus: true
+    padding: DesignTokens.spacingL
+    topPadding: DesignTokens.spacingM
+    background: PanelBackground {}
+    header: DialogHeader {
+        dialog: dialog
+    }
 
     onAboutToShow: {
         protect.checked = true
@@ -27,15 +33,15 @@ Dialog {
 
     ColumnLayout {
         anchors.fill: parent
-        spacing: 8
+        spacing: DesignTokens.spacingS
 
-        CheckBox {
+        FormCheckBox {
             id: protect
             objectName: "protectCheckBox"
             text: qsTr("Protect with a passphrase")
             checked: true
         }
-        TextField {
+        FormField {
             id: passphrase
             objectName: "exportPassphraseField"
             Layout.fillWidth: true
@@ -43,7 +49,7 @@ Dialog {
             echoMode: TextInput.Password
             placeholderText: qsTr("Passphrase")
         }
-        TextField {
+        FormField {
             id: again
             objectName: "exportPassphraseAgainField"
             Layout.fillWidth: true
@@ -54,8 +60,8 @@ Dialog {
         Label {
             Layout.fillWidth: true
             wrapMode: Text.WordWrap
-            font.pixelSize: Math.round(dialog.font.pixelSize * 0.85)
-            color: dialog.palette.placeholderText
+            font.pointSize: DesignTokens.smallSize
+            color: DesignTokens.secondaryText
             text: protect.checked
                   ? qsTr("The file is encrypted; without the passphrase nobody can read it, you included.")
                   : qsTr("The file holds every API key in plain text \u2014 keep it safe.")
@@ -64,15 +70,18 @@ Dialog {
 
     // Qt 6.4's qmllint does not know DialogButtonBox's role values; they resolve at run time.
     footer: DialogButtonBox {
-        Button {
+        padding: DesignTokens.spacingL
+        topPadding: DesignTokens.spacingS
+        spacing: DesignTokens.spacingS
+        background: null
+        QuietButton {
             objectName: "exportOptionsCancelButton"
             text: qsTr("Cancel")
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
         }
-        Button {
+        PrimaryButton {
             objectName: "exportOptionsConfirmButton"
             text: qsTr("Export…")
-            highlighted: true
             enabled: !protect.checked || (passphrase.text.length > 0 && passphrase.text === again.text)
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
         }

@@ -76,20 +76,32 @@ PlatformWindow {
         modal: true
         title: qsTr("Replace File")
         closePolicy: Popup.CloseOnEscape
+        padding: DesignTokens.spacingL
+        topPadding: DesignTokens.spacingM
+        background: PanelBackground {}
+        header: DialogHeader {
+            dialog: replaceConfirm
+        }
 
         contentItem: Label {
             objectName: "replaceQuestion"
+            color: DesignTokens.text
             text: replaceConfirm.question
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
         }
         footer: DialogButtonBox {
-            Button {
+            padding: DesignTokens.spacingL
+            topPadding: DesignTokens.spacingS
+            spacing: DesignTokens.spacingS
+            background: null
+            QuietButton {
+                destructive: true
                 objectName: "replaceButton"
                 text: qsTr("Replace")
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable
             }
-            Button {
+            QuietButton {
                 objectName: "keepButton"
                 text: qsTr("Cancel")
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable

@@ -12,9 +12,16 @@ Pane {
     required property FindController find
 
     visible: find.active
-    padding: 4
-    background: Rectangle {
-        color: bar.palette.alternateBase
+    // A card inset from the transcript's edges: its fill is drawn inside the pane's margin.
+    padding: DesignTokens.spacingS + DesignTokens.spacingXs
+    leftPadding: DesignTokens.spacingS + DesignTokens.spacingS
+    rightPadding: DesignTokens.spacingS + DesignTokens.spacingS
+    background: Item {
+        PanelBackground {
+            anchors.fill: parent
+            anchors.margins: DesignTokens.spacingXs
+            radius: DesignTokens.radiusM
+        }
     }
 
     Connections {
@@ -28,9 +35,9 @@ Pane {
 
     RowLayout {
         anchors.fill: parent
-        spacing: 4
+        spacing: DesignTokens.spacingXs
 
-        TextField {
+        FormField {
             id: field
             objectName: "findField"
             Layout.fillWidth: true
@@ -50,7 +57,7 @@ Pane {
         PlainLabel {
             objectName: "findStatus"
             text: bar.find.status
-            color: bar.find.count === 0 ? bar.palette.placeholderText : bar.palette.windowText
+            color: bar.find.count === 0 ? DesignTokens.secondaryText : DesignTokens.text
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }

@@ -1,6 +1,7 @@
 import QtQuick
+import Orvane.Ui
 
-// The keyboard focus mark of an item the style draws none for: a highlight-coloured frame over
+// The keyboard focus mark of an item the style draws none for: an accent-coloured frame over
 // its parent while `shown`.
 Rectangle {
     objectName: "focusRing"
@@ -10,8 +11,8 @@ Rectangle {
     anchors.fill: parent
     visible: shown
     color: "transparent"
-    radius: 3
-    border.width: 2
-    border.color: palette.highlight
+    radius: DesignTokens.radiusS
+    border.width: 2 * DesignTokens.hairline
+    border.color: DesignTokens.accent
     z: 100
 }

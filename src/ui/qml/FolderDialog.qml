@@ -37,15 +37,21 @@ Dialog {
          : qsTr("System prompt for new chats in this folder")
     modal: true
     anchors.centerIn: Overlay.overlay
-    width: 360
+    width: DesignTokens.dialogWidthS
     focus: true
+    padding: DesignTokens.spacingL
+    topPadding: DesignTokens.spacingM
+    background: PanelBackground {}
+    header: DialogHeader {
+        dialog: dialog
+    }
     onOpened: purpose === FolderDialog.Purpose.SystemPrompt ? promptArea.forceActiveFocus()
                                                             : nameField.forceActiveFocus()
 
     ColumnLayout {
         width: parent.width
 
-        TextField {
+        FormField {
             id: nameField
             objectName: "folderNameField"
             Layout.fillWidth: true
@@ -57,6 +63,12 @@ Dialog {
             Layout.fillWidth: true
             Layout.preferredHeight: 120
             visible: dialog.purpose === FolderDialog.Purpose.SystemPrompt
+            background: Rectangle {
+                radius: DesignTokens.radiusS
+                color: DesignTokens.surface
+                border.width: DesignTokens.hairline
+                border.color: DesignTokens.border
+            }
             TextArea {
                 id: promptArea
                 objectName: "folderPromptField"
@@ -69,14 +81,17 @@ Dialog {
 
     // Qt 6.4's qmllint does not know DialogButtonBox's role values; they resolve at run time.
     footer: DialogButtonBox {
-        Button {
+        padding: DesignTokens.spacingL
+        topPadding: DesignTokens.spacingS
+        spacing: DesignTokens.spacingS
+        background: null
+        QuietButton {
             text: qsTr("Cancel")
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
         }
-        Button {
+        PrimaryButton {
             objectName: "folderConfirmButton"
             text: dialog.purpose === FolderDialog.Purpose.Create ? qsTr("Create") : qsTr("Save")
-            highlighted: true
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
         }
         onAccepted: dialog.apply()

@@ -11,7 +11,7 @@ ColumnLayout {
 
     required property EditableRowsModel rows
 
-    spacing: 4
+    spacing: DesignTokens.spacingS
 
     Repeater {
         model: table.rows
@@ -24,21 +24,26 @@ ColumnLayout {
             required property string problem
 
             Layout.fillWidth: true
-            spacing: 2
+            spacing: DesignTokens.spacingXs
+
+            FontMetrics {
+                id: headerMetrics
+            }
 
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 6
-                TextField {
+                spacing: DesignTokens.spacingS
+                FormField {
                     objectName: "headerName" + headerRow.index
-                    Layout.preferredWidth: 150
+                    Layout.preferredWidth: headerMetrics.averageCharacterWidth * 16
+                    Layout.minimumWidth: Layout.preferredWidth
                     placeholderText: qsTr("Name")
                     text: headerRow.name
                     inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                     onTextEdited: table.rows.setCell(headerRow.index, "name", text) // qmllint disable unqualified
                     Accessible.name: qsTr("Header name")
                 }
-                TextField {
+                FormField {
                     objectName: "headerValue" + headerRow.index
                     Layout.fillWidth: true
                     placeholderText: qsTr("Value")
@@ -59,13 +64,14 @@ ColumnLayout {
                 Layout.fillWidth: true
                 visible: headerRow.problem.length > 0
                 text: headerRow.problem
+                font.pointSize: DesignTokens.smallSize
                 color: DesignTokens.error
                 wrapMode: Text.Wrap
             }
         }
     }
 
-    Button {
+    QuietButton {
         objectName: "addHeaderButton"
         text: qsTr("Add header")
         onClicked: table.rows.appendRow()

@@ -27,7 +27,7 @@ ToolTip {
     background: Rectangle {
         color: tip.palette.toolTipBase
         radius: DesignTokens.radiusS
-        border.width: 1
+        border.width: DesignTokens.hairline
         border.color: DesignTokens.border
     }
 }

@@ -14,19 +14,23 @@ Pane {
     // Asks to show the snapshot list.
     signal snapshotsRequested()
 
-    padding: 8
+    padding: DesignTokens.spacingXs
+    leftPadding: DesignTokens.spacingL
+    rightPadding: DesignTokens.spacingL
+    bottomPadding: DesignTokens.spacingS
+    background: null
 
     RowLayout {
         anchors.fill: parent
-        spacing: 10
+        spacing: DesignTokens.spacingS
 
-        Button {
+        QuietButton {
             objectName: "importChatsButton"
             text: qsTr("Import Chats…")
             enabled: !bar.history.importing
             onClicked: bar.history.importChats()
         }
-        Button {
+        QuietButton {
             objectName: "snapshotsButton"
             text: qsTr("Snapshots…")
             enabled: !bar.history.importing
@@ -36,8 +40,8 @@ Pane {
             visible: bar.history.importing
             text: bar.history.progress > 0 ? qsTr("Importing… %1%").arg(Math.round(bar.history.progress * 100))
                                            : qsTr("Reading the export…")
-            font.pixelSize: Math.round(bar.font.pixelSize * 0.85)
-            color: bar.palette.placeholderText
+            font.pointSize: DesignTokens.smallSize
+            color: DesignTokens.secondaryText
         }
         ProgressBar {
             objectName: "importProgress"
@@ -46,7 +50,7 @@ Pane {
             indeterminate: bar.history.progress === 0
             value: bar.history.progress
         }
-        Button {
+        QuietButton {
             objectName: "cancelImportButton"
             visible: bar.history.importing
             text: qsTr("Cancel")
@@ -57,8 +61,8 @@ Pane {
             Layout.fillWidth: true
             visible: !bar.history.importing && bar.history.note.length > 0
             text: bar.history.note
-            font.pixelSize: Math.round(bar.font.pixelSize * 0.85)
-            color: bar.palette.placeholderText
+            font.pointSize: DesignTokens.smallSize
+            color: DesignTokens.secondaryText
             elide: Text.ElideRight
             maximumLineCount: 1
             ToolTip.text: bar.history.note

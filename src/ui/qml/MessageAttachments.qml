@@ -11,7 +11,7 @@ Flow {
     required property var attachments
     required property ChatViewModel chat
 
-    spacing: 6
+    spacing: DesignTokens.spacingS
     visible: attachments.length > 0
 
     Repeater {
@@ -40,8 +40,8 @@ Flow {
             }
             width: isImage ? 120 : fileRow.implicitWidth + 12
             height: isImage ? 90 : 32
-            radius: 6
-            color: palette.base
+            radius: DesignTokens.radiusM
+            color: DesignTokens.raisedSurface
             border.width: 1
             border.color: DesignTokens.border
 
@@ -81,12 +81,12 @@ Flow {
                 visible: !item.isImage
                 anchors.verticalCenter: parent.verticalCenter
                 x: 6
-                spacing: 4
+                spacing: DesignTokens.spacingXs
                 IconButton {
                     enabled: false
                     iconFile: "file.svg"
                     iconSize: 14
-                    icon.color: palette.windowText
+                    icon.color: DesignTokens.text
                 }
                 Label {
                     text: item.modelData.name

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Orvane.Ui
 
 // The editor that takes a user message's place while it is edited: a field like the composer's,
 // holding the message's text, with Cancel and Send. Return sends, Shift+Return breaks the line,
@@ -14,7 +15,7 @@ ColumnLayout {
     signal sent(string text)
     signal cancelled()
 
-    spacing: 6
+    spacing: DesignTokens.spacingS
 
     Component.onCompleted: {
         field.forceActiveFocus()
@@ -28,16 +29,16 @@ ColumnLayout {
         clip: true
 
         background: Rectangle {
-            radius: 8
-            color: palette.base
+            radius: DesignTokens.radiusL
+            color: DesignTokens.surface
             border.width: 1
-            border.color: palette.highlight
+            border.color: DesignTokens.accent
         }
 
         TextArea {
             id: field
             objectName: "messageEditorInput"
-            padding: 8
+            padding: DesignTokens.spacingS
             wrapMode: TextArea.Wrap
             background: null
             text: editor.initialText
@@ -56,17 +57,16 @@ ColumnLayout {
 
     RowLayout {
         Layout.alignment: Qt.AlignRight
-        spacing: 6
+        spacing: DesignTokens.spacingS
 
         Button {
             objectName: "editCancelButton"
             text: qsTr("Cancel")
             onClicked: editor.cancelled()
         }
-        Button {
+        PrimaryButton {
             objectName: "editSendButton"
             text: qsTr("Send")
-            highlighted: true
             enabled: field.text.trim().length > 0
             onClicked: editor.sent(field.text)
         }

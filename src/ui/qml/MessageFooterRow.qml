@@ -25,7 +25,7 @@ BubbleRow {
     readonly property bool actionHovered: copyButton.hovered || regenerateButton.hovered || editButton.hovered
                                           || forkButton.hovered
 
-    implicitHeight: line.y + line.height
+    implicitHeight: Math.ceil(line.y + line.height)
 
     MessageAttachments {
         id: files
@@ -94,44 +94,32 @@ BubbleRow {
                     cursorShape: Qt.PointingHandCursor
                 }
             }
-            IconButton {
+            ActionButton {
                 id: regenerateButton
                 objectName: "regenerateButton"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: footer.role === "assistant"
                 enabled: footer.idle
-                flat: true
-                padding: 2
                 iconFile: "refresh.svg"
-                iconSize: 12
-                icon.color: footer.secondary
                 toolTipText: qsTr("Regenerate")
                 onClicked: footer.chat.regenerateWithSelectedProvider(footer.messageId, footer.providers)
             }
-            IconButton {
+            ActionButton {
                 id: editButton
                 objectName: "editButton"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: footer.role === "user" && !footer.editing
                 enabled: footer.idle
-                flat: true
-                padding: 2
                 iconFile: "pencil.svg"
-                iconSize: 12
-                icon.color: footer.secondary
                 toolTipText: qsTr("Edit")
                 onClicked: footer.chat.beginEdit(footer.messageId)
             }
-            IconButton {
+            ActionButton {
                 id: forkButton
                 objectName: "forkButton"
                 anchors.verticalCenter: parent.verticalCenter
                 enabled: footer.idle
-                flat: true
-                padding: 2
                 iconFile: "new-chat.svg"
-                iconSize: 12
-                icon.color: footer.secondary
                 toolTipText: qsTr("New conversation from here")
                 onClicked: footer.chat.forkFromMessage(footer.messageId)
             }

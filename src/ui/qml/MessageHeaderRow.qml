@@ -27,7 +27,7 @@ BubbleRow {
     required property string endingText
 
     readonly property bool editing: chat.editingMessageId === messageId
-    readonly property real gap: firstMessage ? 0 : DesignTokens.spacingL
+    readonly property real gap: firstMessage ? 0 : DesignTokens.spacingM
     readonly property bool lineShown: !fromUser || pager.visible
 
     // Where the row's own lines end; the editor, when open, comes below.
@@ -35,7 +35,7 @@ BubbleRow {
         ? thinkingSection.y + thinkingSection.height + DesignTokens.spacingS
         : lineShown ? line.y + line.height + DesignTokens.spacingXs : gap
 
-    implicitHeight: bodyBottom + (editorLoader.active ? editorLoader.height + DesignTokens.spacingS : 0)
+    implicitHeight: Math.ceil(bodyBottom + (editorLoader.active ? editorLoader.height + DesignTokens.spacingS : 0))
     Accessible.role: Accessible.Heading
     Accessible.name: roleLabel
 

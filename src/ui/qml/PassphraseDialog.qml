@@ -14,9 +14,15 @@ Dialog {
     title: qsTr("Import Config")
     modal: true
     anchors.centerIn: Overlay.overlay
-    width: 360
+    width: DesignTokens.dialogWidthS
     visible: settings.backupPassphraseNeeded
     focus: true
+    padding: DesignTokens.spacingL
+    topPadding: DesignTokens.spacingM
+    background: PanelBackground {}
+    header: DialogHeader {
+        dialog: dialog
+    }
 
     onAboutToShow: {
         field.clear()
@@ -28,14 +34,14 @@ Dialog {
 
     ColumnLayout {
         anchors.fill: parent
-        spacing: 8
+        spacing: DesignTokens.spacingS
 
         Label {
             Layout.fillWidth: true
             wrapMode: Text.WordWrap
             text: qsTr("This backup is protected. Enter its passphrase to import it.")
         }
-        TextField {
+        FormField {
             id: field
             objectName: "importPassphraseField"
             Layout.fillWidth: true
@@ -47,15 +53,18 @@ Dialog {
 
     // Qt 6.4's qmllint does not know DialogButtonBox's role values; they resolve at run time.
     footer: DialogButtonBox {
-        Button {
+        padding: DesignTokens.spacingL
+        topPadding: DesignTokens.spacingS
+        spacing: DesignTokens.spacingS
+        background: null
+        QuietButton {
             objectName: "passphraseCancelButton"
             text: qsTr("Cancel")
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
         }
-        Button {
+        PrimaryButton {
             objectName: "passphraseConfirmButton"
             text: qsTr("Import")
-            highlighted: true
             enabled: field.text.length > 0
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
         }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
 import QtQuick.Layouts
+import Orvane.Ui
 
 // A menu entry for text that comes from outside (a model or provider name): the style's own
 // entry reads text that looks like markup as rich text, which draws it as such and loads what it
@@ -28,7 +29,15 @@ MenuItem {
             font: control.font
             elide: Text.ElideRight
             verticalAlignment: Text.AlignVCenter
-            color: control.down || control.highlighted ? control.palette.highlightedText : control.palette.text
+            color: !control.enabled ? DesignTokens.secondaryText
+                 : control.down || control.highlighted ? DesignTokens.selectionText : DesignTokens.text
         }
+    }
+
+    // A rounded fill under the entry the pointer or the keyboard is on, inset in the menu.
+    background: Rectangle {
+        implicitWidth: DesignTokens.menuMinimumWidth
+        radius: DesignTokens.radiusS
+        color: control.down || control.highlighted ? DesignTokens.selection : "transparent"
     }
 }

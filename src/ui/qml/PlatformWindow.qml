@@ -40,8 +40,8 @@ Window {
     palette.highlight: normalPalette.highlight
     palette.highlightedText: normalPalette.highlightedText
     // The system palette object has no link or tooltip roles: the same tokens, taken directly.
-    palette.link: DesignTokens.accent
-    palette.linkVisited: DesignTokens.accent
+    palette.link: DesignTokens.link
+    palette.linkVisited: DesignTokens.link
     palette.toolTipBase: DesignTokens.raisedSurface
     palette.toolTipText: DesignTokens.text
 

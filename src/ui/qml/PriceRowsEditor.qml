@@ -11,7 +11,7 @@ ColumnLayout {
 
     required property EditableRowsModel rows
 
-    spacing: 4
+    spacing: DesignTokens.spacingS
 
     Repeater {
         model: table.rows
@@ -25,12 +25,16 @@ ColumnLayout {
             required property string problem
 
             Layout.fillWidth: true
-            spacing: 2
+            spacing: DesignTokens.spacingXs
+
+            FontMetrics {
+                id: priceMetrics
+            }
 
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 6
-                TextField {
+                spacing: DesignTokens.spacingS
+                FormField {
                     objectName: "priceModel" + priceRow.index
                     Layout.fillWidth: true
                     placeholderText: qsTr("Model")
@@ -39,18 +43,20 @@ ColumnLayout {
                     onTextEdited: table.rows.setCell(priceRow.index, "modelName", text) // qmllint disable unqualified
                     Accessible.name: qsTr("Priced model")
                 }
-                TextField {
+                FormField {
                     objectName: "priceInput" + priceRow.index
-                    Layout.preferredWidth: 70
+                    Layout.preferredWidth: priceMetrics.averageCharacterWidth * 9
+                    Layout.minimumWidth: Layout.preferredWidth
                     placeholderText: qsTr("Input $")
                     text: priceRow.input
                     inputMethodHints: Qt.ImhFormattedNumbersOnly
                     onTextEdited: table.rows.setCell(priceRow.index, "input", text) // qmllint disable unqualified
                     Accessible.name: qsTr("Dollars per million input tokens")
                 }
-                TextField {
+                FormField {
                     objectName: "priceOutput" + priceRow.index
-                    Layout.preferredWidth: 70
+                    Layout.preferredWidth: priceMetrics.averageCharacterWidth * 9
+                    Layout.minimumWidth: Layout.preferredWidth
                     placeholderText: qsTr("Output $")
                     text: priceRow.output
                     inputMethodHints: Qt.ImhFormattedNumbersOnly
@@ -69,13 +75,14 @@ ColumnLayout {
                 Layout.fillWidth: true
                 visible: priceRow.problem.length > 0
                 text: priceRow.problem
+                font.pointSize: DesignTokens.smallSize
                 color: DesignTokens.error
                 wrapMode: Text.Wrap
             }
         }
     }
 
-    Button {
+    QuietButton {
         objectName: "addPriceButton"
         text: qsTr("Add price")
         onClicked: table.rows.appendRow()

@@ -5,13 +5,15 @@ import QtQuick.Layouts
 import Orvane.Ui
 
 // The form for one provider. It edits a copy: nothing reaches the store before Save, except a
-// fetched model list.
-// Save stays in view below the scrolling fields.
+// fetched model list. The fields sit in one grid, so every section's fields line up under the
+// same labels; Save stays in view below the scrolling fields.
 Pane {
     id: view
     objectName: "providerEditor"
 
     required property ProviderEditorController editor
+    // Actions of the window shown at the end of the Save row.
+    property alias trailingActions: trailing.data
 
     padding: 0
     background: null
@@ -20,33 +22,30 @@ Pane {
         anchors.fill: parent
         spacing: 0
 
-    ScrollView {
-        id: scroller
-        Layout.fillWidth: true
-        Layout.fillHeight: true
-        contentWidth: availableWidth
-        clip: true
-
-    ColumnLayout {
-        width: scroller.availableWidth
-        spacing: 14
-
-        GroupBox {
+        ScrollView {
+            id: scroller
+            objectName: "providerFormScroller"
             Layout.fillWidth: true
-            Layout.margins: 12
-            Layout.bottomMargin: 0
+            Layout.fillHeight: true
+            contentWidth: availableWidth
+            clip: true
 
             GridLayout {
-                anchors.left: parent.left
-                anchors.right: parent.right
+                x: DesignTokens.spacingL
+                width: scroller.availableWidth - 2 * DesignTokens.spacingL
                 columns: 2
-                columnSpacing: 10
-                rowSpacing: 8
+                columnSpacing: DesignTokens.spacingM
+                rowSpacing: DesignTokens.spacingS
 
-                Label {
+                Item {
+                    Layout.columnSpan: 2
+                    implicitHeight: DesignTokens.spacingXs
+                }
+
+                FormLabel {
                     text: qsTr("Name")
                 }
-                TextField {
+                FormField {
                     objectName: "nameField"
                     Layout.fillWidth: true
                     text: view.editor ? view.editor.name : ""
@@ -54,7 +53,7 @@ Pane {
                     Accessible.name: qsTr("Name")
                 }
 
-                Label {
+                FormLabel {
                     text: qsTr("Type")
                 }
                 ComboBox {
@@ -66,10 +65,10 @@ Pane {
                     Accessible.name: qsTr("Type")
                 }
 
-                Label {
+                FormLabel {
                     text: qsTr("Base URL")
                 }
-                TextField {
+                FormField {
                     objectName: "baseURLField"
                     Layout.fillWidth: true
                     text: view.editor ? view.editor.baseURL : ""
@@ -79,7 +78,6 @@ Pane {
                 }
 
                 Item {
-                    implicitWidth: 1
                     visible: unencryptedWarning.visible
                 }
                 Label {
@@ -88,15 +86,15 @@ Pane {
                     Layout.fillWidth: true
                     visible: view.editor !== null && view.editor.keySentUnencrypted
                     text: qsTr("The key will be sent unencrypted")
-                    font.pixelSize: Math.round(view.font.pixelSize * 0.85)
+                    font.pointSize: DesignTokens.smallSize
                     color: DesignTokens.error
                     wrapMode: Text.Wrap
                 }
 
-                Label {
+                FormLabel {
                     text: qsTr("Model")
                 }
-                TextField {
+                FormField {
                     objectName: "modelField"
                     Layout.fillWidth: true
                     text: view.editor ? view.editor.model : ""
@@ -105,20 +103,19 @@ Pane {
                     Accessible.name: qsTr("Model")
                 }
 
-                Item {
-                    implicitWidth: 1
-                }
+                Item {}
                 // A positioner: it follows its children's visibility at once.
                 Row {
                     Layout.fillWidth: true
-                    spacing: 8
+                    spacing: DesignTokens.spacingS
 
                     BusyIndicator {
                         objectName: "fetchingIndicator"
+                        anchors.verticalCenter: parent.verticalCenter
                         visible: view.editor && view.editor.isFetching
                         running: visible
-                        implicitWidth: 16
-                        implicitHeight: 16
+                        implicitWidth: DesignTokens.iconSizeM
+                        implicitHeight: DesignTokens.iconSizeM
                         padding: 0
                     }
                     Label {
@@ -126,23 +123,23 @@ Pane {
                         anchors.verticalCenter: parent.verticalCenter
                         visible: view.editor && view.editor.isFetching
                         text: qsTr("Fetching models…")
-                        font.pixelSize: Math.round(view.font.pixelSize * 0.85)
-                        color: view.palette.placeholderText
+                        font.pointSize: DesignTokens.smallSize
+                        color: DesignTokens.secondaryText
                     }
-                    Button {
+                    QuietButton {
                         objectName: "fetchModelsButton"
                         visible: !(view.editor && view.editor.isFetching)
                         text: qsTr("Fetch models")
                         onClicked: view.editor.fetchModels()
                     }
-                    Button {
+                    QuietButton {
                         id: chooseButton
                         objectName: "chooseModelButton"
                         visible: view.editor && !view.editor.isFetching && view.editor.fetchedModels.length > 0
                         text: view.editor ? view.editor.chooseLabel : ""
                         onClicked: chooseMenu.popup(chooseButton, 0, chooseButton.height)
 
-                        Menu {
+                        PopupMenu {
                             id: chooseMenu
                             objectName: "chooseModelMenu"
 
@@ -165,7 +162,6 @@ Pane {
                 }
 
                 Item {
-                    implicitWidth: 1
                     visible: fetchError.visible
                 }
                 PlainLabel {
@@ -174,64 +170,56 @@ Pane {
                     Layout.fillWidth: true
                     visible: view.editor !== null && view.editor.fetchError.length > 0
                     text: view.editor ? view.editor.fetchError : ""
-                    font.pixelSize: Math.round(view.font.pixelSize * 0.85)
+                    font.pointSize: DesignTokens.smallSize
                     color: DesignTokens.error
                     wrapMode: Text.Wrap
                 }
-            }
-        }
 
-        ConnectionTestRow {
-            Layout.fillWidth: true
-            Layout.leftMargin: 12
-            Layout.rightMargin: 12
-            editor: view.editor
-        }
+                SectionHeading {
+                    Layout.columnSpan: 2
+                    Layout.fillWidth: true
+                    text: qsTr("API key")
+                }
+                Item {}
+                FormCheckBox {
+                    objectName: "noKeyCheck"
+                    Layout.fillWidth: true
+                    text: qsTr("No key needed (a server on this computer)")
+                    checked: view.editor !== null && view.editor.noKey
+                    onToggled: view.editor.noKey = checked
+                }
+                Item {
+                    visible: apiKeyField.visible
+                }
+                FormField {
+                    id: apiKeyField
+                    objectName: "apiKeyField"
+                    Layout.fillWidth: true
+                    visible: !(view.editor !== null && view.editor.noKey)
+                    echoMode: TextInput.Password
+                    passwordCharacter: "•"
+                    placeholderText: qsTr("Paste API key")
+                    inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+                    text: view.editor ? view.editor.apiKey : ""
+                    onTextEdited: view.editor.apiKey = text
+                    Accessible.name: qsTr("Paste API key")
+                }
 
-        GroupBox {
-            Layout.fillWidth: true
-            Layout.leftMargin: 12
-            Layout.rightMargin: 12
-            title: qsTr("API key")
+                Item {}
+                ConnectionTestRow {
+                    Layout.fillWidth: true
+                    editor: view.editor
+                }
 
-            ColumnLayout {
-                anchors.left: parent.left
-                anchors.right: parent.right
-                spacing: 6
-
-            CheckBox {
-                objectName: "noKeyCheck"
-                text: qsTr("No key needed (a server on this computer)")
-                checked: view.editor !== null && view.editor.noKey
-                onToggled: view.editor.noKey = checked
-            }
-            TextField {
-                objectName: "apiKeyField"
-                Layout.fillWidth: true
-                visible: !(view.editor !== null && view.editor.noKey)
-                echoMode: TextInput.Password
-                passwordCharacter: "•"
-                placeholderText: qsTr("Paste API key")
-                inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
-                text: view.editor ? view.editor.apiKey : ""
-                onTextEdited: view.editor.apiKey = text
-                Accessible.name: qsTr("Paste API key")
-            }
-            }
-        }
-
-        GroupBox {
-            Layout.fillWidth: true
-            Layout.leftMargin: 12
-            Layout.rightMargin: 12
-            title: qsTr("Network")
-
-            ColumnLayout {
-                anchors.left: parent.left
-                anchors.right: parent.right
-                spacing: 6
-
-                TextField {
+                SectionHeading {
+                    Layout.columnSpan: 2
+                    Layout.fillWidth: true
+                    text: qsTr("Network")
+                }
+                FormLabel {
+                    text: qsTr("Proxy")
+                }
+                FormField {
                     objectName: "proxyField"
                     Layout.fillWidth: true
                     placeholderText: qsTr("System proxy, or http://host:port")
@@ -240,14 +228,21 @@ Pane {
                     onTextEdited: view.editor.proxy = text
                     Accessible.name: qsTr("Proxy")
                 }
+                Item {
+                    visible: proxyCredentialsKept.visible
+                }
                 Label {
+                    id: proxyCredentialsKept
                     objectName: "proxyCredentialsKept"
                     Layout.fillWidth: true
                     visible: view.editor !== null && view.editor.proxyCredentialsKept
                     text: qsTr("The proxy's user name and password are kept in the keyring.")
-                    font.pixelSize: Math.round(view.font.pixelSize * 0.85)
-                    color: view.palette.placeholderText
+                    font.pointSize: DesignTokens.smallSize
+                    color: DesignTokens.secondaryText
                     wrapMode: Text.Wrap
+                }
+                Item {
+                    visible: proxyProblem.visible
                 }
                 PlainLabel {
                     id: proxyProblem
@@ -255,66 +250,80 @@ Pane {
                     Layout.fillWidth: true
                     visible: view.editor !== null && view.editor.proxyProblem.length > 0
                     text: view.editor ? view.editor.proxyProblem : ""
-                    font.pixelSize: Math.round(view.font.pixelSize * 0.85)
+                    font.pointSize: DesignTokens.smallSize
                     color: DesignTokens.error
                     wrapMode: Text.Wrap
                 }
-                Label {
+                FormLabel {
+                    Layout.columnSpan: 2
+                    Layout.topMargin: DesignTokens.spacingXs
                     text: qsTr("Extra headers")
                 }
                 HeaderRowsEditor {
+                    Layout.columnSpan: 2
                     Layout.fillWidth: true
                     rows: view.editor ? view.editor.headers : null
                 }
-            }
-        }
 
-        GroupBox {
-            Layout.fillWidth: true
-            Layout.leftMargin: 12
-            Layout.rightMargin: 12
-            title: qsTr("Prices per million tokens")
-
-            PriceRowsEditor {
-                anchors.left: parent.left
-                anchors.right: parent.right
-                rows: view.editor ? view.editor.prices : null
-            }
-        }
-
-
-        Item {
-            implicitHeight: 2
-        }
-    }
-    }
-
-        RowLayout {
-            Layout.fillWidth: true
-            Layout.leftMargin: 12
-            Layout.rightMargin: 12
-            Layout.topMargin: 8
-            Layout.bottomMargin: 12
-            spacing: 10
-
-            Button {
-                objectName: "saveButton"
-                text: qsTr("Save")
-                highlighted: true
-                onClicked: view.editor.save()
-            }
-            RowLayout {
-                objectName: "savedMark"
-                visible: view.editor !== null && view.editor.savedNote
-                spacing: 4
-                IconImage {
-                    source: Qt.resolvedUrl("icons/saved.svg")
-                    sourceSize.width: 14
-                    sourceSize.height: 14
+                SectionHeading {
+                    Layout.columnSpan: 2
+                    Layout.fillWidth: true
+                    text: qsTr("Prices per million tokens")
                 }
-                Label {
-                    text: qsTr("Saved")
-                    color: DesignTokens.success
+                PriceRowsEditor {
+                    Layout.columnSpan: 2
+                    Layout.fillWidth: true
+                    rows: view.editor ? view.editor.prices : null
+                }
+
+                Item {
+                    Layout.columnSpan: 2
+                    implicitHeight: DesignTokens.spacingS
+                }
+            }
+        }
+
+        Divider {}
+
+        // Save, its outcome, and the window's actions for this provider; why Save wrote nothing
+        // goes under them, across the whole pane.
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.margins: DesignTokens.spacingS
+            Layout.leftMargin: DesignTokens.spacingL
+            Layout.rightMargin: DesignTokens.spacingL
+            spacing: DesignTokens.spacingXs
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: DesignTokens.spacingM
+
+                PrimaryButton {
+                    objectName: "saveButton"
+                    text: qsTr("Save")
+                    onClicked: view.editor.save()
+                }
+                RowLayout {
+                    objectName: "savedMark"
+                    visible: view.editor !== null && view.editor.savedNote
+                    spacing: DesignTokens.spacingXs
+                    IconImage {
+                        source: Qt.resolvedUrl("icons/saved.svg")
+                        sourceSize.width: DesignTokens.iconSizeM
+                        sourceSize.height: DesignTokens.iconSizeM
+                        color: DesignTokens.success
+                    }
+                    Label {
+                        text: qsTr("Saved")
+                        color: DesignTokens.success
+                    }
+                }
+                Item {
+                    Layout.fillWidth: true
+                }
+                RowLayout {
+                    id: trailing
+                    spacing: DesignTokens.spacingS
                 }
             }
             PlainLabel {
@@ -322,13 +331,9 @@ Pane {
                 Layout.fillWidth: true
                 visible: view.editor !== null && view.editor.saveError.length > 0
                 text: view.editor ? view.editor.saveError : ""
-                font.pixelSize: Math.round(view.font.pixelSize * 0.85)
+                font.pointSize: DesignTokens.smallSize
                 color: DesignTokens.error
                 wrapMode: Text.Wrap
-            }
-            Item {
-                Layout.fillWidth: true
-                visible: !(view.editor !== null && view.editor.saveError.length > 0)
             }
         }
     }

@@ -14,9 +14,15 @@ Dialog {
     title: qsTr("Rename chat")
     modal: true
     anchors.centerIn: Overlay.overlay
-    width: 320
+    width: DesignTokens.dialogWidthS
     visible: sidebar.renaming
     focus: true
+    padding: DesignTokens.spacingL
+    topPadding: DesignTokens.spacingM
+    background: PanelBackground {}
+    header: DialogHeader {
+        dialog: dialog
+    }
 
     // The row menu that opened the prompt may still be closing, and gives focus back when it is
     // done (late on a busy machine): take it again once the prompt is fully open.
@@ -24,7 +30,7 @@ Dialog {
     onOpened: field.forceActiveFocus()
     onClosed: sidebar.cancelRename()
 
-    TextField {
+    FormField {
         id: field
         objectName: "renameField"
         width: parent.width
@@ -37,15 +43,18 @@ Dialog {
 
     // Qt 6.4's qmllint does not know DialogButtonBox's role values; they resolve at run time.
     footer: DialogButtonBox {
-        Button {
+        padding: DesignTokens.spacingL
+        topPadding: DesignTokens.spacingS
+        spacing: DesignTokens.spacingS
+        background: null
+        QuietButton {
             objectName: "renameCancelButton"
             text: qsTr("Cancel")
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
         }
-        Button {
+        PrimaryButton {
             objectName: "renameConfirmButton"
             text: qsTr("Rename")
-            highlighted: true
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
         }
         onAccepted: dialog.sidebar.commitRename()

@@ -38,23 +38,27 @@ Pane {
             Layout.fillHeight: true
             spacing: 0
 
-            ColumnLayout {
+            // The providers, on the window's colour like the main window's conversation list.
+            Rectangle {
                 Layout.preferredWidth: 200
                 Layout.minimumWidth: 180
                 Layout.maximumWidth: 220
                 Layout.fillHeight: true
-                spacing: 0
+                color: DesignTokens.window
 
-                // Lists sit on the base colour, like the desktop's own lists.
-                Rectangle {
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    color: palette.base
+                ColumnLayout {
+                    anchors.fill: parent
+                    spacing: 0
+
+                    Item {
+                        implicitHeight: DesignTokens.spacingS
+                    }
 
                     ListView {
                         id: providerList
                         objectName: "providerList"
-                        anchors.fill: parent
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
                         clip: true
                         focus: true
                         activeFocusOnTab: true
@@ -62,6 +66,7 @@ Pane {
                         boundsBehavior: Flickable.StopAtBounds
                         model: pane.store.model
                         currentIndex: settings.selectedRow
+                        spacing: 2 * DesignTokens.hairline
                         ScrollBar.vertical: ScrollBar {}
 
                         Keys.onUpPressed: settings.selectAdjacent(-1)
@@ -78,28 +83,49 @@ Pane {
                             width: ListView.view.width
                             highlighted: providerRow.index === settings.selectedRow // qmllint disable unqualified
                             focusPolicy: Qt.NoFocus
-                            leftPadding: 10
-                            rightPadding: 8
+                            // The fill is inset from the list's edges; the text sits inside it.
+                            topPadding: DesignTokens.spacingS
+                            bottomPadding: DesignTokens.spacingS
+                            leftPadding: DesignTokens.spacingS + DesignTokens.spacingM
+                            rightPadding: DesignTokens.spacingS + DesignTokens.spacingS
                             Accessible.name: providerRow.name
                             onClicked: settings.select(providerRow.index) // qmllint disable unqualified
 
+                            background: Rectangle {
+                                anchors.fill: parent
+                                anchors.leftMargin: DesignTokens.spacingS
+                                anchors.rightMargin: DesignTokens.spacingS
+                                radius: DesignTokens.radiusM
+                                color: providerRow.highlighted ? DesignTokens.selectedFill
+                                     : providerRow.hovered ? DesignTokens.hoverFill : "transparent"
+                                Behavior on color {
+                                    ColorAnimation {
+                                        duration: DesignTokens.durationShort
+                                    }
+                                }
+                                // The list has the keyboard: the selected row says so.
+                                border.width: providerRow.highlighted && providerList.activeFocus ? 2 * DesignTokens.hairline : 0 // qmllint disable unqualified
+                                border.color: DesignTokens.accent
+                            }
+
                             // The mark's tooltip needs its hover handler's id: this row is built at once.
                             contentItem: RowLayout { // qmllint disable deferred-property-id
-                                spacing: 6
+                                spacing: DesignTokens.spacingS
                                 PlainLabel {
                                     Layout.fillWidth: true
                                     text: providerRow.name
                                     elide: Text.ElideRight
                                     maximumLineCount: 1
-                                    color: providerRow.highlighted ? providerRow.palette.highlightedText
-                                                                   : providerRow.palette.windowText
+                                    font.weight: providerRow.highlighted ? Font.DemiBold : Font.Normal
+                                    color: DesignTokens.text
                                 }
                                 IconImage {
                                     objectName: "noKeyMark"
                                     visible: !providerRow.hasKey
                                     source: Qt.resolvedUrl("icons/warning.svg")
-                                    sourceSize.width: 14
-                                    sourceSize.height: 14
+                                    sourceSize.width: DesignTokens.iconSizeM
+                                    sourceSize.height: DesignTokens.iconSizeM
+                                    color: DesignTokens.warning
                                     Accessible.name: qsTr("No API key")
                                     HoverHandler {
                                         id: markHover
@@ -113,79 +139,77 @@ Pane {
                             }
                         }
                     }
-                }
 
-                Divider {}
+                    RowLayout {
+                        Layout.fillWidth: true
+                        Layout.margins: DesignTokens.spacingS
+                        spacing: DesignTokens.spacingXs
 
-                RowLayout {
-                    Layout.fillWidth: true
-                    Layout.margins: 6
-                    spacing: 4
+                        IconButton {
+                            id: addButton
+                            objectName: "addProviderButton"
+                            toolTipText: qsTr("Add provider")
+                            iconName: "list-add"
+                            iconFile: "plus.svg"
+                            onClicked: presetMenu.popup(addButton, 0, addButton.height)
 
-                    IconButton {
-                        id: addButton
-                        objectName: "addProviderButton"
-                        toolTipText: qsTr("Add provider")
-                        iconName: "list-add"
-                        iconFile: "plus.svg"
-                        onClicked: presetMenu.popup(addButton, 0, addButton.height)
+                            PopupMenu {
+                                id: presetMenu
+                                objectName: "presetMenu"
 
-                        Menu {
-                            id: presetMenu
-                            objectName: "presetMenu"
-
-                            // Two groups, each headed by a disabled entry: the clouds, then the
-                            // servers on this computer, appended after them.
-                            PlainMenuItem {
-                                objectName: "presetGroup:cloud"
-                                text: qsTr("Cloud")
-                                enabled: false
-                                font.bold: true
-                            }
-                            MenuSeparator {}
-                            PlainMenuItem {
-                                objectName: "presetGroup:local"
-                                text: qsTr("On this computer")
-                                enabled: false
-                                font.bold: true
-                            }
-                            Instantiator {
-                                model: settings.cloudPresets
-                                // Qt 6.4's qmllint does not follow ids into a delegate; they resolve at run time.
-                                delegate: PlainMenuItem {
-                                    id: cloudItem
-                                    required property int modelData
-                                    objectName: "preset:" + settings.presetNames[cloudItem.modelData] // qmllint disable unqualified
-                                    text: settings.presetNames[cloudItem.modelData] // qmllint disable unqualified
-                                    onTriggered: settings.addPreset(cloudItem.modelData) // qmllint disable unqualified
+                                // Two groups, each headed by a disabled entry: the clouds, then the
+                                // servers on this computer, appended after them.
+                                PlainMenuItem {
+                                    objectName: "presetGroup:cloud"
+                                    text: qsTr("Cloud")
+                                    enabled: false
+                                    font.bold: true
                                 }
-                                onObjectAdded: (index, object) => presetMenu.insertItem(index + 1, object)
-                                onObjectRemoved: (index, object) => presetMenu.removeItem(object)
-                            }
-                            Instantiator {
-                                model: settings.localPresets
-                                delegate: PlainMenuItem {
-                                    id: localItem
-                                    required property int modelData
-                                    objectName: "preset:" + settings.presetNames[localItem.modelData] // qmllint disable unqualified
-                                    text: settings.presetNames[localItem.modelData] // qmllint disable unqualified
-                                    onTriggered: settings.addPreset(localItem.modelData) // qmllint disable unqualified
+                                MenuSeparator {}
+                                PlainMenuItem {
+                                    objectName: "presetGroup:local"
+                                    text: qsTr("On this computer")
+                                    enabled: false
+                                    font.bold: true
                                 }
-                                onObjectAdded: (index, object) => presetMenu.addItem(object)
-                                onObjectRemoved: (index, object) => presetMenu.removeItem(object)
+                                Instantiator {
+                                    model: settings.cloudPresets
+                                    // Qt 6.4's qmllint does not follow ids into a delegate; they resolve at run time.
+                                    delegate: PlainMenuItem {
+                                        id: cloudItem
+                                        required property int modelData
+                                        objectName: "preset:" + settings.presetNames[cloudItem.modelData] // qmllint disable unqualified
+                                        text: settings.presetNames[cloudItem.modelData] // qmllint disable unqualified
+                                        onTriggered: settings.addPreset(cloudItem.modelData) // qmllint disable unqualified
+                                    }
+                                    onObjectAdded: (index, object) => presetMenu.insertItem(index + 1, object)
+                                    onObjectRemoved: (index, object) => presetMenu.removeItem(object)
+                                }
+                                Instantiator {
+                                    model: settings.localPresets
+                                    delegate: PlainMenuItem {
+                                        id: localItem
+                                        required property int modelData
+                                        objectName: "preset:" + settings.presetNames[localItem.modelData] // qmllint disable unqualified
+                                        text: settings.presetNames[localItem.modelData] // qmllint disable unqualified
+                                        onTriggered: settings.addPreset(localItem.modelData) // qmllint disable unqualified
+                                    }
+                                    onObjectAdded: (index, object) => presetMenu.addItem(object)
+                                    onObjectRemoved: (index, object) => presetMenu.removeItem(object)
+                                }
                             }
                         }
-                    }
-                    IconButton {
-                        objectName: "removeProviderButton"
-                        toolTipText: qsTr("Remove provider")
-                        iconName: "list-remove"
-                        iconFile: "minus.svg"
-                        enabled: settings.canRemove
-                        onClicked: settings.removeSelected()
-                    }
-                    Item {
-                        Layout.fillWidth: true
+                        IconButton {
+                            objectName: "removeProviderButton"
+                            toolTipText: qsTr("Remove provider")
+                            iconName: "list-remove"
+                            iconFile: "minus.svg"
+                            enabled: settings.canRemove
+                            onClicked: settings.removeSelected()
+                        }
+                        Item {
+                            Layout.fillWidth: true
+                        }
                     }
                 }
             }
@@ -194,66 +218,59 @@ Pane {
                 vertical: true
             }
 
-            Item {
+            // The selected provider's form, on the surface.
+            Rectangle {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
+                color: DesignTokens.surface
+
+                ConversationDefaultsController {
+                    id: defaults
+                    store: pane.store
+                    providerID: settings.editor ? settings.editor.providerID : ""
+                }
+                ConversationDefaultsPopup {
+                    id: defaultsPopup
+                    defaults: defaults
+                }
 
                 ProviderEditor {
                     anchors.fill: parent
-                    anchors.bottomMargin: defaultsRow.height
                     opacity: settings.editor !== null ? 1 : 0
                     enabled: settings.editor !== null
                     editor: settings.editor
-                }
 
-                // The provider's defaults for new conversations, below its form.
-                RowLayout {
-                    id: defaultsRow
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    anchors.bottom: parent.bottom
-                    anchors.margins: 12
-                    visible: settings.editor !== null
-                    spacing: 8
-
-                    ConversationDefaultsController {
-                        id: defaults
-                        store: pane.store
-                        providerID: settings.editor ? settings.editor.providerID : ""
-                    }
-                    Button {
+                    // The provider's defaults for new conversations, beside its Save.
+                    trailingActions: QuietButton {
                         objectName: "conversationDefaultsButton"
+                        visible: settings.editor !== null
                         text: defaults.isSet ? qsTr("Defaults for new conversations (set)…")
                                              : qsTr("Defaults for new conversations…")
                         onClicked: defaultsPopup.open()
-                    }
-                    Item {
-                        Layout.fillWidth: true
-                    }
-                    ConversationDefaultsPopup {
-                        id: defaultsPopup
-                        defaults: defaults
                     }
                 }
 
                 ColumnLayout {
                     objectName: "noProviderPlaceholder"
                     anchors.centerIn: parent
+                    width: parent.width - 2 * DesignTokens.spacingXl
                     visible: settings.editor === null
-                    spacing: 8
+                    spacing: DesignTokens.spacingS
 
                     IconImage {
                         Layout.alignment: Qt.AlignHCenter
                         source: Qt.resolvedUrl("icons/key.svg")
                         name: "dialog-password"
-                        sourceSize.width: 32
-                        sourceSize.height: 32
-                        color: pane.palette.placeholderText
+                        sourceSize.width: DesignTokens.iconSizeL
+                        sourceSize.height: DesignTokens.iconSizeL
+                        color: DesignTokens.secondaryText
                     }
                     Label {
-                        Layout.alignment: Qt.AlignHCenter
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignHCenter
                         text: qsTr("Add a provider with the + button.")
-                        color: pane.palette.placeholderText
+                        color: DesignTokens.secondaryText
+                        wrapMode: Text.Wrap
                     }
                 }
             }
@@ -261,23 +278,34 @@ Pane {
 
         Divider {}
 
-        AppearanceRow {
+        // What holds for the whole program: its look, its configuration and its history.
+        Rectangle {
             Layout.fillWidth: true
-        }
+            implicitHeight: programSettings.implicitHeight
+            color: DesignTokens.window
 
-        Divider {}
+            ColumnLayout {
+                id: programSettings
+                anchors.left: parent.left
+                anchors.right: parent.right
+                spacing: 0
 
-        BackupBar {
-            Layout.fillWidth: true
-            settings: settings
-            onExportRequested: exportOptions.open()
-        }
+                AppearanceRow {
+                    Layout.fillWidth: true
+                }
 
-        HistoryBar {
-            Layout.fillWidth: true
-            Layout.topMargin: -8
-            history: history
-            onSnapshotsRequested: snapshotsDialog.open()
+                BackupBar {
+                    Layout.fillWidth: true
+                    settings: settings
+                    onExportRequested: exportOptions.open()
+                }
+
+                HistoryBar {
+                    Layout.fillWidth: true
+                    history: history
+                    onSnapshotsRequested: snapshotsDialog.open()
+                }
+            }
         }
     }
 

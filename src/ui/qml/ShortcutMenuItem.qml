@@ -10,7 +10,7 @@ MenuItem {
     objectName: action ? action.objectName + "Item" : ""
 
     contentItem: RowLayout {
-        spacing: 24
+        spacing: DesignTokens.spacingXl
 
         Text {
             Layout.fillWidth: true
@@ -19,7 +19,8 @@ MenuItem {
             font: control.font
             elide: Text.ElideRight
             verticalAlignment: Text.AlignVCenter
-            color: control.down || control.highlighted ? control.palette.highlightedText : control.palette.text
+            color: !control.enabled ? DesignTokens.secondaryText
+                 : control.down || control.highlighted ? DesignTokens.selectionText : DesignTokens.text
         }
         Text {
             objectName: "shortcutText"
@@ -27,7 +28,14 @@ MenuItem {
             textFormat: Text.PlainText
             font: control.font
             verticalAlignment: Text.AlignVCenter
-            color: control.down || control.highlighted ? control.palette.highlightedText : control.palette.placeholderText
+            color: control.down || control.highlighted ? DesignTokens.selectionText : DesignTokens.secondaryText
         }
+    }
+
+    // A rounded fill under the entry the pointer or the keyboard is on, inset in the menu.
+    background: Rectangle {
+        implicitWidth: DesignTokens.menuMinimumWidth
+        radius: DesignTokens.radiusS
+        color: control.down || control.highlighted ? DesignTokens.selection : "transparent"
     }
 }

@@ -14,9 +14,15 @@ Dialog {
     title: qsTr("Snapshots of the history")
     modal: true
     anchors.centerIn: Overlay.overlay
-    width: 520
-    height: 400
+    width: DesignTokens.dialogWidthL
+    height: DesignTokens.dialogListHeight
     focus: true
+    padding: DesignTokens.spacingL
+    topPadding: DesignTokens.spacingM
+    background: PanelBackground {}
+    header: DialogHeader {
+        dialog: dialog
+    }
 
     onAboutToShow: {
         dialog.history.refreshSnapshots()
@@ -25,19 +31,20 @@ Dialog {
 
     ColumnLayout {
         anchors.fill: parent
-        spacing: 8
+        spacing: DesignTokens.spacingS
 
         Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            color: dialog.palette.base
-            border.color: dialog.palette.mid
+            radius: DesignTokens.radiusM
+            color: DesignTokens.surface
+            border.color: DesignTokens.border
 
             ListView {
                 id: list
                 objectName: "snapshotList"
                 anchors.fill: parent
-                anchors.margins: 1
+                anchors.margins: DesignTokens.spacingXs
                 clip: true
                 currentIndex: -1
                 boundsBehavior: Flickable.StopAtBounds
@@ -57,27 +64,38 @@ Dialog {
                     highlighted: ListView.isCurrentItem
                     onClicked: ListView.view.currentIndex = row.index
 
+                    background: Rectangle {
+                        radius: DesignTokens.radiusS
+                        color: row.highlighted ? DesignTokens.selectedFill
+                             : row.hovered ? DesignTokens.hoverFill : "transparent"
+                    }
+
+                    FontMetrics {
+                        id: sizeMetrics
+                        font: row.font
+                    }
+
                     contentItem: RowLayout {
-                        spacing: 12
+                        spacing: DesignTokens.spacingM
                         PlainLabel {
                             text: row.takenAt
-                            color: row.highlighted ? row.palette.highlightedText : row.palette.windowText
+                            color: DesignTokens.text
                         }
                         PlainLabel {
                             Layout.fillWidth: true
                             text: row.reason
                             elide: Text.ElideRight
-                            color: row.highlighted ? row.palette.highlightedText : row.palette.windowText
+                            color: DesignTokens.text
                         }
                         PlainLabel {
                             text: row.conversations
-                            color: row.highlighted ? row.palette.highlightedText : row.palette.placeholderText
+                            color: DesignTokens.secondaryText
                         }
                         PlainLabel {
-                            Layout.preferredWidth: 70
+                            Layout.preferredWidth: sizeMetrics.averageCharacterWidth * 10
                             horizontalAlignment: Text.AlignRight
                             text: row.size
-                            color: row.highlighted ? row.palette.highlightedText : row.palette.placeholderText
+                            color: DesignTokens.secondaryText
                         }
                     }
                 }
@@ -87,10 +105,10 @@ Dialog {
                 anchors.centerIn: parent
                 visible: list.count === 0
                 text: qsTr("No snapshots yet. One is kept every day and before each import or restore.")
-                width: parent.width - 40
+                width: parent.width - 2 * DesignTokens.spacingXl
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
-                color: dialog.palette.placeholderText
+                color: DesignTokens.secondaryText
             }
         }
 
@@ -102,19 +120,23 @@ Dialog {
             wrapMode: Text.WordWrap
             maximumLineCount: 3
             elide: Text.ElideRight
-            font.pixelSize: Math.round(dialog.font.pixelSize * 0.85)
-            color: dialog.palette.placeholderText
+            font.pointSize: DesignTokens.smallSize
+            color: DesignTokens.secondaryText
         }
     }
 
     footer: DialogButtonBox {
-        Button {
+        padding: DesignTokens.spacingL
+        topPadding: DesignTokens.spacingS
+        spacing: DesignTokens.spacingS
+        background: null
+        PrimaryButton {
             objectName: "restoreSnapshotButton"
             text: qsTr("Restore")
             enabled: list.currentIndex >= 0
             onClicked: dialog.history.restore(list.currentIndex)
         }
-        Button {
+        QuietButton {
             objectName: "closeSnapshotsButton"
             text: qsTr("Close")
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type

@@ -11,24 +11,31 @@ Pane {
     required property SidebarController sidebar
 
     visible: sidebar.undoNote.length > 0
-    padding: 6
-    background: Rectangle {
-        color: note.palette.alternateBase
+    // A card inset from the sidebar's edges: its fill is drawn inside the pane's margin.
+    padding: DesignTokens.spacingS + DesignTokens.spacingS
+    leftPadding: DesignTokens.spacingS + DesignTokens.spacingM
+    background: Item {
+        PanelBackground {
+            anchors.fill: parent
+            anchors.margins: DesignTokens.spacingS
+            radius: DesignTokens.radiusM
+        }
     }
 
     RowLayout {
         anchors.fill: parent
-        spacing: 6
+        spacing: DesignTokens.spacingS
 
         PlainLabel {
             objectName: "undoText"
+            color: DesignTokens.text
             Layout.fillWidth: true
             text: note.sidebar.undoNote
             elide: Text.ElideRight
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
-        Button {
+        QuietButton {
             objectName: "undoButton"
             text: qsTr("Undo")
             onClicked: note.sidebar.undoRemove()

@@ -1,0 +1,9 @@
+import QtQuick
+import QtQuick.Controls
+import Orvane.Ui
+
+// A field's name in a form's label column, in the secondary text colour.
+Label {
+    color: DesignTokens.secondaryText
+    elide: Text.ElideRight
+}
