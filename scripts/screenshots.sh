@@ -249,7 +249,7 @@ inside_history() {
   # Snapshots…, the first row chosen.
   xdotool mousemove --window "$settings" 157 499 click 1
   "$FIXTURE" settle "$settings"
-  xdotool mousemove --window "$settings" 100 105 click 1
+  xdotool mousemove --window "$settings" 100 122 click 1
   grab "$settings" "$OUT/history-snapshots-light.png"
   xdotool key Escape
   "$FIXTURE" settle "$settings"
@@ -379,7 +379,7 @@ only() {
 }
 
 export SHOT_THUMB_X=${SHOT_THUMB_X:-862} SHOT_THUMB_Y=${SHOT_THUMB_Y:-172}
-export SHOT_TEST_X=${SHOT_TEST_X:-284} SHOT_TEST_Y=${SHOT_TEST_Y:-208}
+export SHOT_TEST_X=${SHOT_TEST_X:-345} SHOT_TEST_Y=${SHOT_TEST_Y:-300}
 main_matrix() {
   local scheme state size
   for scheme in light dark; do
