@@ -97,6 +97,11 @@ class DesignTokens : public QObject
     Q_PROPERTY(int blockSpacing READ blockSpacing CONSTANT)
     // The narrowest a menu is drawn, however short its entries.
     Q_PROPERTY(int menuMinimumWidth MEMBER menuMinimumWidth CONSTANT)
+    // Widths of what floats over a window: a one-field prompt, a small form, a list; and a list's height.
+    Q_PROPERTY(int dialogWidthS MEMBER dialogWidthS CONSTANT)
+    Q_PROPERTY(int dialogWidthM MEMBER dialogWidthM CONSTANT)
+    Q_PROPERTY(int dialogWidthL MEMBER dialogWidthL CONSTANT)
+    Q_PROPERTY(int dialogListHeight MEMBER dialogListHeight CONSTANT)
 
 public:
     static constexpr int spacingXs = 4;
@@ -118,6 +123,10 @@ public:
     static constexpr qreal bodyLineHeight = 1.45;
     static constexpr qreal readingColumnEms = 46;
     static constexpr int menuMinimumWidth = 200;
+    static constexpr int dialogWidthS = 340;
+    static constexpr int dialogWidthM = 380;
+    static constexpr int dialogWidthL = 520;
+    static constexpr int dialogListHeight = 400;
 
     explicit DesignTokens(QObject *parent = nullptr);
 

@@ -1,3 +1,4 @@
+#include "designtokens.h"
 #include "engine/providereditorcontroller.h"
 #include "engine/settingscontroller.h"
 #include "model/providerstore.h"
@@ -6,6 +7,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QtQuickTest/quicktest.h>
 #include <QtTest>
 
 namespace {
@@ -148,6 +150,80 @@ private slots:
         QVERIFY(shown(item(harness, QStringLiteral("savedMark"))));
         QVERIFY(!shown(mark));
         QCOMPARE(harness.providers().providers().at(1).apiKey, QStringLiteral("gsk-secret"));
+        QVERIFY(harness.waitForKeychain());
+    }
+
+    // In the window's fixed size, what a new provider needs is in view without scrolling, whole
+    // and apart: its fields up to the key, Save, and the window's own actions below.
+    void aNewProvidersFieldsAreInViewWithoutScrolling()
+    {
+        WindowHarness harness;
+        QVERIFY(openSettings(harness));
+        QVERIFY(clickMenuItem(harness, QStringLiteral("addProviderButton"), QStringLiteral("presetMenu"),
+                              QStringLiteral("preset:Groq")));
+        QQuickTest::qWaitForPolish(m_window);
+        QQuickItem *scroller = item(harness, QStringLiteral("providerFormScroller"));
+        QVERIFY(scroller);
+        const QRectF viewport = scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
+        const QRectF window(0, 0, m_window->width(), m_window->height());
+        QList<QRectF> placed;
+        const auto placedWhole = [&](const QString &name, const QRectF &within) {
+            QQuickItem *control = item(harness, name);
+            if (!shown(control))
+                return false;
+            const QRectF rect = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
+            for (const QRectF &other : std::as_const(placed))
+                if (rect.intersects(other))
+                    return false;
+            placed.append(rect);
+            return within.contains(rect) && rect.width() > 0 && rect.height() > 0;
+        };
+        for (const char *name : {"nameField", "typePicker", "baseURLField", "modelField", "fetchModelsButton",
+                                 "noKeyCheck", "apiKeyField"})
+            QVERIFY2(placedWhole(QString::fromLatin1(name), viewport), name);
+        for (const char *name : {"saveButton", "conversationDefaultsButton", "appearancePicker", "exportConfigButton",
+                                 "importConfigButton", "importChatsButton", "snapshotsButton"})
+            QVERIFY2(placedWhole(QString::fromLatin1(name), window), name);
+        QVERIFY(harness.waitForKeychain());
+    }
+
+    // Dark chosen: every mark in the window is drawn in a colour that shows on the dark scheme,
+    // none in the black its drawing is made in.
+    void theMarksShowInDark()
+    {
+        WindowHarness harness;
+        harness.seedProviders({Provider {QUuid::createUuid(),
+                                         QStringLiteral("Groq"),
+                                         ProviderWire::openAI,
+                                         QStringLiteral("https://api.groq.com/openai/v1"),
+                                         QStringLiteral("m"),
+                                         {},
+                                         QString()}});
+        QVERIFY(openSettings(harness));
+        QQuickItem *picker = item(harness, QStringLiteral("appearancePicker"));
+        picker->forceActiveFocus();
+        QTest::keyClick(m_window, Qt::Key_Down);
+        QTest::keyClick(m_window, Qt::Key_Down);
+        QCOMPARE(picker->property("currentText").toString(), QStringLiteral("Dark"));
+        const DesignScheme dark = DesignTokens::darkScheme();
+        QQuickTest::qWaitForPolish(m_window);
+        int marks = 0;
+        QList<QQuickItem *> items {m_window->contentItem()};
+        for (qsizetype next = 0; next < items.size(); ++next)
+            items.append(items.at(next)->childItems());
+        for (QQuickItem *mark : std::as_const(items)) {
+            if (!mark->inherits("QQuickIconImage") || !mark->isVisible() || mark->opacity() < 0.5)
+                continue;
+            ++marks;
+            const QColor ink = mark->property("color").value<QColor>();
+            const QString where = mark->property("source").toString();
+            QVERIFY2(ink.alpha() > 0, qPrintable(where + QStringLiteral(" is drawn untinted")));
+            for (const QColor &ground : {dark.window, dark.surface})
+                QVERIFY2(
+                    DesignTokens::contrast(ink, ground) >= 3,
+                    qPrintable(where + QStringLiteral(": ") + ink.name() + QStringLiteral(" on ") + ground.name()));
+        }
+        QVERIFY(marks >= 3);
         QVERIFY(harness.waitForKeychain());
     }
 

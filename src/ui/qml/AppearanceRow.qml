@@ -23,7 +23,7 @@ Pane {
         }
         ComboBox {
             objectName: "appearancePicker"
-            Layout.preferredWidth: 200
+            Layout.preferredWidth: DesignTokens.menuMinimumWidth
             model: Appearance.schemeLabels
             currentIndex: Appearance.scheme
             onActivated: index => Appearance.scheme = index

@@ -2,10 +2,10 @@ import QtQuick
 import Orvane.Ui
 
 // A row inside a message's box: one piece of a block (or the placeholder). The user's messages
-// get an accent-tinted rounded bubble sized to their text, drawn piece by piece so it reads as one box (only its
-// first row rounds the top corners and only its last the bottom ones), with the content inset;
-// replies sit on the window itself, aligned with their header. Blocks are about 0.75 em apart;
-// the pieces of one block follow each other without a gap.
+// get an accent-tinted rounded bubble sized to their text, drawn piece by piece so it reads as
+// one box (only its first row rounds the top corners and only its last the bottom ones), with
+// the content inset; replies sit on the window itself, aligned with their header. Blocks are
+// about 0.75 em apart; the pieces of one block follow each other without a gap.
 BubbleRow {
     id: row
 
@@ -16,7 +16,7 @@ BubbleRow {
     // The message is being edited: its editor stands in the header, and the box gives way.
     property bool editedAway: false
 
-    // The row's content, laid out at contentX, contentY within contentWidth.
+    // The row's content, laid out at the box's inset within contentWidth.
     default property alias pieceItems: holder.data
     readonly property real contentWidth: Math.max(0, boxWidth - 2 * inset)
     readonly property real topGap: boxStart ? (fromUser ? DesignTokens.spacingS + 2 : DesignTokens.spacingXs)

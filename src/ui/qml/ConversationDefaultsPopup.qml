@@ -15,7 +15,7 @@ Popup {
 
     parent: Overlay.overlay
     anchors.centerIn: parent
-    width: 380
+    width: DesignTokens.dialogWidthM
     padding: DesignTokens.spacingL
     background: PanelBackground {}
     modal: true

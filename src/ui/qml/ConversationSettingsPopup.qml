@@ -12,7 +12,7 @@ Popup {
 
     required property ConversationSettingsController settings
 
-    width: 380
+    width: DesignTokens.dialogWidthM
     padding: DesignTokens.spacingL
     background: PanelBackground {}
     modal: false

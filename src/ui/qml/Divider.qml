@@ -8,7 +8,7 @@ Rectangle {
 
     Layout.fillWidth: !vertical
     Layout.fillHeight: vertical
-    implicitWidth: 1
-    implicitHeight: 1
+    implicitWidth: DesignTokens.hairline
+    implicitHeight: DesignTokens.hairline
     color: DesignTokens.border
 }

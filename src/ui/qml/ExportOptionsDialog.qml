@@ -14,7 +14,7 @@ Dialog {
     title: qsTr("Export Config")
     modal: true
     anchors.centerIn: Overlay.overlay
-    width: 380
+    width: DesignTokens.dialogWidthM
     focus: true
     padding: DesignTokens.spacingL
     topPadding: DesignTokens.spacingM

@@ -37,7 +37,7 @@ Dialog {
          : qsTr("System prompt for new chats in this folder")
     modal: true
     anchors.centerIn: Overlay.overlay
-    width: 360
+    width: DesignTokens.dialogWidthS
     focus: true
     padding: DesignTokens.spacingL
     topPadding: DesignTokens.spacingM

@@ -17,11 +17,23 @@ ApplicationWindow {
     width: Math.min(Math.max(image.implicitWidth, 320), 1200)
     height: Math.min(Math.max(image.implicitHeight + toolbar.height, 240), 900)
     title: name
+    // Its own colours from the tokens, like every window of the program.
+    color: DesignTokens.window
 
     onClosing: destroy()
 
     header: ToolBar {
         id: toolbar
+        padding: DesignTokens.spacingXs
+        background: Rectangle {
+            color: DesignTokens.window
+
+            Divider {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+            }
+        }
         RowLayout {
             anchors.fill: parent
             Label {
@@ -29,6 +41,7 @@ ApplicationWindow {
                 Layout.leftMargin: DesignTokens.spacingS
                 text: viewer.name
                 textFormat: Text.PlainText
+                color: DesignTokens.text
                 elide: Text.ElideMiddle
             }
             Label {

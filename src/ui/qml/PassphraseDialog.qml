@@ -14,7 +14,7 @@ Dialog {
     title: qsTr("Import Config")
     modal: true
     anchors.centerIn: Overlay.overlay
-    width: 360
+    width: DesignTokens.dialogWidthS
     visible: settings.backupPassphraseNeeded
     focus: true
     padding: DesignTokens.spacingL

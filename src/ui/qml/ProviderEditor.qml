@@ -24,6 +24,7 @@ Pane {
 
         ScrollView {
             id: scroller
+            objectName: "providerFormScroller"
             Layout.fillWidth: true
             Layout.fillHeight: true
             contentWidth: availableWidth
@@ -307,7 +308,7 @@ Pane {
                     visible: view.editor !== null && view.editor.savedNote
                     spacing: DesignTokens.spacingXs
                     IconImage {
-                        source: Qt.resolvedUrl("icons/checkmark.svg")
+                        source: Qt.resolvedUrl("icons/saved.svg")
                         sourceSize.width: DesignTokens.iconSizeM
                         sourceSize.height: DesignTokens.iconSizeM
                         color: DesignTokens.success

@@ -14,7 +14,7 @@ Dialog {
     title: qsTr("Rename chat")
     modal: true
     anchors.centerIn: Overlay.overlay
-    width: 320
+    width: DesignTokens.dialogWidthS
     visible: sidebar.renaming
     focus: true
     padding: DesignTokens.spacingL

@@ -66,7 +66,7 @@ Pane {
                         boundsBehavior: Flickable.StopAtBounds
                         model: pane.store.model
                         currentIndex: settings.selectedRow
-                        spacing: 2
+                        spacing: 2 * DesignTokens.hairline
                         ScrollBar.vertical: ScrollBar {}
 
                         Keys.onUpPressed: settings.selectAdjacent(-1)
@@ -125,6 +125,7 @@ Pane {
                                     source: Qt.resolvedUrl("icons/warning.svg")
                                     sourceSize.width: DesignTokens.iconSizeM
                                     sourceSize.height: DesignTokens.iconSizeM
+                                    color: DesignTokens.warning
                                     Accessible.name: qsTr("No API key")
                                     HoverHandler {
                                         id: markHover

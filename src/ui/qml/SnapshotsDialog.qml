@@ -14,8 +14,8 @@ Dialog {
     title: qsTr("Snapshots of the history")
     modal: true
     anchors.centerIn: Overlay.overlay
-    width: 520
-    height: 400
+    width: DesignTokens.dialogWidthL
+    height: DesignTokens.dialogListHeight
     focus: true
     padding: DesignTokens.spacingL
     topPadding: DesignTokens.spacingM
@@ -70,6 +70,11 @@ Dialog {
                              : row.hovered ? DesignTokens.hoverFill : "transparent"
                     }
 
+                    FontMetrics {
+                        id: sizeMetrics
+                        font: row.font
+                    }
+
                     contentItem: RowLayout {
                         spacing: DesignTokens.spacingM
                         PlainLabel {
@@ -87,7 +92,7 @@ Dialog {
                             color: DesignTokens.secondaryText
                         }
                         PlainLabel {
-                            Layout.preferredWidth: 70
+                            Layout.preferredWidth: sizeMetrics.averageCharacterWidth * 10
                             horizontalAlignment: Text.AlignRight
                             text: row.size
                             color: DesignTokens.secondaryText
