@@ -1,12 +1,18 @@
 // Helper of scripts/screenshots.sh. "seed" fills the current home (HOME, XDG_*) through the real
-// stores with two providers and three conversations; "seed-long" with one provider and a
-// conversation whose reply is long (a paragraph and a code block longer than a transcript piece);
-// "seed-local BASE-URL" a local server's provider and replies with their models and costs;
-// "seed-thinking" a conversation whose reply thought first; "seed-stopped" a local server's
-// provider that is not running, with three conversations; "seed-attachments" a question sent with a
-// picture and a notes file; "hold-clipboard-image" keeps a picture on the clipboard until ended; "history" (after seed)
-// snapshots of earlier days, a large ChatGPT export and a protected backup in ~/Documents; "grab WINDOW-ID FILE" saves
-// a PNG of one X11 window of the running program.
+// stores with two providers and four conversations, the newest a short chat; "seed-long" with one
+// provider and a conversation whose reply is a long Markdown answer (headings, lists, a quote, inline
+// code, a table, and a paragraph and a code block longer than a transcript piece); "seed-provider"
+// with one provider and no conversation yet; "seed-local BASE-URL" a local server's provider and
+// replies with their models and costs; "seed-thinking" a conversation whose reply thought first;
+// "seed-stopped" a local server's provider that is not running, with three conversations;
+// "seed-attachments" a question sent with a picture and a notes file; "hold-clipboard-image" keeps
+// a picture on the clipboard until ended; "history" (after seed) snapshots of earlier days, a large
+// ChatGPT export and a protected backup in ~/Documents.
+// "serve-streaming [--silent]" seeds a provider on a server of its own on 127.0.0.1 and serves it:
+// it prints the base URL, then "streamed" once it has sent the first part of a reply (with
+// --silent, nothing but the reply's start) and holds the stream open, until its stdin closes.
+// "settle WINDOW-ID [QUIET-MS [TIMEOUT-MS]]" waits until one X11 window of the running program
+// holds still; "grab WINDOW-ID FILE [QUIET-MS [TIMEOUT-MS]]" then saves a PNG of it.
 #include "attachments/attachmentstore.h"
 #include "export/configarchive.h"
 #include "model/conversationstore.h"
@@ -14,18 +20,25 @@
 #include "model/historysnapshots.h"
 #include "model/jsonread.h"
 #include "model/providerstore.h"
+#include "providerserver.h"
+#include "wirelines.h"
 
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 ChatMessage said(ChatRole role, const QString &text, std::optional<TokenUsage> usage = {})
@@ -54,56 +67,92 @@ int waitForKeys(ProviderStore &providers)
     return QCoreApplication::exec();
 }
 
+// A reply as the model named in its request sent it.
+ChatMessage answered(const QString &model, const QString &text, TokenUsage usage)
+{
+    ChatMessage message = ChatMessage::make(ChatRole::assistant, text, usage);
+    message.model = model;
+    return message;
+}
+
+Provider groqWithKey()
+{
+    Provider groq = Provider::presets().at(0);
+    groq.id = QUuid::createUuid();
+    groq.apiKey = QStringLiteral("gsk-screenshot-key-0123456789");
+    groq.cachedModels = {QStringLiteral("llama-3.1-8b-instant"), groq.model, QStringLiteral("mixtral-8x7b-32768")};
+    return groq;
+}
+
 int seedLong()
 {
     ProviderStore providers;
-    Provider provider = Provider::presets().at(0);
-    provider.id = QUuid::createUuid();
-    provider.apiKey = QStringLiteral("gsk-screenshot-key-0123456789");
+    const Provider provider = groqWithKey();
     providers.add(provider);
 
-    QString reply = QStringLiteral("# A long answer\n\n");
-    for (int i = 1; i <= 12; ++i)
-        reply += QStringLiteral("## Step %1\n\nStep %1 reads the **input** again and keeps `state` between runs.\n\n")
-                     .arg(i);
+    QString reply = QStringLiteral(
+        "# Profiling a slow Python service\n\n"
+        "Measure before changing anything: a profile shows where the time goes, and it is rarely where "
+        "you expect.\n\n"
+        "## 1. Reproduce it\n\n"
+        "Run the slow request against a copy of the data with `time`, and write the numbers down.\n\n"
+        "## 2. Profile it\n\n");
     for (int i = 0; i < 60; ++i)
         reply += QStringLiteral("Sentence %1 of a long paragraph, which the transcript lays out in pieces. ").arg(i);
     reply += QStringLiteral("\n\n```python\n");
     for (int i = 0; i < 100; ++i)
         reply += QStringLiteral("value_%1 = compute(%1, factor=%2)  # keep the running total\n").arg(i).arg(i % 7);
-    reply += QStringLiteral("```\n\n### What to keep\n\n> Keep `state` small: it is read on every run.\n\n"
-                            "| Name | Kind | Kept |\n|---|---|---|\n| `state` | dict | between runs |\n"
-                            "| factor | int | per call |\n\n1. Read the input.\n2. Compute each value, "
-                            "long enough a step to wrap onto a second line of the reading column.\n\n"
-                            "- The end of the *answer*.");
+    reply += QStringLiteral(
+        "```\n\n"
+        "## What the profile showed\n\n"
+        "| Function | Calls | Total time | Share |\n|---|---:|---:|---:|\n"
+        "| `load_rows` | 1 | 4.82 s | 61 % |\n| `parse_date` | 120,000 | 2.10 s | 27 % |\n"
+        "| `render` | 1 | 0.74 s | 9 % |\n| other | | 0.22 s | 3 % |\n\n"
+        "> Measure again after each change: a fix that helps on a laptop can make no difference on the "
+        "server.\n\n"
+        "### Next steps\n\n"
+        "1. Cache `parse_date`: most rows share a handful of dates.\n"
+        "2. Read the rows in batches with `fetchmany(1000)` instead of all at once, so the first rows "
+        "are on their way while the database still reads the rest.\n"
+        "   - Keep the batch size a setting, so it can be tuned.\n"
+        "   - Log how long each batch takes.\n"
+        "3. Put `render` behind a template cache.\n\n"
+        "With those three the request should drop from **7.9 s** to well under *two seconds*.");
 
     ConversationStore conversations;
-    conversations.merge(
-        {conversation(QStringLiteral("A long answer"), 0.1,
-                      {said(ChatRole::user, QStringLiteral("Walk me through all of it, with the code.")),
-                       said(ChatRole::assistant, reply, TokenUsage {31, 9120, 9151})})});
+    conversations.merge({conversation(QStringLiteral("Profiling a slow service"), 0.1,
+                                      {said(ChatRole::user,
+                                            QStringLiteral("My Python service got slow. Walk me "
+                                                           "through finding out why, with the code.")),
+                                       answered(provider.model, reply, TokenUsage {31, 9120, 9151})})});
+    return waitForKeys(providers);
+}
+
+// A provider chosen and nothing said yet: the empty chat.
+int seedProvider()
+{
+    ProviderStore providers;
+    providers.add(groqWithKey());
     return waitForKeys(providers);
 }
 
 int seed()
 {
     ProviderStore providers;
-    Provider groq = Provider::presets().at(0);
-    groq.id = QUuid::createUuid();
-    groq.apiKey = QStringLiteral("gsk-screenshot-key-0123456789");
-    groq.cachedModels = {QStringLiteral("llama-3.1-8b-instant"), groq.model, QStringLiteral("mixtral-8x7b-32768")};
+    const Provider groq = groqWithKey();
     Provider anthropic = Provider::presets().at(2);
     anthropic.id = QUuid::createUuid();
     providers.add(groq);
     providers.add(anthropic);
 
+    const QString model = groq.model;
     ConversationStore conversations;
     conversations.merge({
         conversation(
             QStringLiteral("Sum a CSV column in Python and Rust"), 0.5,
             {said(ChatRole::user, QStringLiteral("How do I sum a column of a CSV file? Show **Python** and Rust.")),
-             said(
-                 ChatRole::assistant,
+             answered(
+                 model,
                  QStringLiteral("# Summing a CSV column\n\n"
                                 "Both languages read the file row by row; the `csv` readers handle quoting for you.\n\n"
                                 "## Python\n\n"
@@ -121,11 +170,21 @@ int seed()
                                 "| Language | Library | Speed |\n|---|---|---|\n| Python | csv | good |\n"
                                 "| Rust | csv crate | fast |\n| Go | encoding/csv |\n"),
                  TokenUsage {24, 312, 336})}),
-        conversation(QStringLiteral("Packing list for a week in Lisbon"), 1,
-                     {said(ChatRole::user, QStringLiteral("What should I pack for a week in Lisbon in May?")),
-                      said(ChatRole::assistant,
-                           QStringLiteral("Light layers, a rain jacket and comfortable shoes for the hills."),
-                           TokenUsage {18, 26, 44})}),
+        conversation(
+            QStringLiteral("Packing list for a week in Lisbon"), 0.2,
+            {said(ChatRole::user, QStringLiteral("What should I pack for a week in Lisbon in May?")),
+             answered(model, QStringLiteral("Light layers, a rain jacket and comfortable shoes for the hills."),
+                      TokenUsage {18, 26, 44}),
+             said(ChatRole::user, QStringLiteral("Will I need a sweater in the evenings?")),
+             answered(model,
+                      QStringLiteral("A light one, yes: May evenings by the river drop to about 15 °C, and the wind "
+                                     "off the Atlantic makes them feel cooler."),
+                      TokenUsage {52, 31, 83}),
+             said(ChatRole::user, QStringLiteral("And one thing people forget?")),
+             answered(model,
+                      QStringLiteral("A refillable water bottle: the tap water is good, and the *miradouros* are a "
+                                     "climb."),
+                      TokenUsage {90, 22, 112})}),
         conversation(QStringLiteral("Explain the borrow checker"), 26,
                      {said(ChatRole::user, QStringLiteral("Explain the borrow checker in two sentences.")),
                       said(ChatRole::assistant, QStringLiteral("It makes sure references never outlive their data."),
@@ -174,30 +233,18 @@ int seedLocal(const QString &baseURL)
     providers.add(local);
     providers.add(openai);
 
-    const auto reply = [](const QString &model, const QString &text, TokenUsage usage) {
-        ChatMessage message = ChatMessage::make(ChatRole::assistant, text, usage);
-        message.model = model;
-        return message;
-    };
     ConversationStore conversations;
     conversations.merge({conversation(
         QStringLiteral("Reverse a string"), 0.2,
         {said(ChatRole::user, QStringLiteral("How do I reverse a string in Python?")),
-         reply(QStringLiteral("llama3.2"), QStringLiteral("Slice it with a step of -1: `text[::-1]`."),
-               TokenUsage {1250, 3100, 4350}),
+         answered(QStringLiteral("llama3.2"), QStringLiteral("Slice it with a step of -1: `text[::-1]`."),
+                  TokenUsage {1250, 3100, 4350}),
          said(ChatRole::user, QStringLiteral("And keep combining accents with their letters?")),
-         reply(QStringLiteral("qwen2.5-coder"),
-               QStringLiteral("Split it into grapheme clusters first, for example with the `regex` package's "
-                              "`\\X`, then reverse the list and join it."),
-               TokenUsage {4480, 5210, 9690})})});
-
-    QTimer::singleShot(0, [&providers] {
-        if (providers.pendingKeychainJobs() == 0)
-            QCoreApplication::quit();
-    });
-    QObject::connect(&providers, &ProviderStore::keychainIdle, qApp, &QCoreApplication::quit);
-    QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(1); });
-    return QCoreApplication::exec();
+         answered(QStringLiteral("qwen2.5-coder"),
+                  QStringLiteral("Split it into grapheme clusters first, for example with the `regex` package's "
+                                 "`\\X`, then reverse the list and join it."),
+                  TokenUsage {4480, 5210, 9690})})});
+    return waitForKeys(providers);
 }
 
 // One conversation whose first reply thought before it answered, newest of all.
@@ -323,16 +370,131 @@ int history()
         : 1;
 }
 
-int grab(const QString &window, const QString &file)
+bool flat(const QImage &image)
+{
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (line[x] != first)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The window's picture once it has stayed the same for `quietMs` and is drawn (not one flat
+// colour), or the last one taken when `timeoutMs` passed first (a running animation); null when the
+// window is not there. Polled, since another program's frames give no signal to wait on.
+QImage settled(const QString &window, int quietMs, int timeoutMs)
 {
     bool ok = false;
     const WId id = window.toULongLong(&ok, 0);
     QScreen *screen = QGuiApplication::primaryScreen();
     if (!ok || !screen)
-        return 2;
-    const QPixmap shot = screen->grabWindow(id);
-    return !shot.isNull() && shot.save(file, "PNG") ? 0 : 1;
+        return {};
+    QElapsedTimer clock;
+    clock.start();
+    QImage last;
+    qint64 sameSince = 0;
+    for (;;) {
+        const QImage now = screen->grabWindow(id).toImage().convertToFormat(QImage::Format_RGB32);
+        if (now.isNull())
+            return {};
+        if (now != last) {
+            last = now;
+            sameSince = clock.elapsed();
+        } else if (clock.elapsed() - sameSince >= quietMs && !flat(now)) {
+            return now;
+        }
+        if (clock.elapsed() >= timeoutMs)
+            return now;
+        QThread::msleep(100);
+    }
 }
+
+int settle(const QStringList &args)
+{
+    const int quietMs = args.size() > 3 ? args.at(3).toInt() : 400;
+    const int timeoutMs = args.size() > 4 ? args.at(4).toInt() : 8000;
+    return settled(args.at(2), quietMs, timeoutMs).isNull() ? 1 : 0;
+}
+
+int grab(const QStringList &args)
+{
+    const int quietMs = args.size() > 4 ? args.at(4).toInt() : 400;
+    const int timeoutMs = args.size() > 5 ? args.at(5).toInt() : 8000;
+    const QImage shot = settled(args.at(2), quietMs, timeoutMs);
+    return !shot.isNull() && shot.save(args.at(3), "PNG") ? 0 : 1;
+}
+
+// The start of an answer, cut off mid-sentence as it streams.
+const char *const streamedPart = R"MD(## Reading a file line by line
+
+Open it in a `with` block, so it is closed for you even when something fails, and iterate over it:
+
+```python
+with open("notes.txt", encoding="utf-8") as notes:
+    for line in notes:
+        print(line.rstrip())
+```
+
+Each `line` keeps its line break, which is why the example strips it. A few things to keep in mind:
+
+- The file is read lazily, one line at a time, so a large one )MD";
+
+// A provider on a server of this process, selected, with one short exchange; the server answers
+// every chat with the role chunk and, unless silent, the start of the answer word by word, then
+// keeps the stream open.
+int serveStreaming(bool silent)
+{
+    ProviderServer server;
+    // The role chunk and the blank line after it.
+    QList<QByteArray> lines = WireLines::openAI({}).mid(0, 2);
+    if (!silent) {
+        static const QRegularExpression word(QStringLiteral("\\S+\\s*"));
+        for (auto it = word.globalMatch(QString::fromUtf8(streamedPart)); it.hasNext();)
+            lines << WireLines::openAIDelta(it.next().captured()) << QByteArray();
+    }
+    const qsizetype lastPiece = lines.size() - 1;
+    server.setChatReply(ProviderWire::openAI, ServerReply::sse(lines).withDelay(5).thenHang());
+    server.setModelsReply(ServerReply::models({QStringLiteral("qwen2.5-coder"), QStringLiteral("llama3.2")}));
+    QObject::connect(&server, &ProviderServer::pieceWritten, [lastPiece](qsizetype index) {
+        if (index == lastPiece) {
+            std::puts("streamed");
+            std::fflush(stdout);
+        }
+    });
+    {
+        ProviderStore providers;
+        Provider local = server.provider(ProviderWire::openAI, {});
+        local.name = QStringLiteral("Workstation");
+        local.noKey = true;
+        local.model = QStringLiteral("qwen2.5-coder");
+        local.cachedModels = {QStringLiteral("qwen2.5-coder"), QStringLiteral("llama3.2")};
+        providers.add(local);
+        providers.setSelectedID(local.id);
+        ConversationStore conversations;
+        conversations.merge({conversation(
+            QStringLiteral("Files in Python"), 0.05,
+            {said(ChatRole::user, QStringLiteral("Which mode opens a file for appending?")),
+             answered(local.model, QStringLiteral("`\"a\"`: writes go to the end, and the file is made if missing."),
+                      TokenUsage {22, 17, 39})})});
+        conversations.flush();
+        if (waitForKeys(providers) != 0)
+            return 1;
+    }
+    std::printf("%s\n", qPrintable(server.baseUrl()));
+    std::fflush(stdout);
+    QSocketNotifier stdinClosed(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&stdinClosed, &QSocketNotifier::activated, qApp, [] {
+        char buffer[256];
+        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0)
+            QCoreApplication::quit();
+    });
+    return QCoreApplication::exec();
+}
+
 int seedStopped()
 {
     ProviderStore providers;
@@ -377,11 +539,18 @@ int main(int argc, char *argv[])
         return holdClipboardImage();
     if (args.size() == 2 && args.at(1) == QLatin1String("history"))
         return history();
-    if (args.size() == 4 && args.at(1) == QLatin1String("grab"))
-        return grab(args.at(2), args.at(3));
-    std::fputs("usage: orvane-ui-fixture seed | seed-long | seed-thinking | seed-stopped | seed-attachments | "
-               "hold-clipboard-image | seed-local BASE-URL | "
-               "history | grab WINDOW-ID FILE.png\n",
+    if (args.size() == 2 && args.at(1) == QLatin1String("seed-provider"))
+        return seedProvider();
+    if (args.size() >= 2 && args.size() <= 3 && args.at(1) == QLatin1String("serve-streaming"))
+        return serveStreaming(args.value(2) == QLatin1String("--silent"));
+    if (args.size() >= 3 && args.size() <= 5 && args.at(1) == QLatin1String("settle"))
+        return settle(args);
+    if (args.size() >= 4 && args.size() <= 6 && args.at(1) == QLatin1String("grab"))
+        return grab(args);
+    std::fputs("usage: orvane-ui-fixture seed | seed-long | seed-provider | seed-thinking | seed-stopped | "
+               "seed-attachments | hold-clipboard-image | seed-local BASE-URL | history | "
+               "serve-streaming [--silent] | settle WINDOW-ID [QUIET-MS [TIMEOUT-MS]] | "
+               "grab WINDOW-ID FILE.png [QUIET-MS [TIMEOUT-MS]]\n",
                stderr);
     return 2;
 }
