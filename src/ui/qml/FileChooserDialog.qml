@@ -16,7 +16,8 @@ PlatformWindow {
     x: transientParent ? transientParent.x + (transientParent.width - width) / 2 : 0
     y: transientParent ? transientParent.y + Math.max(0, (transientParent.height - height) / 2) : 0
     modality: Qt.ApplicationModal
-    title: request.heading
+    // The request may go before the window does; the bindings then keep their last sense.
+    title: request ? request.heading : ""
 
     Connections {
         target: host.request
@@ -39,14 +40,14 @@ PlatformWindow {
         parentWindow: host
         // The dialog has no room for a message of its own, and some (the backup's warning about
         // keys in plain text) must be seen: it goes beside the title.
-        title: host.request.message.length > 0
+        title: !host.request ? "" : host.request.message.length > 0
             ? qsTr("%1: %2").arg(host.request.heading).arg(host.request.message) : host.request.heading
-        fileMode: host.request.saving ? FileDialog.SaveFile : FileDialog.OpenFile
-        acceptLabel: host.request.saving ? qsTr("Save") : qsTr("Open")
+        fileMode: host.request && host.request.saving ? FileDialog.SaveFile : FileDialog.OpenFile
+        acceptLabel: host.request && host.request.saving ? qsTr("Save") : qsTr("Open")
         rejectLabel: qsTr("Cancel")
-        currentFolder: host.request.startFolder
-        defaultSuffix: host.request.saving ? host.request.suffix : ""
-        nameFilters: [host.request.filterText]
+        currentFolder: host.request ? host.request.startFolder : ""
+        defaultSuffix: host.request && host.request.saving ? host.request.suffix : ""
+        nameFilters: host.request ? [host.request.filterText] : []
         // Asked below, the same way whichever dialog the desktop provides. Qt 6.4's qmllint
         // knows neither the options nor the button roles below; they resolve at run time.
         options: FileDialog.DontConfirmOverwrite // qmllint disable

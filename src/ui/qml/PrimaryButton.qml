@@ -11,6 +11,8 @@ Button {
     padding: DesignTokens.spacingS
     leftPadding: DesignTokens.spacingL
     rightPadding: DesignTokens.spacingL
+    // Faded whole when disabled: a faded fill under full-strength text reads muddy.
+    opacity: enabled ? 1 : 0.45
     Accessible.name: text
 
     contentItem: Text {
@@ -28,7 +30,6 @@ Button {
         implicitHeight: 30
         radius: DesignTokens.radiusM
         color: button.down ? Qt.darker(DesignTokens.accent, 1.15) : DesignTokens.accent
-        opacity: button.enabled ? 1 : 0.4
         border.width: button.visualFocus ? 2 : 0
         border.color: DesignTokens.text
     }
