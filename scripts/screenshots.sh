@@ -12,9 +12,9 @@
 #   empty-<scheme>.png         no provider yet
 #   empty-chat-<scheme>.png    a provider chosen, nothing said yet
 #   settings-<scheme>.png      the settings window
-# the same with "@2x" (QT_SCALE_FACTOR=2) for main, long-reply, streaming and settings, and with
-# "-760x480" and "-1600x1000" (the smallest window, a large one) for main, long-reply, empty and
-# empty-chat.
+# the same with "@2x" (QT_SCALE_FACTOR=2) for main, long-reply, streaming, empty-chat and
+# settings, and with "-760x480" and "-1600x1000" (the smallest window, a large one) for main,
+# long-reply, empty and empty-chat.
 #
 # The features: demo-light.png (the --demo run with a streamed reply),
 # providers-{reply,editor,tables}-light.png (a local server without a key: models and costs on the
@@ -395,7 +395,7 @@ main_matrix() {
       for size in 960x640 760x480 1600x1000; do attempt shoot_main "$scheme" "$state" 1 "$size"; done
     done
     for state in streaming streaming-start; do attempt shoot_main "$scheme" "$state" 1 960x640; done
-    for state in seeded long streaming; do attempt shoot_main "$scheme" "$state" 2 960x640; done
+    for state in seeded long streaming empty-chat; do attempt shoot_main "$scheme" "$state" 2 960x640; done
   done
 }
 selected=
