@@ -230,8 +230,9 @@ inside_search() {
 
 # The settings window's history section: an import of a large export under way, the snapshot
 # list, and the passphrase prompt of a protected backup. The settings window is fixed at 580 by
-# 520, so its buttons are clicked where they are; each file dialog opens on ~/Documents, which
-# holds the export (first row) and the protected backup (second row).
+# 520, so its buttons are clicked where they are (the import's note under them lifts them); each
+# file dialog opens on ~/Documents, which holds the export (first row) and the protected backup
+# (second row).
 inside_history() {
   local dialog
   "$FIXTURE" seed
@@ -239,7 +240,7 @@ inside_history() {
   start_app
   open_settings
   # Import Chats…, then the export in the dialog.
-  xdotool mousemove --window "$settings" 55 499 click 1
+  xdotool mousemove --window "$settings" 354 491 click 1
   dialog=$(wait_window "^Import Chats")
   "$FIXTURE" settle "$dialog"
   xdotool mousemove --window "$dialog" 120 77 click --repeat 2 --delay 80 1
@@ -248,14 +249,14 @@ inside_history() {
   # The rest of the import: the window holds still once it is done.
   "$FIXTURE" settle "$settings" 3000 90000
   # Snapshots…, the first row chosen.
-  xdotool mousemove --window "$settings" 157 499 click 1
+  xdotool mousemove --window "$settings" 469 474 click 1
   "$FIXTURE" settle "$settings"
   xdotool mousemove --window "$settings" 100 122 click 1
   grab "$settings" "$OUT/history-snapshots-light.png"
   xdotool key Escape
   "$FIXTURE" settle "$settings"
   # Import Config…, then the protected backup in the dialog.
-  xdotool mousemove --window "$settings" 170 467 click 1
+  xdotool mousemove --window "$settings" 201 474 click 1
   dialog=$(wait_window "^Import Config")
   "$FIXTURE" settle "$dialog"
   xdotool mousemove --window "$dialog" 120 116 click --repeat 2 --delay 80 1
@@ -387,7 +388,7 @@ attempt() {
 }
 
 export SHOT_THUMB_X=${SHOT_THUMB_X:-862} SHOT_THUMB_Y=${SHOT_THUMB_Y:-172}
-export SHOT_TEST_X=${SHOT_TEST_X:-345} SHOT_TEST_Y=${SHOT_TEST_Y:-300}
+export SHOT_TEST_X=${SHOT_TEST_X:-345} SHOT_TEST_Y=${SHOT_TEST_Y:-348}
 main_matrix() {
   local scheme state size
   for scheme in light dark; do

@@ -28,6 +28,7 @@ QString CodeChipPadding::padded(const QString &richText, const QFont &body)
 {
     if (!richText.contains(QLatin1String("<code>")))
         return richText;
+    watchClipboard();
     // The pad's width is set by its size: the narrow space is as wide as the font makes it.
     QFont code = RichTextStyle::inlineCodeFont(body);
     code.setPixelSize(RichTextStyle::inlineCodePixelSize(code, body));
@@ -56,9 +57,13 @@ QMimeData *CodeChipPadding::selection(QTextDocument *document, int start, int en
     QTextCursor picked(document);
     picked.setPosition(qBound(0, start, document->characterCount() - 1));
     picked.setPosition(qBound(0, end, document->characterCount() - 1), QTextCursor::KeepAnchor);
-
     QTextDocument copied;
     QTextCursor(&copied).insertFragment(picked.selection());
+    return withoutPadding(copied);
+}
+
+QMimeData *CodeChipPadding::withoutPadding(QTextDocument &copied)
+{
     // Backwards, so that removing a pad leaves the positions still to visit where they were.
     for (QTextBlock block = copied.lastBlock(); block.isValid(); block = block.previous()) {
         QList<std::pair<int, int>> pads;
@@ -78,4 +83,37 @@ QMimeData *CodeChipPadding::selection(QTextDocument *document, int start, int en
     data->setText(whole.toPlainText());
     data->setHtml(whole.toHtml());
     return data;
+}
+
+void CodeChipPadding::watchClipboard()
+{
+    static bool watching = false;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (watching || !clipboard)
+        return;
+    watching = true;
+    QObject::connect(clipboard, &QClipboard::changed, clipboard, &CodeChipPadding::mendClipboard);
+}
+
+void CodeChipPadding::mendClipboard(QClipboard::Mode mode)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    // Another program's data is never read: asking for it waits on that program. A platform
+    // without a shared clipboard (offscreen) keeps it in the process, where all of it is ours.
+    const QString platform = QGuiApplication::platformName();
+    const bool shared = platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+    bool owned = false;
+    if (mode == QClipboard::Clipboard)
+        owned = clipboard->ownsClipboard();
+    else if (mode == QClipboard::Selection)
+        owned = clipboard->ownsSelection();
+    if (shared && !owned)
+        return;
+    const QMimeData *data = clipboard->mimeData(mode);
+    // Only what a text edit of ours put there carries the marker; the mended data does not.
+    if (!data || !data->hasHtml() || !data->html().contains(padMarker))
+        return;
+    QTextDocument copied;
+    copied.setHtml(data->html());
+    clipboard->setMimeData(withoutPadding(copied), mode);
 }

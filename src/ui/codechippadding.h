@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QClipboard>
 #include <QFont>
 #include <QObject>
 #include <QQuickTextDocument>
@@ -34,4 +35,12 @@ public:
     static QMimeData *selection(QTextDocument *document, int start, int end);
     // Whether a character of that format is padding.
     static bool isPadding(const QTextCharFormat &format);
+    // Takes the padding out of what a text edit put on the clipboard or the selection by itself
+    // (the selection a mouse drag makes on X11, a copy that did not come through copy()): from
+    // the first padded text on, until the program ends.
+    static void mendClipboard(QClipboard::Mode mode);
+
+private:
+    static void watchClipboard();
+    static QMimeData *withoutPadding(QTextDocument &copied);
 };

@@ -153,14 +153,30 @@ private slots:
         QVERIFY(harness.waitForKeychain());
     }
 
+    void aNewProvidersFieldsAreInViewWithoutScrolling_data()
+    {
+        QTest::addColumn<bool>("saveRefused");
+        QTest::newRow("as added") << false;
+        // The reason under Save takes room from the form: the key it is about stays in view.
+        QTest::newRow("Save refused") << true;
+    }
+
     // In the window's fixed size, what a new provider needs is in view without scrolling, whole
     // and apart: its fields up to the key, Save, and the window's own actions below.
     void aNewProvidersFieldsAreInViewWithoutScrolling()
     {
+        QFETCH(bool, saveRefused);
         WindowHarness harness;
         QVERIFY(openSettings(harness));
         QVERIFY(clickMenuItem(harness, QStringLiteral("addProviderButton"), QStringLiteral("presetMenu"),
                               QStringLiteral("preset:Groq")));
+        if (saveRefused) {
+            WindowHarness::click(item(harness, QStringLiteral("apiKeyField")));
+            QGuiApplication::clipboard()->setText(QStringLiteral("gsk-pasted\nX-Injected: 1"));
+            QTest::keyClick(m_window, Qt::Key_V, Qt::ControlModifier);
+            WindowHarness::click(item(harness, QStringLiteral("saveButton")));
+            QVERIFY(shown(item(harness, QStringLiteral("saveError"))));
+        }
         QQuickTest::qWaitForPolish(m_window);
         QQuickItem *scroller = item(harness, QStringLiteral("providerFormScroller"));
         QVERIFY(scroller);
@@ -184,6 +200,8 @@ private slots:
         for (const char *name : {"saveButton", "conversationDefaultsButton", "appearancePicker", "exportConfigButton",
                                  "importConfigButton", "importChatsButton", "snapshotsButton"})
             QVERIFY2(placedWhole(QString::fromLatin1(name), window), name);
+        if (saveRefused)
+            QVERIFY(placedWhole(QStringLiteral("saveError"), window));
         QVERIFY(harness.waitForKeychain());
     }
 

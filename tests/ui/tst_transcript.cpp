@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QQuickStyle>
 #include <QSignalSpy>
 #include <QTest>
@@ -816,7 +817,7 @@ private slots:
         QCOMPARE(list->property("contentY").toReal(), contentY);
     }
 
-    // Ctrl+C of a selection takes exactly its characters: inline code shows as a padded chip, and the
+    // A copy of a selection takes exactly its characters: inline code shows as a padded chip, and the
     // padding is not copied, while a narrow space written in the code is.
     void selectionWithInlineCodeCopiesItsText_data()
     {
@@ -847,6 +848,12 @@ private slots:
         QVERIFY(!paragraph->property("selectedText").toString().isEmpty());
         w.pressKey(Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+
+        // The edit's own copy, as a mouse selection reaches X11's selection, is mended likewise.
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QVERIFY(QMetaObject::invokeMethod(paragraph, "copy"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+        QVERIFY(QGuiApplication::clipboard()->mimeData()->hasHtml());
     }
 
     // Inline code sits on a rounded chip drawn behind the text that covers exactly the code and its
