@@ -205,8 +205,8 @@ private slots:
         QVERIFY(harness.waitForKeychain());
     }
 
-    // Dark chosen: every mark in the window is drawn in a colour that shows on the dark scheme,
-    // none in the black its drawing is made in.
+    // Dark chosen: every mark in the settings and the main window is drawn in a colour that shows
+    // on the dark scheme, none in the black its drawing is made in.
     void theMarksShowInDark()
     {
         WindowHarness harness;
@@ -217,6 +217,7 @@ private slots:
                                          QStringLiteral("m"),
                                          {},
                                          QString()}});
+        harness.seedConversations({StoreHarness::conversation(QStringLiteral("Trip plans"), 20)});
         QVERIFY(openSettings(harness));
         QQuickItem *picker = item(harness, QStringLiteral("appearancePicker"));
         picker->forceActiveFocus();
@@ -225,21 +226,28 @@ private slots:
         QCOMPARE(picker->property("currentText").toString(), QStringLiteral("Dark"));
         const DesignScheme dark = DesignTokens::darkScheme();
         QQuickTest::qWaitForPolish(m_window);
+        QQuickTest::qWaitForPolish(harness.mainWindow());
         int marks = 0;
-        QList<QQuickItem *> items {m_window->contentItem()};
-        for (qsizetype next = 0; next < items.size(); ++next)
-            items.append(items.at(next)->childItems());
-        for (QQuickItem *mark : std::as_const(items)) {
-            if (!mark->inherits("QQuickIconImage") || !mark->isVisible() || mark->opacity() < 0.5)
-                continue;
-            ++marks;
-            const QColor ink = mark->property("color").value<QColor>();
-            const QString where = mark->property("source").toString();
-            QVERIFY2(ink.alpha() > 0, qPrintable(where + QStringLiteral(" is drawn untinted")));
-            for (const QColor &ground : {dark.window, dark.surface})
-                QVERIFY2(
-                    DesignTokens::contrast(ink, ground) >= 3,
-                    qPrintable(where + QStringLiteral(": ") + ink.name() + QStringLiteral(" on ") + ground.name()));
+        // The settings window's marks all sit on the window or the surface; the main window's
+        // also on fills of their own (the accent of Send), so there only their tint is checked.
+        for (QQuickWindow *window : {m_window, harness.mainWindow()}) {
+            QList<QQuickItem *> items {window->contentItem()};
+            for (qsizetype next = 0; next < items.size(); ++next)
+                items.append(items.at(next)->childItems());
+            for (QQuickItem *mark : std::as_const(items)) {
+                if (!mark->inherits("QQuickIconImage") || !mark->isVisible() || mark->opacity() < 0.5)
+                    continue;
+                ++marks;
+                const QColor ink = mark->property("color").value<QColor>();
+                const QString where = mark->property("source").toString();
+                QVERIFY2(ink.alpha() > 0, qPrintable(where + QStringLiteral(" is drawn untinted")));
+                if (window != m_window)
+                    continue;
+                for (const QColor &ground : {dark.window, dark.surface})
+                    QVERIFY2(
+                        DesignTokens::contrast(ink, ground) >= 3,
+                        qPrintable(where + QStringLiteral(": ") + ink.name() + QStringLiteral(" on ") + ground.name()));
+            }
         }
         QVERIFY(marks >= 3);
         QVERIFY(harness.waitForKeychain());
