@@ -41,7 +41,8 @@ QPalette ApplicationPalette::of(const DesignScheme &s)
         palette.setColor(group, QPalette::Midlight, mixed(s.border, button, 0.5));
         palette.setColor(group, QPalette::Mid, s.border);
         palette.setColor(group, QPalette::Dark, mixed(s.secondaryText, s.border, 0.5));
-        palette.setColor(group, QPalette::Shadow, mixed(s.text, s.window, 0.6));
+        // Shadows and the dimming behind a modal dialog are dark in both schemes.
+        palette.setColor(group, QPalette::Shadow, dark ? s.surface.darker(250) : mixed(s.text, s.window, 0.6));
         palette.setColor(group, QPalette::Highlight, s.selection);
         palette.setColor(group, QPalette::HighlightedText, s.selectionText);
         palette.setColor(group, QPalette::Link, s.link);

@@ -214,6 +214,8 @@ void TestDesignTokens::paletteIsTheSchemes()
     QCOMPARE(palette.color(QPalette::Highlight), s.selection);
     QCOMPARE(palette.color(QPalette::Link), s.link);
     QCOMPARE(palette.color(QPalette::Inactive, QPalette::Window), s.window);
+    // What dims the window behind a modal dialog darkens it, in dark as in light.
+    QVERIFY(DesignTokens::luminance(palette.color(QPalette::Shadow)) < DesignTokens::luminance(s.window));
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
         const QColor disabled = palette.color(QPalette::Disabled, role);
         const QColor enabled = palette.color(QPalette::Active, role);

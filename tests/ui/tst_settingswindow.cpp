@@ -153,14 +153,30 @@ private slots:
         QVERIFY(harness.waitForKeychain());
     }
 
+    void aNewProvidersFieldsAreInViewWithoutScrolling_data()
+    {
+        QTest::addColumn<bool>("saveRefused");
+        QTest::newRow("as added") << false;
+        // The reason under Save takes room from the form: the key it is about stays in view.
+        QTest::newRow("Save refused") << true;
+    }
+
     // In the window's fixed size, what a new provider needs is in view without scrolling, whole
     // and apart: its fields up to the key, Save, and the window's own actions below.
     void aNewProvidersFieldsAreInViewWithoutScrolling()
     {
+        QFETCH(bool, saveRefused);
         WindowHarness harness;
         QVERIFY(openSettings(harness));
         QVERIFY(clickMenuItem(harness, QStringLiteral("addProviderButton"), QStringLiteral("presetMenu"),
                               QStringLiteral("preset:Groq")));
+        if (saveRefused) {
+            WindowHarness::click(item(harness, QStringLiteral("apiKeyField")));
+            QGuiApplication::clipboard()->setText(QStringLiteral("gsk-pasted\nX-Injected: 1"));
+            QTest::keyClick(m_window, Qt::Key_V, Qt::ControlModifier);
+            WindowHarness::click(item(harness, QStringLiteral("saveButton")));
+            QVERIFY(shown(item(harness, QStringLiteral("saveError"))));
+        }
         QQuickTest::qWaitForPolish(m_window);
         QQuickItem *scroller = item(harness, QStringLiteral("providerFormScroller"));
         QVERIFY(scroller);
@@ -184,11 +200,13 @@ private slots:
         for (const char *name : {"saveButton", "conversationDefaultsButton", "appearancePicker", "exportConfigButton",
                                  "importConfigButton", "importChatsButton", "snapshotsButton"})
             QVERIFY2(placedWhole(QString::fromLatin1(name), window), name);
+        if (saveRefused)
+            QVERIFY(placedWhole(QStringLiteral("saveError"), window));
         QVERIFY(harness.waitForKeychain());
     }
 
-    // Dark chosen: every mark in the window is drawn in a colour that shows on the dark scheme,
-    // none in the black its drawing is made in.
+    // Dark chosen: every mark in the settings and the main window is drawn in a colour that shows
+    // on the dark scheme, none in the black its drawing is made in.
     void theMarksShowInDark()
     {
         WindowHarness harness;
@@ -199,6 +217,7 @@ private slots:
                                          QStringLiteral("m"),
                                          {},
                                          QString()}});
+        harness.seedConversations({StoreHarness::conversation(QStringLiteral("Trip plans"), 20)});
         QVERIFY(openSettings(harness));
         QQuickItem *picker = item(harness, QStringLiteral("appearancePicker"));
         picker->forceActiveFocus();
@@ -207,21 +226,28 @@ private slots:
         QCOMPARE(picker->property("currentText").toString(), QStringLiteral("Dark"));
         const DesignScheme dark = DesignTokens::darkScheme();
         QQuickTest::qWaitForPolish(m_window);
+        QQuickTest::qWaitForPolish(harness.mainWindow());
         int marks = 0;
-        QList<QQuickItem *> items {m_window->contentItem()};
-        for (qsizetype next = 0; next < items.size(); ++next)
-            items.append(items.at(next)->childItems());
-        for (QQuickItem *mark : std::as_const(items)) {
-            if (!mark->inherits("QQuickIconImage") || !mark->isVisible() || mark->opacity() < 0.5)
-                continue;
-            ++marks;
-            const QColor ink = mark->property("color").value<QColor>();
-            const QString where = mark->property("source").toString();
-            QVERIFY2(ink.alpha() > 0, qPrintable(where + QStringLiteral(" is drawn untinted")));
-            for (const QColor &ground : {dark.window, dark.surface})
-                QVERIFY2(
-                    DesignTokens::contrast(ink, ground) >= 3,
-                    qPrintable(where + QStringLiteral(": ") + ink.name() + QStringLiteral(" on ") + ground.name()));
+        // The settings window's marks all sit on the window or the surface; the main window's
+        // also on fills of their own (the accent of Send), so there only their tint is checked.
+        for (QQuickWindow *window : {m_window, harness.mainWindow()}) {
+            QList<QQuickItem *> items {window->contentItem()};
+            for (qsizetype next = 0; next < items.size(); ++next)
+                items.append(items.at(next)->childItems());
+            for (QQuickItem *mark : std::as_const(items)) {
+                if (!mark->inherits("QQuickIconImage") || !mark->isVisible() || mark->opacity() < 0.5)
+                    continue;
+                ++marks;
+                const QColor ink = mark->property("color").value<QColor>();
+                const QString where = mark->property("source").toString();
+                QVERIFY2(ink.alpha() > 0, qPrintable(where + QStringLiteral(" is drawn untinted")));
+                if (window != m_window)
+                    continue;
+                for (const QColor &ground : {dark.window, dark.surface})
+                    QVERIFY2(
+                        DesignTokens::contrast(ink, ground) >= 3,
+                        qPrintable(where + QStringLiteral(": ") + ink.name() + QStringLiteral(" on ") + ground.name()));
+            }
         }
         QVERIFY(marks >= 3);
         QVERIFY(harness.waitForKeychain());

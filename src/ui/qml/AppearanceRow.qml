@@ -21,7 +21,7 @@ Pane {
         FormLabel {
             text: qsTr("Appearance")
         }
-        ComboBox {
+        FormComboBox {
             objectName: "appearancePicker"
             Layout.preferredWidth: DesignTokens.menuMinimumWidth
             model: Appearance.schemeLabels

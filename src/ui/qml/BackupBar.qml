@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Orvane.Ui
 
-// Export and import of the whole configuration, with the outcome of the last one.
+// Export and import of the whole configuration, with the outcome of the last one under them.
 Pane {
     id: bar
     objectName: "backupBar"
@@ -13,24 +13,30 @@ Pane {
     // Asks for the export's options (the passphrase) before its save dialog.
     signal exportRequested()
 
-    padding: DesignTokens.spacingXs
-    leftPadding: DesignTokens.spacingL
-    rightPadding: DesignTokens.spacingL
+    padding: 0
     background: null
 
-    RowLayout {
+    ColumnLayout {
         anchors.fill: parent
-        spacing: DesignTokens.spacingS
+        spacing: DesignTokens.spacingXs
 
-        QuietButton {
-            objectName: "exportConfigButton"
-            text: qsTr("Export Config…")
-            onClicked: bar.exportRequested()
-        }
-        QuietButton {
-            objectName: "importConfigButton"
-            text: qsTr("Import Config…")
-            onClicked: bar.settings.importConfig()
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: DesignTokens.spacingS
+
+            QuietButton {
+                objectName: "exportConfigButton"
+                text: qsTr("Export Config…")
+                onClicked: bar.exportRequested()
+            }
+            QuietButton {
+                objectName: "importConfigButton"
+                text: qsTr("Import Config…")
+                onClicked: bar.settings.importConfig()
+            }
+            Item {
+                Layout.fillWidth: true
+            }
         }
         PlainLabel {
             objectName: "backupNote"
@@ -41,12 +47,9 @@ Pane {
             textFormat: Text.PlainText
             font.pointSize: DesignTokens.smallSize
             color: DesignTokens.secondaryText
+            wrapMode: Text.Wrap
             elide: Text.ElideRight
-            maximumLineCount: 1
-        }
-        Item {
-            Layout.fillWidth: true
-            visible: bar.settings.backupNote.length === 0
+            maximumLineCount: 2
         }
     }
 }

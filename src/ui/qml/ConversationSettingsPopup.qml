@@ -82,7 +82,7 @@ Popup {
                 onTextEdited: popup.settings.maxTokens = text
             }
             FormLabel { text: qsTr("Reasoning effort") }
-            ComboBox {
+            FormComboBox {
                 objectName: "effortPicker"
                 Layout.fillWidth: true
                 model: popup.settings.effortLabels

@@ -252,7 +252,7 @@ Pane {
     }
 
     // One menu for every row; it acts on the row it was opened for.
-    Menu {
+    PopupMenu {
         id: rowMenu
         objectName: "conversationMenu"
 
@@ -267,7 +267,7 @@ Pane {
             icon.source: Qt.resolvedUrl("icons/pin.svg")
             onTriggered: pane.chats.setPinnedText(rowMenu.conversationID, !rowMenu.pinned)
         }
-        Menu {
+        PopupMenu {
             id: moveMenu
             objectName: "moveToFolderMenu"
             title: qsTr("Move to Folder")
@@ -309,7 +309,7 @@ Pane {
     }
 
     // One menu for every folder header; it acts on the folder it was opened for.
-    Menu {
+    PopupMenu {
         id: folderMenu
         objectName: "folderMenu"
 

@@ -112,7 +112,7 @@ ColumnPane {
                     border.color: DesignTokens.accent
                 }
 
-                Menu {
+                PopupMenu {
                     id: modelMenu
                     objectName: "modelMenu"
 

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Orvane.Ui
 
 // Importing the chats of other services, with the progress of a running import, and the way to
-// the snapshots of the history.
+// the snapshots of the history; the progress or the last outcome goes under the buttons.
 Pane {
     id: bar
     objectName: "historyBar"
@@ -14,47 +14,57 @@ Pane {
     // Asks to show the snapshot list.
     signal snapshotsRequested()
 
-    padding: DesignTokens.spacingXs
-    leftPadding: DesignTokens.spacingL
-    rightPadding: DesignTokens.spacingL
-    bottomPadding: DesignTokens.spacingS
+    padding: 0
     background: null
 
-    RowLayout {
+    ColumnLayout {
         anchors.fill: parent
-        spacing: DesignTokens.spacingS
+        spacing: DesignTokens.spacingXs
 
-        QuietButton {
-            objectName: "importChatsButton"
-            text: qsTr("Import Chats…")
-            enabled: !bar.history.importing
-            onClicked: bar.history.importChats()
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: DesignTokens.spacingS
+
+            QuietButton {
+                objectName: "importChatsButton"
+                text: qsTr("Import Chats…")
+                enabled: !bar.history.importing
+                onClicked: bar.history.importChats()
+            }
+            QuietButton {
+                objectName: "snapshotsButton"
+                text: qsTr("Snapshots…")
+                enabled: !bar.history.importing
+                onClicked: bar.snapshotsRequested()
+            }
+            Item {
+                Layout.fillWidth: true
+            }
         }
-        QuietButton {
-            objectName: "snapshotsButton"
-            text: qsTr("Snapshots…")
-            enabled: !bar.history.importing
-            onClicked: bar.snapshotsRequested()
-        }
-        Label {
-            visible: bar.history.importing
-            text: bar.history.progress > 0 ? qsTr("Importing… %1%").arg(Math.round(bar.history.progress * 100))
-                                           : qsTr("Reading the export…")
-            font.pointSize: DesignTokens.smallSize
-            color: DesignTokens.secondaryText
-        }
-        ProgressBar {
-            objectName: "importProgress"
+        RowLayout {
             Layout.fillWidth: true
             visible: bar.history.importing
-            indeterminate: bar.history.progress === 0
-            value: bar.history.progress
-        }
-        QuietButton {
-            objectName: "cancelImportButton"
-            visible: bar.history.importing
-            text: qsTr("Cancel")
-            onClicked: bar.history.cancelImport()
+            spacing: DesignTokens.spacingS
+
+            Label {
+                text: bar.history.progress > 0 ? qsTr("Importing… %1%").arg(Math.round(bar.history.progress * 100))
+                                               : qsTr("Reading the export…")
+                font.pointSize: DesignTokens.smallSize
+                color: DesignTokens.secondaryText
+            }
+            ProgressBar {
+                objectName: "importProgress"
+                Layout.fillWidth: true
+                visible: bar.history.importing
+                indeterminate: bar.history.progress === 0
+                value: bar.history.progress
+            }
+            QuietButton {
+                objectName: "cancelImportButton"
+                visible: bar.history.importing
+                text: qsTr("Cancel")
+                onClicked: bar.history.cancelImport()
+            }
         }
         PlainLabel {
             objectName: "historyNote"
@@ -63,18 +73,15 @@ Pane {
             text: bar.history.note
             font.pointSize: DesignTokens.smallSize
             color: DesignTokens.secondaryText
+            wrapMode: Text.Wrap
             elide: Text.ElideRight
-            maximumLineCount: 1
+            maximumLineCount: 2
             ToolTip.text: bar.history.note
             ToolTip.visible: noteHover.hovered && truncated
             ToolTip.delay: 400
             HoverHandler {
                 id: noteHover
             }
-        }
-        Item {
-            Layout.fillWidth: true
-            visible: !bar.history.importing && bar.history.note.length === 0
         }
     }
 }

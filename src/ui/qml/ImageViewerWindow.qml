@@ -26,6 +26,7 @@ ApplicationWindow {
         id: toolbar
         padding: DesignTokens.spacingXs
         background: Rectangle {
+            implicitHeight: DesignTokens.controlHeight + 2 * DesignTokens.spacingXs
             color: DesignTokens.window
 
             Divider {
@@ -46,12 +47,14 @@ ApplicationWindow {
             }
             Label {
                 id: saveProblem
+                Layout.rightMargin: DesignTokens.spacingS
                 objectName: "saveProblem"
                 textFormat: Text.PlainText
                 color: DesignTokens.secondaryText
             }
             QuietButton {
                 objectName: "saveAsButton"
+                Layout.rightMargin: DesignTokens.spacingXs
                 text: qsTr("Save As…")
                 onClicked: saveDialog.open()
             }

@@ -65,7 +65,7 @@ PlatformWindow {
         MenuBar {
             Layout.fillWidth: true
 
-            Menu {
+            PopupMenu {
                 objectName: "fileMenu"
                 title: qsTr("&File")
                 delegate: ShortcutMenuItem {}

@@ -56,7 +56,7 @@ Pane {
                 FormLabel {
                     text: qsTr("Type")
                 }
-                ComboBox {
+                FormComboBox {
                     objectName: "typePicker"
                     Layout.fillWidth: true
                     model: view.editor ? view.editor.wireLabels : []

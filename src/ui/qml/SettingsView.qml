@@ -294,16 +294,31 @@ Pane {
                     Layout.fillWidth: true
                 }
 
-                BackupBar {
+                // The configuration's backup and the history's imports and snapshots, side by
+                // side, each with its outcome under its buttons.
+                RowLayout {
                     Layout.fillWidth: true
-                    settings: settings
-                    onExportRequested: exportOptions.open()
-                }
+                    Layout.leftMargin: DesignTokens.spacingL
+                    Layout.rightMargin: DesignTokens.spacingL
+                    Layout.topMargin: DesignTokens.spacingXs
+                    Layout.bottomMargin: DesignTokens.spacingM
+                    spacing: DesignTokens.spacingL
 
-                HistoryBar {
-                    Layout.fillWidth: true
-                    history: history
-                    onSnapshotsRequested: snapshotsDialog.open()
+                    BackupBar {
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        Layout.alignment: Qt.AlignTop
+                        settings: settings
+                        onExportRequested: exportOptions.open()
+                    }
+
+                    HistoryBar {
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        Layout.alignment: Qt.AlignTop
+                        history: history
+                        onSnapshotsRequested: snapshotsDialog.open()
+                    }
                 }
             }
         }
