@@ -12,9 +12,9 @@
 #   empty-<scheme>.png         no provider yet
 #   empty-chat-<scheme>.png    a provider chosen, nothing said yet
 #   settings-<scheme>.png      the settings window
-# the same with "@2x" (QT_SCALE_FACTOR=2) for main, long-reply, streaming and settings, and with
-# "-760x480" and "-1600x1000" (the smallest window, a large one) for main, long-reply, empty and
-# empty-chat.
+# the same with "@2x" (QT_SCALE_FACTOR=2) for main, long-reply, streaming, empty-chat and
+# settings, and with "-760x480" and "-1600x1000" (the smallest window, a large one) for main,
+# long-reply, empty and empty-chat.
 #
 # The features: demo-light.png (the --demo run with a streamed reply),
 # providers-{reply,editor,tables}-light.png (a local server without a key: models and costs on the
@@ -47,7 +47,8 @@ if [ "${1:-}" != "--in-session" ] && [ "${1:-}" != "--in-home" ]; then
   Xvfb "$display" -screen 0 3300x2100x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-  for _ in $(seq 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 100); do DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+  DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "screenshots: Xvfb did not start" >&2; exit 1; }
   DISPLAY=$display "$self" --in-session "$out" "$work"
   echo "Screenshots in $out"
   exit 0
@@ -358,13 +359,14 @@ shoot_windows() {
 # What ./scripts/run.sh --demo shows a newcomer: the demo profile and provider, one message sent
 # (typed and sent by the benchmarks' probed build of the program), the streamed reply in the
 # window, which then quits with Ctrl+Q.
-shoot_demo() {
+shoot_demo() (
+  set -e
   local log="$work/demo.log" main demo
   ORVANE_BIN="$build/bench/probe/orvane-probe" ORVANE_PROBE_SEND="Show me what you can do" ORVANE_PROBE_QUIT_MS=60000 \
     ORVANE_BUILD_DIR="$build" "$root/scripts/demo.sh" >/dev/null 2>"$log" &
   demo=$!
-  main=$(wait_window "(^| — )Orvane\$")
-  xdotool windowmove "$main" 0 0
+  main=$(wait_window "(^| — )Orvane\$") || exit 1
+  xdotool windowmove "$main" 0 0 || exit 1
   for _ in $(seq 600); do grep -q "probe reply-first-frame" "$log" && break; sleep 0.1; done
   grep -q "probe reply-first-frame" "$log" || fail "the demo reply did not arrive"
   # The rest of the reply streams in; then the window holds still.
@@ -372,11 +374,17 @@ shoot_demo() {
   xdotool windowfocus "$main" 2>/dev/null || true
   xdotool key ctrl+q
   wait "$demo" || true
-}
+)
 
 only() {
   local name="ORVANE_SHOTS_ONLY_$1"
   [ -n "${!name:-}" ]
+}
+
+# One broken picture does not stop the others; the run fails at the end and names them.
+failed=()
+attempt() {
+  "$@" || failed+=("$*")
 }
 
 export SHOT_THUMB_X=${SHOT_THUMB_X:-862} SHOT_THUMB_Y=${SHOT_THUMB_Y:-172}
@@ -385,10 +393,10 @@ main_matrix() {
   local scheme state size
   for scheme in light dark; do
     for state in seeded long empty empty-chat; do
-      for size in 960x640 760x480 1600x1000; do shoot_main "$scheme" "$state" 1 "$size"; done
+      for size in 960x640 760x480 1600x1000; do attempt shoot_main "$scheme" "$state" 1 "$size"; done
     done
-    for state in streaming streaming-start; do shoot_main "$scheme" "$state" 1 960x640; done
-    for state in seeded long streaming; do shoot_main "$scheme" "$state" 2 960x640; done
+    for state in streaming streaming-start; do attempt shoot_main "$scheme" "$state" 1 960x640; done
+    for state in seeded long streaming empty-chat; do attempt shoot_main "$scheme" "$state" 2 960x640; done
   done
 }
 selected=
@@ -396,13 +404,17 @@ for group in MAIN ATTACHMENTS DEMO PROVIDERS WINDOWS HISTORY SEARCH THINKING CON
   only "$group" && selected=1
 done
 if [ -z "$selected" ] || only MAIN; then main_matrix; fi
-if [ -z "$selected" ] || only HISTORY; then in_home history-light light history; fi
-if [ -z "$selected" ] || only ATTACHMENTS; then in_home attachments light attachments; fi
-if [ -z "$selected" ] || only DEMO; then shoot_demo; fi
-if [ -z "$selected" ] || only PROVIDERS; then in_home providers light providers; fi
+if [ -z "$selected" ] || only HISTORY; then attempt in_home history-light light history; fi
+if [ -z "$selected" ] || only ATTACHMENTS; then attempt in_home attachments light attachments; fi
+if [ -z "$selected" ] || only DEMO; then attempt shoot_demo; fi
+if [ -z "$selected" ] || only PROVIDERS; then attempt in_home providers light providers; fi
 for scheme in light dark; do
-  if [ -z "$selected" ] || only THINKING; then in_home "thinking-$scheme" "$scheme" thinking "$scheme"; fi
-  if [ -z "$selected" ] || only CONTROL; then in_home "control-$scheme" "$scheme" control "$scheme"; fi
-  if [ -z "$selected" ] || only SEARCH; then in_home "search-$scheme" "$scheme" search "$scheme"; fi
-  if [ -z "$selected" ] || only WINDOWS; then shoot_windows "$scheme"; fi
+  if [ -z "$selected" ] || only THINKING; then attempt in_home "thinking-$scheme" "$scheme" thinking "$scheme"; fi
+  if [ -z "$selected" ] || only CONTROL; then attempt in_home "control-$scheme" "$scheme" control "$scheme"; fi
+  if [ -z "$selected" ] || only SEARCH; then attempt in_home "search-$scheme" "$scheme" search "$scheme"; fi
+  if [ -z "$selected" ] || only WINDOWS; then attempt shoot_windows "$scheme"; fi
 done
+if [ ${#failed[@]} -gt 0 ]; then
+  printf 'screenshots: failed: %s\n' "${failed[@]}" >&2
+  exit 1
+fi

@@ -650,6 +650,54 @@ private slots:
         QVERIFY(cells[3]->y() > cells[0]->y());
     }
 
+    // A table too wide for the column fits it: the long columns wrap, the short ones keep their
+    // words on one line; a table that fits is as wide as its cells and nothing wraps.
+    void tableFitsTheColumnWrappingItsLongColumns_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<QList<bool>>("wrapped");
+        const QString note = QStringLiteral("a long note that keeps going well past any width a column could give it");
+        QTest::newRow("fits") << QStringLiteral("| Name | Kind |\n|---|---|\n| alpha | str |")
+                              << QList<bool> {false, false};
+        // Wider than an equal share of the column, but there is room for it beside the others.
+        QTest::newRow("one wide column") << QStringLiteral(
+            "| Name | Kind | Note |\n|---|---|---|\n| alpha | str | a note wider than a third of it |")
+                                         << QList<bool> {false, false, false};
+        QTest::newRow("one long column")
+            << QStringLiteral("| Name | Kind | Note |\n|---|---|---|\n| alpha | str | %1 |").arg(note)
+            << QList<bool> {false, false, true};
+        QTest::newRow("every column long") << QStringLiteral("| A | B | C |\n|---|---|---|\n| %1 | %1 | %1 |").arg(note)
+                                           << QList<bool> {true, true, true};
+    }
+
+    void tableFitsTheColumnWrappingItsLongColumns()
+    {
+        QFETCH(QString, markdown);
+        QFETCH(QList<bool>, wrapped);
+        TranscriptWindow w(ChatMessages {ChatMessage::make(ChatRole::assistant, markdown)});
+        QVERIFY(w.isReady());
+        w.window()->resize(760, 480);
+        QQuickItem *table = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((table = w.find(QStringLiteral("tableBlock"))), waitLimit);
+        QList<QQuickItem *> cells;
+        QTRY_COMPARE_WITH_TIMEOUT((cells = TranscriptWindow::findAllIn(table, QStringLiteral("tableCell"))).size(),
+                                  wrapped.size(), waitLimit);
+        // The layout settles over a few passes as wrapped cells grow taller.
+        const auto laidOut = [&] {
+            if (table->width() > table->property("maximumWidth").toReal() + 0.5)
+                return false;
+            for (qsizetype i = 0; i < cells.size(); ++i) {
+                const QRectF inTable
+                    = cells[i]->mapRectToItem(table, QRectF(0, 0, cells[i]->width(), cells[i]->height()));
+                if ((cells[i]->property("lineCount").toInt() > 1) != wrapped[i]
+                    || inTable.right() > table->width() + 0.5)
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(laidOut(), waitLimit);
+    }
+
     void codeBlockCopiesExactlyItsCode()
     {
         const QString code = QStringLiteral("def greet(name):\n\treturn f\"<b>{name}</b>\"  # done");

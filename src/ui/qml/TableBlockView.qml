@@ -7,7 +7,7 @@ import Orvane.Ui
 // a divider between each, each row with exactly as many cells as there are headers (short rows
 // end with empty cells, extra cells are not shown). Every cell has its own padding, and cells fill
 // their column and row so the dividers run across the whole table. Cells wrap when the table is
-// wider than the bubble; there is no sideways scrolling. Cells are kept by position while the
+// wider than the bubble, the widest columns first; there is no sideways scrolling. Cells are kept by position while the
 // table grows, so only new or changed cells are laid out.
 Rectangle {
     id: block
@@ -18,12 +18,14 @@ Rectangle {
     required property int columnCount
 
     readonly property int columns: Math.max(1, columnCount)
-    // Widest a cell may be before it wraps: an equal share of the width the table may take.
-    readonly property real cellLimit: Math.max(DesignTokens.spacingXl + 2 * DesignTokens.spacingM,
-                                               (maximumWidth - 2 * border.width) / columns)
+    // A cell gives way only past its equal share of the width, so narrow columns keep their
+    // words whole and the squeezed table still fits.
+    readonly property real cellShare: (maximumWidth - 2 * border.width) / columns
     property real maximumWidth: 1e6
 
-    implicitWidth: grid.implicitWidth + 2 * border.width
+    // As wide as its cells unwrapped, up to the width it may take; squeezed, the layout narrows
+    // the wide columns more than the narrow ones, and their cells wrap.
+    implicitWidth: Math.min(grid.implicitWidth, maximumWidth - 2 * border.width) + 2 * border.width
     implicitHeight: grid.implicitHeight + 2 * border.width
     radius: DesignTokens.radiusM
     color: DesignTokens.raisedSurface
@@ -48,6 +50,7 @@ Rectangle {
 
         x: block.border.width
         y: block.border.width
+        width: block.width - 2 * block.border.width
         columns: block.columns
         columnSpacing: 0
         rowSpacing: 0
@@ -61,7 +64,7 @@ Rectangle {
                 objectName: "tableHeaderCell"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                Layout.maximumWidth: block.cellLimit // qmllint disable unqualified
+                Layout.minimumWidth: Math.min(implicitWidth, block.cellShare) // qmllint disable unqualified
                 leftPadding: DesignTokens.spacingM
                 rightPadding: DesignTokens.spacingM
                 topPadding: DesignTokens.spacingS
@@ -89,7 +92,7 @@ Rectangle {
                 required property int index
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                Layout.maximumWidth: block.cellLimit // qmllint disable unqualified
+                Layout.minimumWidth: Math.min(implicitWidth, block.cellShare) // qmllint disable unqualified
                 leftPadding: DesignTokens.spacingM
                 rightPadding: DesignTokens.spacingM
                 topPadding: DesignTokens.spacingS
