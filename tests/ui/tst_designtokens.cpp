@@ -76,15 +76,19 @@ void TestDesignTokens::textReadsOnItsBackground_data()
              {std::pair {"window", s.window}, std::pair {"surface", s.surface},
               std::pair {"raised surface", s.raisedSurface}, std::pair {"code background", s.codeBackground}})
             QTest::addRow("%s: link on %s", scheme, name) << s.link << background;
-        // Links also sit in the user's bubble: its accent tint laid over the window.
+        // The user's bubble holds links, text and quotes' secondary text: its accent tint laid over the
+        // window and over the transcript's surface.
         ApplicationPalette::apply(dark ? 2 : 1);
         const QColor tint = DesignTokens().userBubble();
         const auto over = [&](qreal top, qreal below) { return top * tint.alphaF() + below * (1 - tint.alphaF()); };
-        const QColor bubble
-            = QColor::fromRgbF(over(tint.redF(), s.window.redF()), over(tint.greenF(), s.window.greenF()),
-                               over(tint.blueF(), s.window.blueF()));
-        QTest::addRow("%s: link on the user's bubble", scheme) << s.link << bubble;
-        QTest::addRow("%s: text on the user's bubble", scheme) << s.text << bubble;
+        for (const auto &[name, below] : {std::pair {"window", s.window}, std::pair {"surface", s.surface}}) {
+            const QColor bubble = QColor::fromRgbF(over(tint.redF(), below.redF()), over(tint.greenF(), below.greenF()),
+                                                   over(tint.blueF(), below.blueF()));
+            QTest::addRow("%s: link on the user's bubble over the %s", scheme, name) << s.link << bubble;
+            QTest::addRow("%s: text on the user's bubble over the %s", scheme, name) << s.text << bubble;
+            QTest::addRow("%s: secondary text on the user's bubble over the %s", scheme, name)
+                << s.secondaryText << bubble;
+        }
         QTest::addRow("%s: accent text on accent", scheme) << s.accentText << s.accent;
         QTest::addRow("%s: selected text on selection", scheme) << s.selectionText << s.selection;
     }
