@@ -261,7 +261,7 @@ Pane {
         property bool pinned: false
         property string folderID: ""
 
-        MenuItem {
+        PlainMenuItem {
             objectName: "pinItem"
             text: rowMenu.pinned ? qsTr("Unpin") : qsTr("Pin")
             icon.source: Qt.resolvedUrl("icons/pin.svg")
@@ -272,7 +272,7 @@ Pane {
             objectName: "moveToFolderMenu"
             title: qsTr("Move to Folder")
 
-            MenuItem {
+            PlainMenuItem {
                 objectName: "noFolderItem"
                 text: qsTr("No Folder")
                 enabled: rowMenu.folderID.length > 0
@@ -294,13 +294,13 @@ Pane {
             }
         }
         MenuSeparator {}
-        MenuItem {
+        PlainMenuItem {
             objectName: "renameItem"
             text: qsTr("Rename")
             icon.source: Qt.resolvedUrl("icons/pencil.svg")
             onTriggered: pane.sidebar.beginRename(rowMenu.row)
         }
-        MenuItem {
+        PlainMenuItem {
             objectName: "deleteItem"
             text: qsTr("Delete")
             icon.source: Qt.resolvedUrl("icons/trash.svg")
@@ -315,28 +315,28 @@ Pane {
 
         property string folderID: ""
 
-        MenuItem {
+        PlainMenuItem {
             objectName: "newChatInFolderItem"
             text: qsTr("New Chat in Folder")
             icon.source: Qt.resolvedUrl("icons/new-chat.svg")
             onTriggered: pane.newChatInFolderRequested(folderMenu.folderID,
                                                        folderStore.systemPromptOf(folderMenu.folderID))
         }
-        MenuItem {
+        PlainMenuItem {
             objectName: "renameFolderItem"
             text: qsTr("Rename Folder…")
             icon.source: Qt.resolvedUrl("icons/pencil.svg")
             onTriggered: folderDialog.ask(FolderDialog.Purpose.Rename, folderMenu.folderID,
                                           folderStore.nameOf(folderMenu.folderID))
         }
-        MenuItem {
+        PlainMenuItem {
             objectName: "folderPromptItem"
             text: qsTr("System Prompt for New Chats…")
             onTriggered: folderDialog.ask(FolderDialog.Purpose.SystemPrompt, folderMenu.folderID,
                                           folderStore.systemPromptOf(folderMenu.folderID))
         }
         MenuSeparator {}
-        MenuItem {
+        PlainMenuItem {
             objectName: "deleteFolderItem"
             text: qsTr("Delete Folder")
             icon.source: Qt.resolvedUrl("icons/trash.svg")

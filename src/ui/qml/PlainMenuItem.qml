@@ -10,6 +10,10 @@ import Orvane.Ui
 MenuItem {
     id: control
 
+    // The module's icons are line drawings that take the entry's colour.
+    icon.color: !enabled ? DesignTokens.secondaryText
+              : down || highlighted ? DesignTokens.selectionText : DesignTokens.text
+
     contentItem: RowLayout {
         spacing: control.spacing
 
