@@ -7,6 +7,7 @@ Label {
     property Dialog dialog
 
     text: dialog ? dialog.title : ""
+    textFormat: Text.PlainText
     font.pointSize: DesignTokens.heading3Size
     font.weight: Font.DemiBold
     color: DesignTokens.text

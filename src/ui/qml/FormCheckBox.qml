@@ -34,6 +34,7 @@ CheckBox {
 
     contentItem: Text {
         text: box.text
+        textFormat: Text.PlainText
         font: box.font
         color: DesignTokens.text
         opacity: box.enabled ? 1 : 0.45
