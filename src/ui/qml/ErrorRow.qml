@@ -43,16 +43,15 @@ ColumnLayout {
         spacing: DesignTokens.spacingS
         visible: row.chat.canRetry || row.chat.errorDetails.length > 0
 
-        Button {
+        PrimaryButton {
             objectName: "retryButton"
             visible: row.chat.canRetry
             text: qsTr("Retry")
             onClicked: row.retryRequested()
         }
-        Button {
+        QuietButton {
             objectName: "errorDetailsButton"
             visible: row.chat.errorDetails.length > 0
-            flat: true
             checkable: true
             checked: row.detailsShown
             text: row.detailsShown ? qsTr("Hide Details") : qsTr("Details")

@@ -44,13 +44,11 @@ BubbleRow {
         y: (files.visible ? files.height + DesignTokens.spacingS - 2 : 0) + DesignTokens.spacingXs
         spacing: DesignTokens.spacingXs
 
-        Button {
+        QuietButton {
             objectName: "continueButton"
             anchors.verticalCenter: parent.verticalCenter
             visible: footer.cutForLength
             enabled: footer.idle
-            flat: true
-            padding: DesignTokens.spacingXs
             text: qsTr("Continue")
             font: TranscriptFonts.caption
             ToolTip.text: qsTr("The reply stopped at its length limit; ask for the rest")
