@@ -59,7 +59,7 @@ ColumnLayout {
         Layout.alignment: Qt.AlignRight
         spacing: DesignTokens.spacingS
 
-        Button {
+        QuietButton {
             objectName: "editCancelButton"
             text: qsTr("Cancel")
             onClicked: editor.cancelled()
