@@ -729,6 +729,21 @@ Try &apos;%1 --help&apos;.
     </message>
 </context>
 <context>
+    <name>EmptyChatView</name>
+    <message>
+        <source>No provider chosen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type a message below to start. Attach files with the paper clip, or drop them on the window.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pick a provider in the menu above, then type a message below.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>EmptyProvidersView</name>
     <message>
         <source>No providers yet</source>
@@ -1344,10 +1359,6 @@ Try &apos;%1 --help&apos;.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>· %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Continue</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1372,10 +1383,6 @@ Try &apos;%1 --help&apos;.
     <name>MessageHeaderRow</name>
     <message>
         <source>· %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Copy Markdown</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
