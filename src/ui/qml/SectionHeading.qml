@@ -4,6 +4,7 @@ import Orvane.Ui
 
 // The heading of one section of a form, on the type scale, with room above it.
 Label {
+    textFormat: Text.PlainText
     font.pointSize: DesignTokens.heading3Size
     font.weight: Font.DemiBold
     color: DesignTokens.text
