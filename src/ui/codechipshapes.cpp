@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <optional>
 
 void CodeChipShapes::setDocument(QQuickTextDocument *document)
 {
@@ -43,8 +44,11 @@ QList<QRectF> CodeChipShapes::chipRects(QTextDocument *document)
         return rects;
     QAbstractTextDocumentLayout *layout = document->documentLayout();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        // Pads come in pairs within a block: the first opens a chip, the next closes it.
+        // Pads come in pairs within a block: the first opens a chip, the next closes it. Chips
+        // come in text order, so one walk over the block's lines serves all of them.
         int opened = -1;
+        int lineIndex = 0;
+        std::optional<QPointF> origin;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!CodeChipPadding::isPadding(fragment.charFormat()))
@@ -57,17 +61,26 @@ QList<QRectF> CodeChipShapes::chipRects(QTextDocument *document)
             const int end = fragment.position() + fragment.length() - block.position();
             opened = -1;
             // Asking for the block's box lays it out if it is not yet.
-            const QPointF origin = layout->blockBoundingRect(block).topLeft();
+            if (!origin)
+                origin = layout->blockBoundingRect(block).topLeft();
             const QTextLayout *lines = block.layout();
-            for (int i = 0; i < lines->lineCount(); ++i) {
+            while (lineIndex < lines->lineCount() - 1) {
+                const QTextLine line = lines->lineAt(lineIndex);
+                if (line.textStart() + line.textLength() > start)
+                    break;
+                ++lineIndex;
+            }
+            for (int i = lineIndex; i < lines->lineCount(); ++i) {
                 const QTextLine line = lines->lineAt(i);
+                if (line.textStart() >= end)
+                    break;
                 const int from = qMax(start, line.textStart());
                 const int to = qMin(end, line.textStart() + line.textLength());
                 if (from >= to)
                     continue;
                 const qreal left = line.cursorToX(from);
                 const qreal right = line.cursorToX(to);
-                rects.append(QRectF(origin.x() + qMin(left, right), origin.y() + line.y(), qAbs(right - left),
+                rects.append(QRectF(origin->x() + qMin(left, right), origin->y() + line.y(), qAbs(right - left),
                                     line.ascent() + line.descent()));
             }
         }

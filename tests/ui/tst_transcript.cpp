@@ -1,19 +1,25 @@
+#include "codechippadding.h"
+#include "codechipshapes.h"
 #include "designtokens.h"
 #include "engine/chatviewmodel.h"
 #include "engine/messagelistmodel.h"
 #include "engine/scrollcontroller.h"
+#include "markdown/markdowntext.h"
 #include "messagehover.h"
 #include "transcriptwindow.h"
 #include "wirelines.h"
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QQuickStyle>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QtQuickTest/quicktest.h>
 #include <algorithm>
 
@@ -902,6 +908,47 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(paragraph, "copy"));
         QCOMPARE(QGuiApplication::clipboard()->text(), copied);
         QVERIFY(QGuiApplication::clipboard()->mimeData()->hasHtml());
+    }
+
+    // Many chips over many lines, and one chip that wraps: every code character lies in a chip on
+    // its own line, and each chip gives one rectangle per line it spans.
+    void chipRectanglesCoverEveryCodeCharacter()
+    {
+        QString markdown;
+        for (int i = 0; i < 60; ++i)
+            markdown += QStringLiteral("word `c%1` ").arg(i);
+        markdown += QStringLiteral("`a long piece of code that must wrap over lines` end");
+        const QFont font = QGuiApplication::font();
+        QTextDocument document;
+        document.setDocumentMargin(0);
+        document.setDefaultFont(font);
+        document.setHtml(CodeChipPadding::padded(MarkdownText::inlineText(markdown), font));
+        document.setTextWidth(QFontMetricsF(font).horizontalAdvance(QStringLiteral("a long piece of code")));
+        const QList<QRectF> rects = CodeChipShapes::chipRects(&document);
+
+        const QTextBlock block = document.begin();
+        const QTextLayout *layout = block.layout();
+        QVERIFY(layout->lineCount() > 20);
+        const QString text = block.text();
+        // The pads (narrow no-break spaces) open and close each piece of code.
+        int characters = 0;
+        bool inCode = false;
+        for (int position = 0; position < text.size(); ++position) {
+            if (text.at(position) == QChar(0x202F)) {
+                inCode = !inCode;
+                continue;
+            }
+            if (!inCode || text.at(position).isSpace())
+                continue;
+            ++characters;
+            const QTextLine line = layout->lineForTextPosition(position);
+            const QPointF middle((line.cursorToX(position) + line.cursorToX(position + 1)) / 2,
+                                 line.y() + line.height() / 2);
+            QVERIFY2(std::any_of(rects.cbegin(), rects.cend(), [&](const QRectF &r) { return r.contains(middle); }),
+                     qPrintable(QStringLiteral("code character %1 outside every chip").arg(position)));
+        }
+        QVERIFY(characters > 100);
+        QVERIFY(rects.size() > 61);
     }
 
     // Inline code sits on a rounded chip drawn behind the text that covers exactly the code and its
