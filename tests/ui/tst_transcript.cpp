@@ -6,6 +6,7 @@
 #include "engine/scrollcontroller.h"
 #include "markdown/markdowntext.h"
 #include "messagehover.h"
+#include "model/messageversions.h"
 #include "transcriptwindow.h"
 #include "wirelines.h"
 
@@ -470,6 +471,39 @@ private slots:
     // The user's bubble is as wide as its widest line, up to 80 % of the column, and sits at the
     // column's right; every row of the message draws the same box, and the text fits it without
     // wrapping a line that would fit on one.
+    // Paging to a version whose first paragraph is the same keeps every row of the bubble on one
+    // width: the unchanged rows learn the message's new text too.
+    void bubbleRowsAgreeAfterPagingAVersion()
+    {
+        const QString same = QStringLiteral("The same first line.");
+        const ChatMessages path = MessageVersions::branched(
+            {ChatMessage::make(ChatRole::user, same + QStringLiteral("\n\nshort")),
+             ChatMessage::make(ChatRole::assistant, QStringLiteral("A"))},
+            0,
+            {ChatMessage::make(ChatRole::user,
+                               same + QStringLiteral("\n\nA far longer second paragraph, wider than the first.")),
+             ChatMessage::make(ChatRole::assistant, QStringLiteral("B"))});
+        TranscriptWindow w(path);
+        QVERIFY(w.isReady());
+        w.window()->resize(1280, w.window()->height());
+        const auto agree = [&] {
+            const QList<QQuickItem *> boxes = w.findAllInBubble(0, QStringLiteral("bubbleBox"));
+            if (boxes.size() < 2)
+                return false;
+            for (QQuickItem *piece : boxes) {
+                if (piece->x() != boxes.first()->x() || piece->width() != boxes.first()->width())
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(agree(), waitLimit);
+        const qreal wide = w.findAllInBubble(0, QStringLiteral("bubbleBox")).first()->width();
+        QTRY_VERIFY_WITH_TIMEOUT(w.findInBubble(0, QStringLiteral("previousVersionButton")), waitLimit);
+        w.click(w.findInBubble(0, QStringLiteral("previousVersionButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(agree() && w.findAllInBubble(0, QStringLiteral("bubbleBox")).first()->width() < wide,
+                                 waitLimit);
+    }
+
     void userBubbleFitsItsText_data()
     {
         QTest::addColumn<QString>("text");
